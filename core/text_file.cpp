@@ -1,0 +1,225 @@
+// The text-reading rules: line ends, Ctrl-Z, tokens and the grammar of numbers.
+#include "core/text_file.h"
+
+#include "core/errors.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace remeter {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr int kCtrlZ = 26;
+// A token longer than this is no number anyone writes; it is read to its end and
+// counts as a failed read, so an endless line costs no memory.
+constexpr std::size_t kMaxToken = 512;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Optional sign, then at least one digit and nothing else.
+bool is_integer_token(const std::string& t)
+{
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (!is_digit(t[i]))
+            return false;
+    return true;
+}
+
+// Optional sign, digits with at most one decimal point and at least one digit,
+// then an optional exponent: E or e, an optional sign, at least one digit.
+bool is_value_token(const std::string& t)
+{
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (is_digit(t[i]))
+            ++digits;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    if (i == t.size())
+        return true;
+    ++i; // the exponent letter
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (!is_digit(t[i]))
+            return false;
+    return true;
+}
+
+// from_chars takes no leading plus sign.
+const char* number_start(const std::string& t)
+{
+    return t.data() + ((!t.empty() && t[0] == '+') ? 1 : 0);
+}
+
+} // namespace
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() { close(); }
+
+void TextFile::open(const std::string& path)
+{
+    close();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        throw io_failure("open", path, errno);
+    file_ = f;
+    buffer_.resize(kBufferSize);
+    name_ = path;
+    open_ = true;
+}
+
+void TextFile::open_text(std::string text, const std::string& name)
+{
+    close();
+    buffer_.assign(text.begin(), text.end());
+    end_ = buffer_.size();
+    name_ = name;
+    open_ = true;
+}
+
+void TextFile::close()
+{
+    if (file_)
+        std::fclose(file_); // a file opened for reading loses nothing when its close fails
+    file_ = nullptr;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    pos_ = end_ = 0;
+    open_ = false;
+    ended_ = false;
+}
+
+bool TextFile::refill()
+{
+    if (!file_ || ended_)
+        return false;
+    pos_ = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (end_ == 0) {
+        if (std::ferror(file_))
+            throw io_failure("read", name_, errno);
+        return false;
+    }
+    return true;
+}
+
+int TextFile::peek()
+{
+    if (!open_)
+        throw IoError("Cannot read: the file \"" + name_ + "\" is not open.");
+    if (ended_)
+        return -1;
+    if (pos_ == end_ && !refill()) {
+        ended_ = true;
+        return -1;
+    }
+    const int c = buffer_[pos_];
+    if (c == kCtrlZ) {
+        ended_ = true;
+        return -1;
+    }
+    return c;
+}
+
+void TextFile::advance() { ++pos_; }
+
+bool TextFile::eof() { return peek() == -1; }
+
+std::string TextFile::read_text(std::size_t n)
+{
+    std::string text;
+    for (int c = peek(); text.size() < n && c != -1 && c != '\r' && c != '\n'; c = peek()) {
+        text.push_back(static_cast<char>(c));
+        advance();
+    }
+    return text;
+}
+
+void TextFile::skip_line()
+{
+    for (int c = peek(); c != -1; c = peek()) {
+        advance();
+        if (c == '\n')
+            return;
+        if (c == '\r') {
+            if (peek() == '\n')
+                advance();
+            return;
+        }
+    }
+}
+
+std::string TextFile::read_token()
+{
+    int c = peek();
+    while (c != -1 && c <= ' ') {
+        advance();
+        c = peek();
+    }
+    std::string token;
+    bool too_long = false;
+    while (c != -1 && c > ' ') {
+        if (token.size() < kMaxToken)
+            token.push_back(static_cast<char>(c));
+        else
+            too_long = true;
+        advance();
+        c = peek();
+    }
+    if (too_long)
+        return std::string(1, '?'); // never a number
+    return token;
+}
+
+NumberRead<int> TextFile::read_integer()
+{
+    const std::string token = read_token();
+    if (!is_integer_token(token))
+        return {};
+    int value = 0;
+    const char* last = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(number_start(token), last, value);
+    if (ec != std::errc() || ptr != last)
+        return {}; // does not fit 32 bits
+    return {value, true};
+}
+
+NumberRead<double> TextFile::read_value()
+{
+    const std::string token = read_token();
+    if (!is_value_token(token))
+        return {};
+    double value = 0.0;
+    const char* last = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(number_start(token), last, value);
+    if (ec != std::errc() || ptr != last)
+        return {}; // beyond the range of an 8-byte real
+    return {value, true};
+}
+
+IoError io_failure(const std::string& what, const std::string& file, int error_number)
+{
+    std::string sentence = "Cannot ";
+    sentence.append(what).append(" file \"").append(file).append("\": ");
+    sentence.append(std::strerror(error_number != 0 ? error_number : EIO)).append(".");
+    return IoError(sentence);
+}
+
+} // namespace remeter

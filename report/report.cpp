@@ -1,0 +1,195 @@
+// Layout of the results report, and the writing of the output file and the print copy.
+#include "report/report.h"
+
+#include "core/statistics.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace remeter {
+
+namespace {
+
+const std::string kSeparator1 = "*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*";
+const std::string kSeparator2 = "-----------------------------------------------------------------------";
+constexpr const char* kEol = "\r\n";
+
+std::string to_fixed(double value, int decimals)
+{
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+// True when the value lies exactly halfway between two neighbours of `decimals`
+// digits. A double's distance from such a half, when it is not on it, is far above
+// 1e-30 for every value a report prints, so thirty more digits decide it.
+bool exact_half(double value, int decimals)
+{
+    const std::string wide = to_fixed(value, decimals + 30);
+    const std::size_t first_dropped = wide.find('.') + 1 + static_cast<std::size_t>(decimals);
+    return wide[first_dropped] == '5' && wide.find_first_not_of('0', first_dropped + 1) == std::string::npos;
+}
+
+std::string whole(long long value) { return std::to_string(value); }
+
+std::string in(long long value, int width) { return right_aligned(whole(value), width); }
+
+// "label1 : value1   label2 : value2" lines of the two series.
+std::string pair_line(const std::string& first, const std::string& a, const std::string& second, const std::string& b)
+{
+    return first + a + second + b;
+}
+
+} // namespace
+
+std::string right_aligned(const std::string& text, int width)
+{
+    if (static_cast<int>(text.size()) >= width)
+        return text;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string fixed(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return right_aligned("n/a", width);
+    if (value == 0.0)
+        value = 0.0; // no "-0.000"
+    if (exact_half(value, decimals))
+        value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
+    return right_aligned(to_fixed(value, decimals), width);
+}
+
+std::string results_report(RunState& s)
+{
+    std::string out;
+    out.reserve(4200 + 80 * static_cast<std::size_t>(s.DATAOBS > 0 ? s.DATAOBS : 0));
+    auto line = [&out](const std::string& text) {
+        out += text;
+        out += kEol;
+    };
+    const std::string span = whole(s.FIRSTYR) + "-" + whole(s.LASTYR);
+
+    line("                      MEASUREMENT VERIFICATION RESULTS");
+    line("");
+    line("     ORIGINAL FILE    : " + s.IN1FILE);
+    line("     VERIFICATION FILE: " + s.IN2FILE);
+    line("");
+    line("                             Base Information");
+    line("");
+    line("     ORIGINAL FILE:                     VERIFICATION FILE:");
+    line(pair_line("     Measured by  : ", right_aligned(s.OPNAME1, 12), "        Measured by  : ", right_aligned(s.OPNAME2, 12)));
+    line(pair_line("     Measured on  : ", right_aligned(s.DATE1, 12), "        Measured on  : ", right_aligned(s.DATE2, 12)));
+    line(pair_line("     First year   : ", in(s.YEAR1, 12), "        First year   : ", in(s.YEAR2, 12)));
+    line(pair_line("     Last year    : ", in(s.LAST1, 12), "        Last year    : ", in(s.LAST2, 12)));
+    line(pair_line("     Total years  : ", in(static_cast<long long>(s.LAST1) - s.YEAR1 + 1, 12),
+                   "        Total years  : ", in(static_cast<long long>(s.LAST2) - s.YEAR2 + 1, 12)));
+    line("");
+    line(kSeparator1);
+    line("           FIRST ANALYSIS: COMPARATIVE STATISTICS, " + span);
+    line(kSeparator1);
+    line("");
+    auto stat = [&](const char* label1, const char* label2, double a, double b) {
+        line(pair_line(label1, fixed(a, 6, 3), label2, fixed(b, 6, 3)));
+    };
+    stat("     Average width      : ", "        Average Width      : ", s.MEAN1, s.MEAN2);
+    stat("     Median             : ", "        Median             : ", s.MED1, s.MED2);
+    stat("     Variance           : ", "        Variance           : ", s.VAR1, s.VAR2);
+    stat("     Standard deviation : ", "        Standard deviation : ", standard_deviation(s.VAR1),
+         standard_deviation(s.VAR2));
+    stat("     Coef of variation  : ", "        Coef of variation  : ", coefficient_of_variation(s.VAR1, s.MEAN1),
+         coefficient_of_variation(s.VAR2, s.MEAN2));
+    stat("     Relative skewness  : ", "        Relative skewness  : ", s.SKEW1, s.SKEW2);
+    stat("     Pearson's Gamma    : ", "        Pearson's Gamma    : ", s.GAMMA1, s.GAMMA2);
+    stat("     Kurtosis           : ", "        Kurtosis           : ", s.KURT1, s.KURT2);
+    stat("     Mean sensitivity   : ", "        Mean sensitivity   : ", s.SENSE1, s.SENSE2);
+    stat("     Autocorrelation    : ", "        Autocorrelation    : ", s.R1, s.R2);
+    line("");
+    line(kSeparator1);
+    line("               SECOND ANALYSIS: LINEAR REGRESSION, " + span);
+    line(kSeparator1);
+    line("");
+    line("                  Dependent variable   (Y): Original file");
+    line("                  Independent variable (X): Verification file");
+    line("                  Slope of regression     : " + fixed(s.SLOPE, 12, 3));
+    line("                  Intercept of regression : " + fixed(s.INT, 12, 3));
+    line("                  Root mean square error  : " + fixed(s.ROOTMSE, 12, 3));
+    line("                  Coefficient of variation: " +
+         fixed(regression_coefficient_of_variation(s.ROOTMSE, s.MEAN1), 12, 3));
+    line("                  Correlation coefficient : " + fixed(s.R, 12, 3));
+    line("                  Coef of determination   : " + fixed(coefficient_of_determination(s.R), 12, 3));
+    line("");
+    line(kSeparator1);
+    line("                 THIRD ANALYSIS: VERIFICATION, " + span);
+    line(kSeparator1);
+    line("");
+    line("                Sum of differences        : " + fixed(s.DIFFSUM, 12, 3));
+    line("                Sum of squared differences: " + fixed(s.DIFFSQ, 12, 3));
+    line("                Average difference        : " + fixed(s.DIFFAV, 12, 3));
+    line("                Average squared difference: " + fixed(s.AVDIFSQ, 12, 3));
+    line("");
+    line("                HARDWOODS                       CONIFERS");
+    line(verdict_line(ACCEPT_TEST(s.AVDIFSQ)));
+    line("");
+    line(kSeparator1);
+    line("                    FOURTH ANALYSIS: OUTLIER DETECTION");
+    line(kSeparator1);
+    line("");
+    line("                 * indicates year that should be inspected");
+    line("");
+    line("Year   Original  Verification  Difference  Predicted  Residual  Standard");
+    line("         Value       Value                   Value              Residual");
+    line(kSeparator2);
+    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
+        const char mark = OUTLIER_TEST(s, year);
+        std::string row(1, mark);
+        row += in(year, 4);
+        row += "    " + fixed(s.DATA1[year], 5, 2);
+        row += "      " + fixed(s.DATA2[year], 5, 2);
+        row += "       " + fixed(s.DATA1[year] - s.DATA2[year], 6, 2);
+        row += "      " + fixed(s.PREDICTY, 5, 2);
+        row += "      " + fixed(s.RESID, 5, 2);
+        row += "     " + fixed(s.STUDENT_RESID, 5, 2);
+        line(row);
+    }
+    line(kSeparator2);
+    line("                     =< End of verification file >=");
+    return out;
+}
+
+void create_print_file(RunState& s, const std::string& report)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(PRINTFILE, ec)) {
+        std::filesystem::remove(PRINTFILEBAK, ec); // one generation; failures are not reported
+        std::filesystem::rename(PRINTFILE, PRINTFILEBAK, ec);
+    }
+    s.PRINTME.create(PRINTFILE);
+    s.PRINTME.write(report);
+    s.PRINTME.close();
+}
+
+void write_file(RunState& s, Frontend& ui)
+{
+    ui.add_progress("Creating output file. . . .");
+    const std::string report = results_report(s);
+    s.OUTFILE.append(s.OUTFILE.name()); // fails when the file was removed since it was chosen
+    s.OUTFILE.write(report);
+    create_print_file(s, report);
+
+    s.RWFILE.close();
+    ui.set_file_state(1, "Original file closed");
+    s.IN1FILE = NO_FILE;
+    s.VERFILE.close();
+    ui.set_file_state(2, "Verification file closed");
+    s.IN2FILE = NO_FILE;
+    s.OUTFILE.close();
+    ui.set_file_state(3, "Output file closed");
+    s.IN3FILE = NO_FILE;
+    ui.set_guidance("Choose \"File | Reopen All\" before resuming verification with the same input and output files");
+}
+
+} // namespace remeter
