@@ -1,0 +1,304 @@
+// Tests of the results report: whole reports byte for byte, the layout's fields, the
+// print copy and its backup, and a whole run from the open files to the closed ones.
+//
+// The expected reports in expected/ were checked by hand against the layout. After an
+// intended change of the report, regenerate them with
+//     REMETER_UPDATE_EXPECTED=1 ctest --test-dir build -R Reports
+// and read the diff before committing it.
+#include "report/report.h"
+
+#include "core/comparison.h"
+#include "core/errors.h"
+#include "core/statistics.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+namespace remeter {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = REMETER_REPORT_FIXTURES;
+const fs::path kExpected = REMETER_REPORT_EXPECTED;
+
+std::int64_t plenty_of_room() { return std::int64_t{1} << 40; }
+
+std::vector<std::string> lines_of(const std::string& report)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(report.substr(start, end - start));
+    EXPECT_EQ(start, report.size()) << "the report must end with CR LF";
+    return lines;
+}
+
+// Copies the fixtures into the working directory, opens them as a user would have
+// chosen them (bare names), creates the output file and runs one comparison.
+struct ComparisonRun {
+    std::unique_ptr<RunState> s = test::started_state();
+    test::RecordingFrontend ui;
+    bool written = false;
+
+    ComparisonRun(const std::string& original, char original_format, const std::string& verification, char verification_format,
+        const std::string& output = "result.ver")
+    {
+        for (const auto& name : {original, verification})
+            if (!fs::exists(name))
+                fs::copy_file(kFixtures / name, name);
+        s->IN1FILE = original;
+        s->RWFILE.open(original);
+        s->IN2FILE = verification;
+        s->VERFILE.open(verification);
+        s->IN3FILE = output;
+        s->OUTFILE.create(output);
+        s->RWFORMAT = original_format;
+        s->VERFORMAT = verification_format;
+        written = run_comparison(*s, ui, write_file, plenty_of_room);
+    }
+};
+
+struct ReportCase {
+    const char* expected;
+    const char* original;
+    char original_format;
+    const char* verification;
+    char verification_format;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.expected; }
+
+class Reports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
+{
+    const ReportCase& c = GetParam();
+    test::ScratchDirectory dir;
+    ComparisonRun run(c.original, c.original_format, c.verification, c.verification_format);
+    ASSERT_TRUE(run.written) << (run.ui.messages.empty() ? "" : run.ui.messages.front());
+
+    const std::string report = test::read_bytes("result.ver");
+    EXPECT_EQ(test::read_bytes(PRINTFILE), report);
+    const fs::path expected = kExpected / c.expected;
+    if (std::getenv("REMETER_UPDATE_EXPECTED"))
+        test::write_bytes(expected, report);
+    EXPECT_EQ(report, test::read_bytes(expected));
+    EXPECT_EQ(lines_of(report).size(), 65u + static_cast<unsigned>(run.s->DATAOBS));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Reports,
+    ::testing::Values(ReportCase{"decadal-pair.ver", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
+                      ReportCase{"trims-decadal.ver", "keller.txt", 'T', "pair-verification.rwl", 'X'},
+                      ReportCase{"one-year.ver", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
+                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'},
+                      ReportCase{"wide-values.ver", "wide-original.rw", 'D', "wide-verification.rw", 'D'}),
+    [](const auto& info) {
+        std::string name = info.param.expected;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
+
+// The width of every line of the layout when each value fits its field.
+TEST(ReportLayout, LinesHaveTheirFixedWidths)
+{
+    test::ScratchDirectory dir;
+    ComparisonRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X');
+    ASSERT_TRUE(run.written);
+    const auto lines = lines_of(test::read_bytes("result.ver"));
+    const std::size_t name1 = std::string("pair-original.rw").size();
+    const std::size_t name2 = std::string("pair-verification.rwl").size();
+    const std::size_t span = std::string("1996-2009").size() - 1; // both years, without the hyphen
+    const std::vector<std::size_t> widths = {
+        54, 0, 24 + name1, 24 + name2, 0, 45, 0, 58, 67, 67, 67, 67, 67, 0, 73, 52 + span, 73, 0,
+        67, 67, 67, 67, 67, 67, 67, 67, 67, 67, 0, 73, 52 + span, 73, 0, 57, 61, 56, 56, 56, 56, 56, 56, 0,
+        73, 48 + span, 73, 0, 56, 56, 56, 56, 0, 56, 67, 0, 73, 54, 73, 0, 58, 0, 72, 72, 71};
+    ASSERT_EQ(lines.size(), 65u + 14u);
+    for (std::size_t k = 0; k < widths.size(); ++k)
+        EXPECT_EQ(lines[k].size(), widths[k]) << "line " << k + 1 << ": \"" << lines[k] << '"';
+    for (std::size_t k = 63; k < 63 + 14; ++k)
+        EXPECT_EQ(lines[k].size(), 70u) << "row " << lines[k];
+    EXPECT_EQ(lines[63 + 14].size(), 71u);
+    EXPECT_EQ(lines[64 + 14], "                     =< End of verification file >=");
+}
+
+TEST(ReportFields, RealsAreRoundedAndRightAligned)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        int width, decimals;
+        const char* text;
+    } cases[] = {
+        {1.2346, 6, 3, " 1.235"},   // one blank, then the rounded value
+        {0.125, 5, 2, " 0.13"},     // an exact half goes away from zero
+        {-0.125, 5, 2, "-0.13"},
+        {2.675, 5, 2, " 2.67"},     // 2.675 is stored just below the half
+        {0.05, 6, 2, "  0.05"},
+        {-0.25, 6, 2, " -0.25"},
+        {123.45, 5, 2, "123.45"},   // wider than its field: written whole
+        {-12345.678, 12, 3, "  -12345.678"},
+        {0.0, 5, 2, " 0.00"},
+        {-0.0, 5, 2, " 0.00"},      // no minus sign on a zero
+        {nan, 6, 3, "   n/a"},
+        {inf, 12, 3, "         n/a"},
+        {-inf, 5, 2, "  n/a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixed(c.value, c.width, c.decimals), c.text) << c.value;
+    EXPECT_EQ(right_aligned("N/A", 12), "         N/A");
+    EXPECT_EQ(right_aligned("0123456789AB", 12), "0123456789AB");
+    EXPECT_EQ(right_aligned("0123456789ABC", 12), "0123456789ABC");
+}
+
+// Two years of the outlier table with a known regression: each value lands in its
+// positions, and the mark looks at the difference, not at the residual.
+TEST(ReportRows, OutlierRowsPutEveryValueInItsPositions)
+{
+    auto s = test::started_state();
+    s->FIRSTYR = 1950;
+    s->LASTYR = 1951;
+    s->DATAOBS = 2;
+    s->DATA1[1950] = 1.52;
+    s->DATA2[1950] = 1.47;
+    s->DATA1[1951] = 0.87;
+    s->DATA2[1951] = 1.12;
+    s->SLOPE = 0.97;
+    s->INT = 0.03;
+    s->ROOTMSE = 0.1;
+    s->DIFFAV = 0.08;
+    const auto lines = lines_of(results_report(*s));
+    ASSERT_EQ(lines.size(), 67u);
+    //              1 2-5 6-9   10-14 15-20  21-25 26-32   33-38  39-44  45-49 50-55  56-60 61-65 66-70
+    EXPECT_EQ(lines[63], std::string(" ") + "1950" + "    " + " 1.52" + "      " + " 1.47" + "       " + "  0.05" +
+                             "      " + " 1.46" + "      " + " 0.06" + "     " + " 0.64");
+    EXPECT_EQ(lines[64], std::string("*") + "1951" + "    " + " 0.87" + "      " + " 1.12" + "       " + " -0.25" +
+                             "      " + " 1.12" + "      " + "-0.25" + "     " + "-2.46");
+}
+
+TEST(ReportRows, NegativeYearsJoinTheSpanWithOneHyphen)
+{
+    auto s = test::started_state();
+    s->YEAR1 = s->YEAR2 = s->FIRSTYR = -50;
+    s->LAST1 = s->LAST2 = s->LASTYR = 1950;
+    s->DATAOBS = 2001;
+    for (int year = -50; year <= 1950; ++year) {
+        s->DATA1[year] = 1.0 + (year % 7) * 0.1;
+        s->DATA2[year] = 1.0 + (year % 5) * 0.1;
+    }
+    CRUNCH(*s);
+    test::RecordingFrontend ui;
+    remeter_file(*s, ui);
+    const auto lines = lines_of(results_report(*s));
+    ASSERT_EQ(lines.size(), 65u + 2001u);
+    EXPECT_EQ(lines[15], "           FIRST ANALYSIS: COMPARATIVE STATISTICS, -50-1950");
+    EXPECT_EQ(lines[30], "               SECOND ANALYSIS: LINEAR REGRESSION, -50-1950");
+    EXPECT_EQ(lines[43], "                 THIRD ANALYSIS: VERIFICATION, -50-1950");
+    EXPECT_EQ(lines[12], "     Total years  :         2001        Total years  :         2001");
+    EXPECT_EQ(lines[63].substr(0, 5), "  -50");
+    EXPECT_EQ(lines[63 + 50].substr(1, 4), "   0");
+    EXPECT_EQ(lines[63 + 2000].substr(1, 4), "1950");
+}
+
+TEST(WholeRun, ClosesTheFilesBlanksTheSlotsAndSaysHowToGoOn)
+{
+    test::ScratchDirectory dir;
+    ComparisonRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X');
+    ASSERT_TRUE(run.written);
+    EXPECT_EQ(run.ui.progress,
+              (std::vector<std::string>{"Reading data from files. . . .", "End reading original file. . . .",
+                                        "End reading verification file. . . .", "Computing statistics. . . .",
+                                        "Remetering file. . . .", "Creating output file. . . .",
+                                        "Verification process completed."}));
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_EQ(run.ui.panels, (std::map<int, std::string>{{1, "Original file closed"},
+                                                          {2, "Verification file closed"},
+                                                          {3, "Output file closed"}}));
+    EXPECT_EQ(run.ui.guidance,
+              "Choose \"File | Reopen All\" before resuming verification with the same input and output files");
+    EXPECT_FALSE(run.s->RWFILE.is_open());
+    EXPECT_FALSE(run.s->VERFILE.is_open());
+    EXPECT_FALSE(run.s->OUTFILE.is_open());
+    EXPECT_EQ(run.s->IN1FILE, " ");
+    EXPECT_EQ(run.s->IN2FILE, " ");
+    EXPECT_EQ(run.s->IN3FILE, " ");
+    EXPECT_EQ(closed_files_message(*run.s),
+              "The original, verification and output files are not open. Choose them again, or choose "
+              "\"File | Reopen All\".");
+}
+
+TEST(WholeRun, NoOverlapWritesNothing)
+{
+    test::ScratchDirectory dir;
+    test::write_bytes("early.rw", "EARLY   1790   100   110   120   130   140   150   160   170   180   190\r\n"
+                                  "EARLY   1800   999\r\n");
+    test::write_bytes("late.rw", "LATE    1800   100   110   999\r\n");
+    ComparisonRun run("early.rw", 'D', "late.rw", 'D');
+    EXPECT_FALSE(run.written);
+    EXPECT_EQ(run.ui.messages, std::vector<std::string>{"No overlap between the two files."});
+    EXPECT_EQ(run.ui.progress.back(), "Verification process completed.");
+    EXPECT_EQ(test::read_bytes("result.ver"), "");
+    EXPECT_FALSE(fs::exists(PRINTFILE));
+    EXPECT_TRUE(run.s->OUTFILE.is_open()); // nothing closed: the files must be reopened
+}
+
+TEST(PrintCopy, KeepsOneGenerationOfBackup)
+{
+    test::ScratchDirectory dir;
+    auto s = test::started_state();
+    create_print_file(*s, "first\r\n");
+    EXPECT_EQ(test::read_bytes(PRINTFILE), "first\r\n");
+    EXPECT_FALSE(fs::exists(PRINTFILEBAK));
+    create_print_file(*s, "second\r\n");
+    EXPECT_EQ(test::read_bytes(PRINTFILE), "second\r\n");
+    EXPECT_EQ(test::read_bytes(PRINTFILEBAK), "first\r\n");
+    create_print_file(*s, "third\r\n");
+    EXPECT_EQ(test::read_bytes(PRINTFILE), "third\r\n");
+    EXPECT_EQ(test::read_bytes(PRINTFILEBAK), "second\r\n");
+}
+
+// The print copy cannot be written: the report is already in the output file, the
+// user is told why, and the three files stay open with their names.
+TEST(PrintCopy, FailureKeepsTheReportAndTheOpenFiles)
+{
+    test::ScratchDirectory dir;
+    fs::create_directory(PRINTFILE); // a folder where the print copy should go
+    auto s = test::started_state();
+    test::RecordingFrontend ui;
+    fs::copy_file(kFixtures / "pair-original.rw", "o.rw");
+    fs::copy_file(kFixtures / "pair-verification.rwl", "v.rwl");
+    s->IN1FILE = "o.rw";
+    s->RWFILE.open("o.rw");
+    s->IN2FILE = "v.rwl";
+    s->VERFILE.open("v.rwl");
+    s->VERFORMAT = 'X';
+    s->IN3FILE = "out.ver";
+    s->OUTFILE.create("out.ver");
+    try {
+        run_comparison(*s, ui, write_file, plenty_of_room);
+        FAIL() << "the print copy cannot be written";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("remeterprint.txt"), std::string::npos) << e.what();
+    }
+    const auto written = lines_of(test::read_bytes("out.ver"));
+    ASSERT_EQ(written.size(), 65u + 14u);
+    EXPECT_EQ(written[2], "     ORIGINAL FILE    : o.rw");
+    EXPECT_TRUE(s->RWFILE.is_open());
+    EXPECT_TRUE(s->VERFILE.is_open());
+    EXPECT_TRUE(s->OUTFILE.is_open());
+    EXPECT_EQ(s->IN1FILE, "o.rw");
+    EXPECT_EQ(s->IN3FILE, "out.ver");
+    EXPECT_NE(ui.progress.back(), "Verification process completed.");
+}
+
+} // namespace
+} // namespace remeter
