@@ -1,0 +1,12 @@
+// libFuzzer target: a whole comparison of two in-memory files, from the readers to the report.
+#include "fuzz/fuzz_inputs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    remeter::fuzz::compare(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

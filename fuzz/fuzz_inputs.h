@@ -1,0 +1,24 @@
+// What the fuzz targets feed to the program: one input text to a reader, or two to a whole comparison.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace remeter::fuzz {
+
+// Reads `text` as the original file with the reader of the format code (T, D or X),
+// and checks that a series the reader accepted holds only finite widths.
+void read_one(char format, std::string_view text);
+
+// A whole comparison of two in-memory files to the report. The bytes are laid out as
+//   <original format code> <verification format code> <original text> SPLIT <verification text>
+// with SPLIT = kSplit; a missing code is D and a missing SPLIT leaves the verification
+// file empty. Checks that a written report has 65 + DATAOBS lines, each ending with CR LF.
+inline constexpr std::string_view kSplit = "\n@@@@\n";
+void compare(std::string_view bytes);
+
+// Builds the bytes that compare() takes apart, for seeds and tests.
+std::string comparison_input(char original_format, char verification_format, std::string_view original,
+                             std::string_view verification);
+
+} // namespace remeter::fuzz
