@@ -1,12 +1,42 @@
-// Tests of core/statistics.
+// Tests of core/statistics: the eight figures of each series, the regression, the
+// acceptance test, the outlier marks and what they give on degenerate spans.
+//
+// The reference figures are worked by hand from the formulas (mean, variance over
+// n - 1, moments over n - 1, Pearson's correlation of consecutive years, least
+// squares of original on verification) and quoted to four decimals unless stated;
+// the tolerance 5e-5 is half a unit of the last decimal.
 #include "core/statistics.h"
+
+#include "core/span.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 namespace remeter {
 namespace {
+
+constexpr double k4 = 5e-5; // four decimals
+
+// A run state whose common span starts at `first` and holds the given widths.
+std::unique_ptr<RunState> span_state(const std::vector<double>& original, const std::vector<double>& verification,
+                                     int first = 1900)
+{
+    auto s = test::started_state();
+    for (std::size_t k = 0; k < original.size(); ++k) {
+        s->DATA1[first + static_cast<int>(k)] = original[k];
+        s->DATA2[first + static_cast<int>(k)] = verification[k];
+    }
+    s->FIRSTYR = first;
+    s->LASTYR = first + static_cast<int>(original.size()) - 1;
+    s->DATAOBS = static_cast<int>(original.size());
+    return s;
+}
 
 TEST(Crunch, FiveYearSeries)
 {
@@ -26,6 +56,383 @@ TEST(Crunch, FiveYearSeries)
     EXPECT_NEAR(s->GAMMA1, 0.6396, 5e-5);
     EXPECT_NEAR(s->SENSE1, 0.5915, 5e-5);
     EXPECT_NEAR(s->R1, -0.7200, 5e-5);
+}
+
+// The same figures for the verification series, which the same series must give.
+TEST(Crunch, VerificationFiguresMatchTheOriginalsForTheSameSeries)
+{
+    auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2}, {1.0, 1.5, 0.8, 2.0, 1.2});
+    CRUNCH(*s);
+    EXPECT_EQ(s->MEAN2, s->MEAN1);
+    EXPECT_EQ(s->MED2, s->MED1);
+    EXPECT_EQ(s->VAR2, s->VAR1);
+    EXPECT_EQ(s->SKEW2, s->SKEW1);
+    EXPECT_EQ(s->KURT2, s->KURT1);
+    EXPECT_EQ(s->GAMMA2, s->GAMMA1);
+    EXPECT_EQ(s->SENSE2, s->SENSE1);
+    EXPECT_EQ(s->R2, s->R1);
+    EXPECT_NEAR(standard_deviation(s->VAR1), 0.4690, k4);
+}
+
+TEST(Crunch, EvenCountMedianIsTheMeanOfTheTwoMiddleValues)
+{
+    auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2, 1.7}, {2.0, 1.0, 3.0, 4.0, 6.0, 5.0});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->MED1, 1.35, 1e-12);
+    EXPECT_NEAR(s->MED2, 3.5, 1e-12);
+}
+
+TEST(Crunch, ZeroWidthsCountAsTheSubstituteInEveryFigureOfTheSeries)
+{
+    auto s = span_state({0.0, 1.0, 2.0, 4.0}, {1.0, 1.0, 2.0, 0.0});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->MEAN1, 1.750025, 1e-12);
+    EXPECT_NEAR(s->MED1, 1.5, 1e-12);
+    EXPECT_NEAR(s->SENSE1, 1.110978, 5e-7); // six decimals
+    // The work array is left with the verification widths of the span, ascending,
+    // the zero as the substitute; the series themselves keep their zero.
+    ASSERT_GE(s->DATA3.size(), 5u);
+    EXPECT_EQ(s->DATA3[1], kZeroWidth);
+    EXPECT_EQ(s->DATA3[2], 1.0);
+    EXPECT_EQ(s->DATA3[3], 1.0);
+    EXPECT_EQ(s->DATA3[4], 2.0);
+    EXPECT_EQ(s->DATA1[1900], 0.0);
+    EXPECT_EQ(s->DATA2[1903], 0.0);
+}
+
+TEST(Crunch, AlternatingWidthsHaveNegativeAutocorrelation)
+{
+    auto s = span_state({1.2, 0.8, 1.5, 1.1, 0.9, 1.4}, {1.0, 1.1, 1.2, 1.3, 1.4, 1.5});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->R1, -0.6286, k4);
+    EXPECT_GT(s->R2, 0.99); // a steady rise: consecutive years move together
+}
+
+// The original series is computed to its end before the verification series enters
+// the work array, so what the verification series holds never reaches it.
+TEST(Crunch, EachSeriesFiguresDependOnlyOnThatSeries)
+{
+    const std::vector<double> original = {1.0, 1.5, 0.8, 2.0, 1.2};
+    auto a = span_state(original, {1.1, 1.4, 0.9, 1.9, 1.3});
+    auto b = span_state(original, {0.0, 9.0, 0.0, 0.5, 3.0});
+    CRUNCH(*a);
+    CRUNCH(*b);
+    for (const auto& [x, y] : {std::pair{a->MEAN1, b->MEAN1}, {a->MED1, b->MED1}, {a->VAR1, b->VAR1},
+                               {a->SKEW1, b->SKEW1}, {a->KURT1, b->KURT1}, {a->GAMMA1, b->GAMMA1},
+                               {a->SENSE1, b->SENSE1}, {a->R1, b->R1}})
+        EXPECT_EQ(x, y);
+    EXPECT_NEAR(b->MEAN2, (kZeroWidth + 9.0 + kZeroWidth + 0.5 + 3.0) / 5, 1e-12);
+}
+
+TEST(Crunch, OnlyTheCommonSpanIsRead)
+{
+    auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2}, {1.0, 1.5, 0.8, 2.0, 1.2});
+    s->DATA1[1899] = s->DATA2[1899] = 500.0;
+    s->DATA1[1905] = s->DATA2[1905] = 9.99; // an end marker after the span
+    CRUNCH(*s);
+    EXPECT_NEAR(s->MEAN1, 1.3, 1e-12);
+    EXPECT_NEAR(s->R1, -0.7200, k4);
+    EXPECT_EQ(s->SLOPE, 1.0);
+}
+
+TEST(SortData, ShellSortOrdersAnyCount)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> value(-5, 5); // many equal values
+    for (int n = 1; n <= 40; ++n) {
+        auto s = test::started_state();
+        s->DATAOBS = n;
+        s->DATA3.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        s->DATA3[0] = -1e9; // position 0 is no part of the array
+        for (int k = 1; k <= n; ++k)
+            s->DATA3[k] = value(random) * 0.5;
+        std::vector<double> expected(s->DATA3.begin() + 1, s->DATA3.end());
+        std::sort(expected.begin(), expected.end());
+        SORT_DATA(*s);
+        EXPECT_EQ(std::vector<double>(s->DATA3.begin() + 1, s->DATA3.end()), expected) << "n " << n;
+        EXPECT_EQ(s->DATA3[0], -1e9);
+    }
+}
+
+// Fault 2 of the old work array: spans longer than 1500 years are computed like
+// any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year 0, so each
+// figure is known exactly: mean 1.5, variance 500/1999, third moment 0, kurtosis
+// 125 * 1999 / 250000, sensitivity 2/3, autocorrelation -1.
+TEST(Crunch, TwoThousandYearSpan)
+{
+    std::vector<double> original, verification;
+    for (int k = 0; k < 2000; ++k) {
+        original.push_back(k % 2 == 0 ? 1.0 : 2.0);
+        verification.push_back(original.back() + 0.25);
+    }
+    auto s = span_state(original, verification, -999);
+    CRUNCH(*s);
+    EXPECT_EQ(s->LASTYR, 1000);
+    EXPECT_NEAR(s->MEAN1, 1.5, 1e-12);
+    EXPECT_NEAR(s->MED1, 1.5, 1e-12);
+    EXPECT_NEAR(s->VAR1, 500.0 / 1999.0, 1e-12);
+    EXPECT_NEAR(s->SKEW1, 0.0, 1e-9);
+    EXPECT_NEAR(s->KURT1, 125.0 * 1999.0 / 250000.0, 1e-9);
+    EXPECT_NEAR(s->SENSE1, 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(s->R1, -1.0, 1e-9);
+    EXPECT_NEAR(s->SLOPE, 1.0, 1e-9);
+    EXPECT_NEAR(s->INT, -0.25, 1e-9);
+    EXPECT_NEAR(s->R, 1.0, 1e-9);
+    ASSERT_GE(s->DATA3.size(), 2001u);
+    EXPECT_EQ(s->DATA3[1000], 1.25);
+    EXPECT_EQ(s->DATA3[1001], 2.25);
+}
+
+TEST(Regression, FiveYearExample)
+{
+    auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10}, {1.05, 1.15, 0.95, 1.40, 1.10});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->SLOPE, 1.3628, k4);
+    EXPECT_NEAR(s->INT, -0.4000, k4);
+    EXPECT_NEAR(s->R, 0.9950, k4);
+    EXPECT_NEAR(s->ROOTMSE, 0.0266, k4);
+    EXPECT_NEAR(coefficient_of_determination(s->R), 0.9950 * 0.9950, 2e-4);
+    EXPECT_NEAR(regression_coefficient_of_variation(s->ROOTMSE, s->MEAN1), 0.0266 / 1.14 * 100, 5e-3);
+}
+
+TEST(Regression, IdenticalSeriesFitExactly)
+{
+    auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10, 0.37, 2.41}, {1.00, 1.20, 0.90, 1.50, 1.10, 0.37, 2.41});
+    CRUNCH(*s);
+    EXPECT_EQ(s->SLOPE, 1.0);
+    EXPECT_EQ(s->INT, 0.0);
+    EXPECT_EQ(s->ROOTMSE, 0.0);
+    EXPECT_NEAR(s->R, 1.0, 1e-12);
+}
+
+TEST(Regression, ExchangingTheFilesKeepsTheCorrelation)
+{
+    const std::vector<double> a = {1.00, 1.20, 0.90, 1.50, 1.10};
+    const std::vector<double> b = {1.05, 1.15, 0.95, 1.40, 1.10};
+    auto s = span_state(a, b);
+    auto t = span_state(b, a);
+    CRUNCH(*s);
+    CRUNCH(*t);
+    EXPECT_NEAR(s->R, t->R, 1e-12);
+    EXPECT_GT(std::fabs(s->SLOPE - t->SLOPE), 0.5);
+    EXPECT_GT(std::fabs(s->INT - t->INT), 0.5);
+}
+
+// Original = verification - 1 exactly, with a zero original width: only if the
+// zero enters as 0 (not as the substitute) is the intercept -1.
+TEST(Regression, ZeroWidthsEnterTheFitAsZero)
+{
+    auto s = span_state({0.0, 1.0, 2.0, 3.0}, {1.0, 2.0, 3.0, 4.0});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->SLOPE, 1.0, 1e-12);
+    EXPECT_NEAR(s->INT, -1.0, 1e-12);
+    EXPECT_NEAR(s->ROOTMSE, 0.0, 1e-12);
+    EXPECT_NEAR(s->MEAN1, (kZeroWidth + 6.0) / 4, 1e-12); // the series figures do substitute
+}
+
+// Spans and series for which a formula has no defined result: the figures are
+// non-finite (the report prints "n/a"), the others stay as computed, and nothing
+// crashes.
+TEST(DegenerateSpans, OneYear)
+{
+    auto s = span_state({1.2}, {1.1});
+    CRUNCH(*s);
+    EXPECT_EQ(s->MEAN1, 1.2);
+    EXPECT_EQ(s->MED1, 1.2);
+    EXPECT_EQ(s->MEAN2, 1.1);
+    for (double v : {s->SENSE1, s->VAR1, s->SKEW1, s->KURT1, s->GAMMA1, s->R1, s->SENSE2, s->VAR2, s->R2, s->SLOPE,
+                     s->INT, s->R, s->ROOTMSE})
+        EXPECT_FALSE(std::isfinite(v)) << v;
+}
+
+TEST(DegenerateSpans, TwoYears)
+{
+    auto s = span_state({1.0, 2.0}, {1.5, 1.0});
+    CRUNCH(*s);
+    EXPECT_NEAR(s->VAR1, 0.5, 1e-12);
+    EXPECT_NEAR(s->SENSE1, 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(s->MED1, 1.5, 1e-12);
+    EXPECT_FALSE(std::isfinite(s->R1)); // one pair of consecutive years
+    EXPECT_FALSE(std::isfinite(s->R2));
+    EXPECT_NEAR(s->SLOPE, -2.0, 1e-12);
+    EXPECT_NEAR(s->INT, 4.0, 1e-12);
+    EXPECT_NEAR(s->R, -1.0, 1e-12);
+    EXPECT_FALSE(std::isfinite(s->ROOTMSE)); // n - 2 is zero
+}
+
+// Equal widths: the spread is exactly zero however the widths round (0.1 and 1.1
+// are not exact in binary), so the figures that divide by it are undefined rather
+// than huge numbers made of rounding noise.
+TEST(DegenerateSpans, ConstantOriginalSeries)
+{
+    for (const double width : {1.5, 0.1, 1.1, 0.37}) {
+        SCOPED_TRACE(width);
+        auto s = span_state(std::vector<double>(7, width), {1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9});
+        CRUNCH(*s);
+        EXPECT_EQ(s->VAR1, 0.0);
+        EXPECT_EQ(s->SENSE1, 0.0);
+        EXPECT_NEAR(s->MEAN1, width, 1e-12);
+        EXPECT_EQ(s->MED1, width);
+        for (double v : {s->SKEW1, s->KURT1, s->GAMMA1, s->R1})
+            EXPECT_TRUE(std::isnan(v)) << v;
+        // The verification series is untouched by it.
+        for (double v : {s->VAR2, s->SKEW2, s->KURT2, s->GAMMA2, s->R2, s->SENSE2})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        // A line can be fitted (slope 0), but there is no correlation.
+        EXPECT_NEAR(s->SLOPE, 0.0, 1e-12);
+        EXPECT_NEAR(s->INT, width, 1e-12);
+        EXPECT_TRUE(std::isnan(s->R));
+        EXPECT_TRUE(std::isfinite(s->ROOTMSE));
+        EXPECT_EQ(standard_deviation(s->VAR1), 0.0);
+        EXPECT_EQ(coefficient_of_variation(s->VAR1, s->MEAN1), 0.0);
+    }
+}
+
+TEST(DegenerateSpans, ConstantVerificationSeries)
+{
+    for (const double width : {1.5, 0.1, 1.1}) {
+        SCOPED_TRACE(width);
+        auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9}, std::vector<double>(7, width));
+        CRUNCH(*s);
+        EXPECT_EQ(s->VAR2, 0.0);
+        for (double v : {s->SKEW2, s->KURT2, s->GAMMA2, s->R2})
+            EXPECT_TRUE(std::isnan(v)) << v;
+        for (double v : {s->SLOPE, s->INT, s->R})
+            EXPECT_TRUE(std::isnan(v)) << v;
+        EXPECT_FALSE(std::isfinite(s->ROOTMSE));
+        EXPECT_TRUE(std::isfinite(s->R1));
+        EXPECT_TRUE(std::isfinite(coefficient_of_variation(s->VAR1, s->MEAN1)));
+        EXPECT_TRUE(std::isnan(regression_coefficient_of_variation(s->ROOTMSE, s->MEAN1)));
+        EXPECT_TRUE(std::isnan(coefficient_of_determination(s->R)));
+    }
+}
+
+// Zero widths become the substitute first, so 0 and 0.0001 make a constant series;
+// the regression takes the widths as they are, which differ.
+TEST(DegenerateSpans, ConstantOnlyAfterTheZeroWidthSubstitute)
+{
+    auto s = span_state({0.0, kZeroWidth, 0.0, kZeroWidth, 0.0}, {1.0, 1.5, 0.8, 2.0, 1.2});
+    CRUNCH(*s);
+    EXPECT_EQ(s->VAR1, 0.0);
+    EXPECT_NEAR(s->MEAN1, kZeroWidth, 1e-15);
+    EXPECT_TRUE(std::isnan(s->SKEW1));
+    EXPECT_TRUE(std::isnan(s->R1));
+    EXPECT_TRUE(std::isfinite(s->R));
+}
+
+TEST(DegenerateSpans, AllWidthsZero)
+{
+    auto s = span_state(std::vector<double>(6, 0.0), std::vector<double>(6, 0.0));
+    CRUNCH(*s);
+    EXPECT_NEAR(s->MEAN1, kZeroWidth, 1e-15);
+    EXPECT_EQ(s->VAR1, 0.0);
+    EXPECT_EQ(s->SENSE1, 0.0);
+    for (double v : {s->SKEW1, s->GAMMA1, s->R1, s->SKEW2, s->SLOPE, s->INT, s->R})
+        EXPECT_TRUE(std::isnan(v)) << v;
+}
+
+TEST(AcceptTest, LevelsAreStrictUpperBounds)
+{
+    struct Case {
+        double avdifsq;
+        bool hardwoods;
+        bool conifers;
+    };
+    const Case cases[] = {
+        {0.0, true, true},
+        {0.01, true, true},
+        {std::nextafter(0.01, 1.0), true, false},
+        {0.0123, true, false},
+        {0.05, true, false},
+        {std::nextafter(0.05, 1.0), false, false},
+        {0.2, false, false},
+    };
+    for (const Case& c : cases) {
+        const Verdict v = ACCEPT_TEST(c.avdifsq);
+        EXPECT_EQ(v.hardwoods_accept, c.hardwoods) << c.avdifsq;
+        EXPECT_EQ(v.conifers_accept, c.conifers) << c.avdifsq;
+    }
+    EXPECT_STREQ(verdict_line({false, false}),
+                 "      Confidence level: 0.05 REJECT   Confidence level: 0.01 REJECT");
+    EXPECT_STREQ(verdict_line({true, false}),
+                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT");
+    EXPECT_STREQ(verdict_line({true, true}),
+                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT");
+}
+
+TEST(OutlierTest, PredictionResidualAndMark)
+{
+    struct Case {
+        const char* what;
+        double original, verification, slope, intercept, rootmse, diffav;
+        double predicted, residual, standardized;
+        char mark;
+    };
+    const Case cases[] = {
+        {"difference exactly 2.5 times the average is marked", 1.5, 1.0, 1.0, 0.0, 0.25, 0.2, 1.0, 0.5, 2.0, '*'},
+        {"just below 2.5 times the average", 1.5, 1.0, 1.0, 0.0, 0.25, std::nextafter(0.2, 1.0), 1.0, 0.5, 2.0,
+         ' '},
+        {"a negative difference is marked by its size", 1.0, 1.5, 1.0, 0.0, 0.25, 0.2, 1.5, -0.5, -2.0, '*'},
+        {"large standardized residual, small difference", 1.1, 1.0, 2.0, 0.0, 0.1, 1.0, 2.0, -0.9, -9.0, ' '},
+        {"small standardized residual, large difference", 3.0, 1.0, 1.0, 0.0, 100.0, 0.1, 1.0, 2.0, 0.02, '*'},
+        {"a perfect fit divides by 1", 1.5, 1.0, 1.0, 0.25, 0.0, 1.0, 1.25, 0.25, 0.25, ' '},
+        {"identical widths: zero is at least 2.5 times zero", 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, '*'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = span_state({c.original}, {c.verification});
+        s->SLOPE = c.slope;
+        s->INT = c.intercept;
+        s->ROOTMSE = c.rootmse;
+        s->DIFFAV = c.diffav;
+        EXPECT_EQ(OUTLIER_TEST(*s, 1900), c.mark);
+        EXPECT_NEAR(s->PREDICTY, c.predicted, 1e-12);
+        EXPECT_NEAR(s->RESID, c.residual, 1e-12);
+        EXPECT_NEAR(s->STUDENT_RESID, c.standardized, 1e-12);
+        EXPECT_EQ(s->ROOTMSE, c.rootmse); // the substitute divisor does not change it
+    }
+}
+
+// Differences 2.5, 0.5, 0.5, 0.5 and 1.0 (all exact in binary) average 1.0, so the
+// first year sits exactly on the mark's boundary after the real difference sums.
+TEST(OutlierTest, BoundaryReachedThroughTheDifferenceSums)
+{
+    auto s = span_state({3.5, 2.5, 0.5, 2.5, 2.0}, {1.0, 2.0, 1.0, 2.0, 1.0});
+    test::RecordingFrontend ui;
+    CRUNCH(*s);
+    remeter_file(*s, ui);
+    ASSERT_EQ(s->DIFFAV, 1.0);
+    std::string marks;
+    for (int year = s->FIRSTYR; year <= s->LASTYR; ++year)
+        marks += OUTLIER_TEST(*s, year);
+    EXPECT_EQ(marks, "*    ");
+}
+
+TEST(OutlierTest, UndefinedFitGivesUndefinedResidualsButStillMarks)
+{
+    auto s = span_state({1.0, 1.5, 4.0}, {1.0, 1.0, 1.0});
+    test::RecordingFrontend ui;
+    CRUNCH(*s);
+    remeter_file(*s, ui);
+    EXPECT_EQ(OUTLIER_TEST(*s, 1902), '*'); // 3.0 >= 2.5 * (3.5 / 3)
+    EXPECT_TRUE(std::isnan(s->PREDICTY));
+    EXPECT_TRUE(std::isnan(s->STUDENT_RESID));
+    EXPECT_EQ(OUTLIER_TEST(*s, 1901), ' ');
+}
+
+TEST(DerivedFigures, FormulasAndUndefinedInputs)
+{
+    EXPECT_NEAR(standard_deviation(0.22), 0.4690, k4);
+    EXPECT_EQ(coefficient_of_variation(0.25, 2.0), 0.25); // a ratio, not a percentage
+    EXPECT_EQ(regression_coefficient_of_variation(0.5, 2.0), 25.0);
+    EXPECT_EQ(coefficient_of_determination(-0.5), 0.25);
+    const double nan = std::nan("");
+    EXPECT_TRUE(std::isnan(standard_deviation(nan)));
+    EXPECT_TRUE(std::isnan(coefficient_of_variation(nan, 1.0)));
+    EXPECT_TRUE(std::isnan(coefficient_of_variation(1.0, nan)));
+    EXPECT_FALSE(std::isfinite(coefficient_of_variation(1.0, 0.0)));
+    EXPECT_TRUE(std::isnan(regression_coefficient_of_variation(nan, 1.0)));
+    EXPECT_FALSE(std::isfinite(regression_coefficient_of_variation(0.1, 0.0)));
 }
 
 } // namespace
