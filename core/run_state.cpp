@@ -1,7 +1,19 @@
 // Start-up values of the run state.
 #include "core/run_state.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace remeter {
+
+DATALIST::DATALIST()
+    : values_(static_cast<double*>(std::calloc(kLastYear - kFirstYear + 1, sizeof(double))))
+{
+    if (!values_)
+        throw std::bad_alloc();
+}
+
+void DATALIST::Free::operator()(double* p) const { std::free(p); }
 
 void set_start_values(RunState& s, const std::string& working_directory)
 {

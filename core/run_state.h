@@ -5,6 +5,7 @@
 #include "core/text_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,21 @@ inline constexpr int kLastYear = 9999;
 // or 0.0 if none ever did.
 class DATALIST {
 public:
-    DATALIST() : values_(kLastYear - kFirstYear + 1, 0.0) {}
+    DATALIST();
 
     static constexpr bool holds(long long year) { return year >= kFirstYear && year <= kLastYear; }
 
     // Precondition: holds(year).
-    double& operator[](int year) { return values_[static_cast<std::size_t>(year - kFirstYear)]; }
-    double operator[](int year) const { return values_[static_cast<std::size_t>(year - kFirstYear)]; }
+    double& operator[](int year) { return values_.get()[year - kFirstYear]; }
+    double operator[](int year) const { return values_.get()[year - kFirstYear]; }
 
 private:
-    std::vector<double> values_;
+    struct Free {
+        void operator()(double* p) const;
+    };
+    // Zeroed by the system (calloc): only the pages of years ever written are touched,
+    // which keeps a short run from paying for 20 000 years of memory.
+    std::unique_ptr<double[], Free> values_;
 };
 
 // Fixed file names, all in the working directory.

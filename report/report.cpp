@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 namespace remeter {
 
@@ -15,22 +16,48 @@ namespace {
 const std::string kSeparator1 = "*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*";
 const std::string kSeparator2 = "-----------------------------------------------------------------------";
 constexpr const char* kEol = "\r\n";
+// Room for any double in fixed notation with up to 33 decimals.
+constexpr std::size_t kFixedBuffer = 400;
 
-std::string to_fixed(double value, int decimals)
+// The value in fixed notation with `decimals` digits, written at `first`; returns the end.
+char* to_fixed(char* first, char* last, double value, int decimals)
 {
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
 }
 
 // True when the value lies exactly halfway between two neighbours of `decimals`
-// digits. A double's distance from such a half, when it is not on it, is far above
-// 1e-30 for every value a report prints, so thirty more digits decide it.
+// digits. Such a value is a whole number of 2^-(decimals + 1), which is cheap to test
+// exactly and rules out nearly every value. For the rest, a double's distance from a
+// half, when it is not on it, is far above 1e-30 for every value a report prints, so
+// thirty more digits decide it.
 bool exact_half(double value, int decimals)
 {
-    const std::string wide = to_fixed(value, decimals + 30);
+    const double scaled = std::ldexp(value, decimals + 1);
+    if (scaled != std::trunc(scaled))
+        return false;
+    char buffer[kFixedBuffer];
+    const std::string_view wide(buffer, static_cast<std::size_t>(to_fixed(buffer, buffer + sizeof buffer, value, decimals + 30) - buffer));
     const std::size_t first_dropped = wide.find('.') + 1 + static_cast<std::size_t>(decimals);
-    return wide[first_dropped] == '5' && wide.find_first_not_of('0', first_dropped + 1) == std::string::npos;
+    return wide[first_dropped] == '5' && wide.find_first_not_of('0', first_dropped + 1) == std::string_view::npos;
+}
+
+void append_right(std::string& out, std::string_view text, int width)
+{
+    if (static_cast<int>(text.size()) < width)
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out.append(text);
+}
+
+void append_fixed(std::string& out, double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return append_right(out, "n/a", width);
+    if (value == 0.0)
+        value = 0.0; // no "-0.000"
+    if (exact_half(value, decimals))
+        value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
+    char buffer[kFixedBuffer];
+    append_right(out, std::string_view(buffer, static_cast<std::size_t>(to_fixed(buffer, buffer + sizeof buffer, value, decimals) - buffer)), width);
 }
 
 std::string whole(long long value) { return std::to_string(value); }
@@ -47,20 +74,16 @@ std::string pair_line(const std::string& first, const std::string& a, const std:
 
 std::string right_aligned(const std::string& text, int width)
 {
-    if (static_cast<int>(text.size()) >= width)
-        return text;
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    std::string out;
+    append_right(out, text, width);
+    return out;
 }
 
 std::string fixed(double value, int width, int decimals)
 {
-    if (!std::isfinite(value))
-        return right_aligned("n/a", width);
-    if (value == 0.0)
-        value = 0.0; // no "-0.000"
-    if (exact_half(value, decimals))
-        value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
-    return right_aligned(to_fixed(value, decimals), width);
+    std::string out;
+    append_fixed(out, value, width, decimals);
+    return out;
 }
 
 std::string results_report(RunState& s)
@@ -144,16 +167,21 @@ std::string results_report(RunState& s)
     line("         Value       Value                   Value              Residual");
     line(kSeparator2);
     for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
-        const char mark = OUTLIER_TEST(s, year);
-        std::string row(1, mark);
-        row += in(year, 4);
-        row += "    " + fixed(s.DATA1[year], 5, 2);
-        row += "      " + fixed(s.DATA2[year], 5, 2);
-        row += "       " + fixed(s.DATA1[year] - s.DATA2[year], 6, 2);
-        row += "      " + fixed(s.PREDICTY, 5, 2);
-        row += "      " + fixed(s.RESID, 5, 2);
-        row += "     " + fixed(s.STUDENT_RESID, 5, 2);
-        line(row);
+        out += OUTLIER_TEST(s, year);
+        append_right(out, whole(year), 4);
+        out += "    ";
+        append_fixed(out, s.DATA1[year], 5, 2);
+        out += "      ";
+        append_fixed(out, s.DATA2[year], 5, 2);
+        out += "       ";
+        append_fixed(out, s.DATA1[year] - s.DATA2[year], 6, 2);
+        out += "      ";
+        append_fixed(out, s.PREDICTY, 5, 2);
+        out += "      ";
+        append_fixed(out, s.RESID, 5, 2);
+        out += "     ";
+        append_fixed(out, s.STUDENT_RESID, 5, 2);
+        out += kEol;
     }
     line(kSeparator2);
     line("                     =< End of verification file >=");
