@@ -246,7 +246,8 @@ TEST(TrimsReader, LayoutRules)
     const ReadCase cases[] = {
         {"text after the year and empty lines before it", nullptr, "op\ndate\n\n\n  1755 first year\n5\n999\n",
          TRIMS, 1755, 1755, {{1755, 0.05}, {1756, 9.99}}, {1754, 1757}},
-        {"a first year that is no integer gives year 0", nullptr, "op\ndate\n1755.0\n5\n999\n", TRIMS, 0, 0,
+        // After the failed read the rest of the year's line is the first value.
+        {"a first year that is no integer gives year 0", nullptr, "op\ndate\n1755.0 5\n999\n", TRIMS, 0, 0,
          {{0, 0.05}, {1, 9.99}}, {2, 1755}},
         {"only the first number of a value line", nullptr, "op\ndate\n1755\n123 456\n999\n", TRIMS, 1755, 1755,
          {{1755, 1.23}, {1756, 9.99}}, {1757}},
