@@ -1,0 +1,136 @@
+// The plot's data against the report of the same run: the span's points, the
+// differences, the marked years, the band and the verdict.
+#include "ui/plot/plot_data.h"
+
+#include "tests/ui/plot/plot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace remeter::plot {
+namespace {
+
+using test::FinishedRun;
+
+struct RunCase {
+    const char* name;
+    const char* original;
+    char original_format;
+    const char* verification;
+    char verification_format;
+    const char* verdict; // as the plot's heading shows it
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class PlotOfRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    remeter::test::ScratchDirectory scratch;
+};
+
+TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
+{
+    const RunCase& c = GetParam();
+    FinishedRun run(c.original, c.original_format, c.verification, c.verification_format, scratch.path().string());
+    ASSERT_TRUE(run.written);
+    RunState& s = *run.s;
+    ASSERT_TRUE(is_blank(s.IN1FILE)) << "a run blanks its slots; the names come from the caller";
+    const double predicted = s.PREDICTY, residual = s.RESID, standardized = s.STUDENT_RESID;
+
+    const PlotData d = make_plot_data(s, "lab/" + std::string(c.original), c.verification);
+
+    // One point per year of the report's table, in its order.
+    const std::vector<int> years = test::report_years(run.report);
+    ASSERT_FALSE(years.empty());
+    EXPECT_EQ(d.years, years);
+    ASSERT_EQ(d.original.size(), years.size());
+    ASSERT_EQ(d.verification.size(), years.size());
+    ASSERT_EQ(d.difference.size(), years.size());
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        EXPECT_EQ(d.original[i], s.DATA1[years[i]]) << years[i];
+        EXPECT_EQ(d.verification[i], s.DATA2[years[i]]) << years[i];
+        // Original minus verification, as the report's Difference column.
+        EXPECT_EQ(d.difference[i], s.DATA1[years[i]] - s.DATA2[years[i]]) << years[i];
+    }
+
+    EXPECT_EQ(d.marked_years, test::report_marked_years(run.report));
+    for (int year : years)
+        EXPECT_EQ(d.is_marked(year), std::fabs(d.difference[d.index_of(year)]) >= d.band) << year;
+    EXPECT_DOUBLE_EQ(d.band, 2.5 * s.DIFFAV);
+    EXPECT_EQ(d.average_squared_difference, s.AVDIFSQ);
+
+    EXPECT_EQ(test::report_verdict_line(run.report), verdict_line(d.verdict));
+    EXPECT_EQ(verdict_heading(d),
+              std::to_string(years.front()) + "-" + std::to_string(years.back()) + "   " + c.verdict);
+    EXPECT_EQ(files_heading(d), "Original: " + std::filesystem::path(c.original).filename().string() +
+                                    "   Verification: " + std::filesystem::path(c.verification).filename().string());
+
+    // Taking the plot leaves the per-year values where the report left them.
+    // (A one-year span has no regression: NaN stays NaN.)
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    EXPECT_TRUE(same(s.PREDICTY, predicted));
+    EXPECT_TRUE(same(s.RESID, residual));
+    EXPECT_TRUE(same(s.STUDENT_RESID, standardized));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlotOfRun,
+    ::testing::Values(
+        // One slipped year (2003) in an otherwise close pair.
+        RunCase{"decadal_pair", "pair-original.rw", 'D', "pair-verification.rwl", 'X',
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        // Every difference zero: the band is zero and every year is marked.
+        RunCase{"identical", "pair-original.rw", 'D', "pair-original.rw", 'D',
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"one_year", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X',
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"wide_values", "wide-original.rw", 'D', "wide-verification.rw", 'D',
+                "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
+        RunCase{"trims_against_decadal", "keller.txt", 'T', "pair-verification.rwl", 'X',
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"examples", "examples/specimen-original.rw", 'D', "examples/specimen-verification.rwl", 'X',
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlotData, IdenticalSeriesMarkEveryYearWithAZeroBand)
+{
+    remeter::test::ScratchDirectory scratch;
+    FinishedRun run("pair-original.rw", 'D', "pair-original.rw", 'D', scratch.path().string());
+    const PlotData d = make_plot_data(*run.s, "a.rw", "a.rw");
+    EXPECT_EQ(d.band, 0.0);
+    EXPECT_EQ(d.marked_years, d.years);
+    for (double difference : d.difference)
+        EXPECT_EQ(difference, 0.0);
+}
+
+TEST(PlotData, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
+{
+    remeter::test::ScratchDirectory scratch;
+    FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+    const PlotData d = make_plot_data(*run.s, "o.rw", "v.rwl");
+    // 2003: 1.01 mm measured first, 1.35 mm on verification.
+    const int i = d.index_of(2003);
+    ASSERT_GE(i, 0);
+    EXPECT_NEAR(d.original[i], 1.01, 1e-12);
+    EXPECT_NEAR(d.verification[i], 1.35, 1e-12);
+    EXPECT_NEAR(d.difference[i], -0.34, 1e-12);
+    EXPECT_EQ(d.marked_years, std::vector<int>{2003});
+    EXPECT_EQ(d.index_of(1995), -1);
+    EXPECT_EQ(d.index_of(2010), -1);
+}
+
+TEST(PlotData, HeadingsNameTheFilesWithoutTheirDirectories)
+{
+    PlotData d;
+    d.original_file = "/data/oak/QA17A.rw";
+    d.verification_file = "QA17A-check.rwl";
+    d.years = {1712, 1713};
+    d.verdict = {true, false};
+    EXPECT_EQ(files_heading(d), "Original: QA17A.rw   Verification: QA17A-check.rwl");
+    EXPECT_EQ(verdict_heading(d), "1712-1713   Hardwoods (0.05): ACCEPT   Conifers (0.01): REJECT");
+}
+
+} // namespace
+} // namespace remeter::plot

@@ -1,0 +1,36 @@
+// Helpers of the plot tests: a finished comparison of two fixture files, and the
+// marks and verdict read back from the report it wrote.
+#pragma once
+
+#include "core/run_state.h"
+#include "tests/support/test_support.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace remeter::plot::test {
+
+// One comparison as the window runs it, in a scratch working directory: the two
+// files copied there, opened under their bare names, the report written to
+// "result.ver". The file-name slots are blank afterwards, as after any run.
+struct FinishedRun {
+    FinishedRun(const std::string& original, char original_format, const std::string& verification,
+                char verification_format, const std::string& directory);
+
+    std::unique_ptr<RunState> s = remeter::test::started_state();
+    remeter::test::RecordingFrontend ui;
+    bool written = false;
+    std::string report; // the output file's bytes
+};
+
+// From the report's outlier table: the years whose row starts with "*", and all years.
+std::vector<int> report_marked_years(const std::string& report);
+std::vector<int> report_years(const std::string& report);
+// The report's verdict line, e.g. "      Confidence level: 0.05 ACCEPT   ...".
+std::string report_verdict_line(const std::string& report);
+
+// A fixture of the report tests, or an example file: "examples/specimen-original.rw".
+std::string fixture_path(const std::string& name);
+
+} // namespace remeter::plot::test

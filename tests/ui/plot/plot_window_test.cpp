@@ -1,0 +1,272 @@
+// The plot window, offscreen: what its charts hold, the shared year axis and its zoom,
+// the readout under the pointer, the rendered image, and saving through a fake dialog.
+#include "ui/plot/plot_window.h"
+
+#include "tests/ui/plot/plot_test_support.h"
+
+#include <QAreaSeries>
+#include <QApplication>
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace remeter::plot {
+namespace {
+
+// Answers the save dialog from a script and records what the window asked.
+class FakeInteraction : public PlotInteraction {
+public:
+    std::optional<QString> chooseSaveFile(QWidget*, const QString& caption, const QString& filter) override
+    {
+        captions.push_back(caption);
+        filters.push_back(filter);
+        return answer;
+    }
+    void showMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+
+    std::optional<QString> answer;
+    std::vector<QString> captions, filters, messages;
+};
+
+template <class Series>
+Series* seriesNamed(QChart* chart, const QString& prefix)
+{
+    for (QAbstractSeries* s : chart->series())
+        if (s->name().startsWith(prefix))
+            if (auto* typed = qobject_cast<Series*>(s))
+                return typed;
+    return nullptr;
+}
+
+QList<QPointF> pointsOf(QChart* chart, const QString& prefix)
+{
+    auto* series = seriesNamed<QXYSeries>(chart, prefix);
+    return series ? series->points() : QList<QPointF>{};
+}
+
+// The window with the plot of the two fixture files, shown offscreen at a fixed size.
+class PlotWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+        ASSERT_TRUE(run.written);
+        data = make_plot_data(*run.s, "pair-original.rw", "pair-verification.rwl");
+        window = std::make_unique<PlotWindow>(fake);
+        window->setData(data);
+        window->resize(900, 640);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->alignPlotAreas();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << "left open: " << w->objectName().toStdString();
+    }
+
+    // The viewport point of a value of a chart in `view`.
+    static QPoint viewportPoint(YearChartView* view, const QPointF& value)
+    {
+        const QPointF inChart = view->chart()->mapToPosition(value);
+        return view->mapFromScene(view->chart()->mapToScene(inChart));
+    }
+
+    remeter::test::ScratchDirectory scratch;
+    FakeInteraction fake;
+    PlotData data;
+    std::unique_ptr<PlotWindow> window;
+};
+
+TEST_F(PlotWindowTest, ChartsHoldBothSeriesTheMarksTheDifferencesAndTheBand)
+{
+    QChart* widths = window->widthChart();
+    const QList<QPointF> original = pointsOf(widths, "Original");
+    const QList<QPointF> verification = pointsOf(widths, "Verification");
+    ASSERT_EQ(original.size(), 14);
+    ASSERT_EQ(verification.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(original[i], QPointF(data.years[i], data.original[i]));
+        EXPECT_EQ(verification[i], QPointF(data.years[i], data.verification[i]));
+    }
+    // The marked year is highlighted on both lines and among the differences.
+    const QList<QPointF> marks = pointsOf(widths, "Marked");
+    const int i2003 = data.index_of(2003);
+    EXPECT_EQ(marks, (QList<QPointF>{{2003, data.original[i2003]}, {2003, data.verification[i2003]}}));
+
+    QChart* differences = window->differenceChart();
+    EXPECT_EQ(pointsOf(differences, "Marked"), QList<QPointF>{QPointF(2003, data.difference[i2003])});
+    EXPECT_EQ(pointsOf(differences, "Difference").size(), 14);
+    auto* band = seriesNamed<QAreaSeries>(differences, QStringLiteral("\u00b12.5"));
+    ASSERT_NE(band, nullptr);
+    for (const QPointF& p : band->upperSeries()->points())
+        EXPECT_DOUBLE_EQ(p.y(), data.band);
+    for (const QPointF& p : band->lowerSeries()->points())
+        EXPECT_DOUBLE_EQ(p.y(), -data.band);
+
+    // Axis titles with units; the heading names both files and the verdict.
+    std::set<QString> titles;
+    for (QChart* chart : {widths, differences})
+        for (QAbstractAxis* axis : chart->axes())
+            titles.insert(axis->titleText());
+    EXPECT_EQ(titles, (std::set<QString>{"Year", "Width (mm)", "Difference (mm)"}));
+    EXPECT_EQ(window->titleText(), "Original: pair-original.rw   Verification: pair-verification.rwl\n"
+                                   "1996-2009   Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT");
+    EXPECT_TRUE(widths->legend()->isVisible());
+}
+
+TEST_F(PlotWindowTest, NextRunReplacesEverythingShown)
+{
+    remeter::test::ScratchDirectory other;
+    test::FinishedRun run("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
+    const PlotData next = make_plot_data(*run.s, "wide-original.rw", "wide-verification.rw");
+    window->setYearRange(2000, 2004);
+    window->setData(next);
+
+    EXPECT_EQ(pointsOf(window->widthChart(), "Original").size(), static_cast<qsizetype>(next.years.size()));
+    EXPECT_EQ(pointsOf(window->differenceChart(), "Marked").size(),
+              static_cast<qsizetype>(next.marked_years.size()));
+    EXPECT_EQ(window->yearRange(), std::make_pair(next.years.front() - 0.5, next.years.back() + 0.5));
+    EXPECT_TRUE(window->titleText().contains("wide-verification.rw"));
+    EXPECT_TRUE(window->titleText().contains("REJECT"));
+}
+
+TEST_F(PlotWindowTest, BothChartsShareOneYearAxisThroughEveryZoom)
+{
+    const auto sameYears = [&] {
+        auto* a = qobject_cast<QValueAxis*>(window->widthChart()->axes(Qt::Horizontal).front());
+        auto* b = qobject_cast<QValueAxis*>(window->differenceChart()->axes(Qt::Horizontal).front());
+        EXPECT_EQ(a->min(), b->min());
+        EXPECT_EQ(a->max(), b->max());
+        // A year lies at the same x in both charts.
+        EXPECT_DOUBLE_EQ(window->widthChart()->plotArea().left(), window->differenceChart()->plotArea().left());
+        EXPECT_DOUBLE_EQ(window->widthChart()->plotArea().right(), window->differenceChart()->plotArea().right());
+    };
+    const auto full = std::make_pair(1995.5, 2009.5);
+    EXPECT_EQ(window->yearRange(), full);
+    sameYears();
+
+    // A rubber band on the lower chart: the upper one follows.
+    QChart* lower = window->differenceChart();
+    const QRectF area = lower->plotArea();
+    lower->zoomIn(QRectF(area.left() + area.width() / 4, area.top(), area.width() / 2, area.height()));
+    window->alignPlotAreas();
+    EXPECT_LT(window->yearRange().second - window->yearRange().first, 8.0);
+    sameYears();
+
+    window->resetZoom();
+    EXPECT_EQ(window->yearRange(), full);
+
+    // The wheel zooms around the year under the pointer.
+    YearChartView* upper = window->widthView();
+    const QPoint at = viewportPoint(upper, {2003, 1.0});
+    QWheelEvent wheel(at, upper->viewport()->mapToGlobal(at), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(upper->viewport(), &wheel);
+    const auto [from, to] = window->yearRange();
+    EXPECT_NEAR(to - from, 14.0 * 0.64, 1e-9);
+    EXPECT_LT(from, 2003.0);
+    EXPECT_GT(to, 2003.0);
+    window->alignPlotAreas();
+    sameYears();
+
+    // Zooming out never goes beyond the span.
+    window->zoomYears(10.0, 2003.0);
+    EXPECT_EQ(window->yearRange(), full);
+}
+
+TEST_F(PlotWindowTest, PointingAtAYearShowsTheYearAndBothWidths)
+{
+    YearChartView* view = window->differenceView();
+    QTest::mouseMove(view->viewport(), viewportPoint(view, {2003.2, 0.0}));
+    const QString readout = window->readoutText();
+    EXPECT_TRUE(readout.startsWith("Year 2003   Original 1.010 mm   Verification 1.350 mm")) << readout.toStdString();
+    EXPECT_TRUE(readout.endsWith("marked *")) << readout.toStdString();
+
+    QTest::mouseMove(view->viewport(), viewportPoint(view, {1998, 0.0}));
+    EXPECT_TRUE(window->readoutText().startsWith("Year 1998   Original 1.430 mm   Verification 1.430 mm"))
+        << window->readoutText().toStdString();
+    EXPECT_FALSE(window->readoutText().contains("marked"));
+
+    window->showYear(2011.0); // beyond the span
+    EXPECT_TRUE(window->readoutText().isEmpty());
+}
+
+TEST_F(PlotWindowTest, RendersBothSeriesAndTheMarksAtTheWindowsSize)
+{
+    const QImage image = window->renderImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(image.size(), window->centralWidget()->size());
+    EXPECT_GT(image.width(), 800);
+
+    // Not blank: the two lines and the marks are drawn in their own colours.
+    const auto near = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) < 40 && std::abs(qGreen(a) - b.green()) < 40 &&
+               std::abs(qBlue(a) - b.blue()) < 40;
+    };
+    int blue = 0, orange = 0, red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            blue += near(p, QColor(0x1f, 0x77, 0xb4));
+            orange += near(p, QColor(0xe6, 0x7e, 0x00));
+            red += near(p, QColor(0xd6, 0x27, 0x28));
+        }
+    EXPECT_GT(blue, 200);
+    EXPECT_GT(orange, 100);
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(PlotWindowTest, SavesPngAndSvgWhereTheDialogSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    fake.answer = dir.filePath("plot"); // no suffix: the format's own is added
+    window->savePng();
+    QImage png(dir.filePath("plot.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), window->centralWidget()->size());
+
+    fake.answer = dir.filePath("plot.svg");
+    window->saveSvg();
+    QSvgRenderer svg(dir.filePath("plot.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBoxF().size(), QSizeF(window->centralWidget()->size()));
+
+    EXPECT_EQ(fake.filters, (std::vector<QString>{"PNG Images (*.png)|*.png", "SVG Images (*.svg)|*.svg"}));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(PlotWindowTest, CancelWritesNothingAndAFailureIsToldInAMessage)
+{
+    QTemporaryDir dir;
+    fake.answer = std::nullopt;
+    window->savePng();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(fake.messages.empty());
+
+    const QString missing = dir.filePath("no-such-folder/plot.svg");
+    fake.answer = missing;
+    window->saveSvg();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].startsWith("The plot cannot be saved to " + missing + ": "))
+        << fake.messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+} // namespace
+} // namespace remeter::plot

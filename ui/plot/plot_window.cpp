@@ -1,0 +1,516 @@
+// The plot window: two charts on one year axis, zoom, readout and saving.
+#include "ui/plot/plot_window.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QChart>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QToolBar>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace remeter::plot {
+
+namespace {
+
+// Colours that stay apart for the common kinds of colour blindness.
+const QColor kOriginalColour(0x1f, 0x77, 0xb4);     // blue
+const QColor kVerificationColour(0xe6, 0x7e, 0x00); // orange
+const QColor kMarkColour(0xd6, 0x27, 0x28);         // red
+const QColor kDifferenceColour(0x2c, 0x2c, 0x2c);   // near black
+const QColor kBandColour(0x2c, 0xa0, 0x2c);         // green
+
+// Half a year on each side, so that the first and the last year are not on the frame
+// and a span of one year still has a width.
+constexpr double kYearMargin = 0.5;
+// Zooming in stops at this many years across.
+constexpr double kNarrowestYears = 4.0;
+
+QValueAxis* yearAxis(QChart* chart)
+{
+    auto* axis = new QValueAxis(chart);
+    axis->setTitleText(QStringLiteral("Year"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setMinorTickCount(0);
+    chart->addAxis(axis, Qt::AlignBottom);
+    return axis;
+}
+
+QValueAxis* millimetreAxis(QChart* chart, const QString& title)
+{
+    auto* axis = new QValueAxis(chart);
+    axis->setTitleText(title);
+    axis->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+QChart* newChart(const QString& title)
+{
+    auto* chart = new QChart();
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins(QMargins(6, 4, 6, 4));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+void attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+QLineSeries* lineSeries(const QString& name, const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
+{
+    auto* series = new QLineSeries();
+    series->setName(name);
+    QPen pen(colour, width, style);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    series->setPen(pen);
+    return series;
+}
+
+QScatterSeries* markSeries(const QString& name)
+{
+    auto* series = new QScatterSeries();
+    series->setName(name);
+    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerSize(11.0);
+    series->setColor(QColor(kMarkColour.red(), kMarkColour.green(), kMarkColour.blue(), 70));
+    series->setBorderColor(kMarkColour);
+    series->setPen(QPen(kMarkColour, 2.0));
+    return series;
+}
+
+void hideFromLegend(QChart* chart, QAbstractSeries* series)
+{
+    for (QLegendMarker* marker : chart->legend()->markers(series))
+        marker->setVisible(false);
+}
+
+// A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
+double niceInterval(double span)
+{
+    const double raw = std::max(span / 10.0, 1.0);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double step : {1.0, 2.0, 5.0, 10.0})
+        if (step * power >= raw)
+            return step * power;
+    return 10.0 * power;
+}
+
+QString millimetres(double value) { return QString::number(value, 'f', 3) + QStringLiteral(" mm"); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+
+YearChartView::YearChartView(QChart* chart, QWidget* parent)
+    : QChartView(chart, parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::HorizontalRubberBand);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+std::optional<QPointF> YearChartView::valueAt(const QPointF& viewportPoint) const
+{
+    const QPointF inChart = chart()->mapFromScene(mapToScene(viewportPoint.toPoint()));
+    if (!chart()->plotArea().contains(inChart))
+        return std::nullopt;
+    return chart()->mapToValue(inChart);
+}
+
+void YearChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto value = valueAt(event->position());
+    emit yearPointed(value ? value->x() : std::numeric_limits<double>::quiet_NaN());
+    QChartView::mouseMoveEvent(event);
+}
+
+void YearChartView::leaveEvent(QEvent* event)
+{
+    emit yearPointed(std::numeric_limits<double>::quiet_NaN());
+    QChartView::leaveEvent(event);
+}
+
+void YearChartView::wheelEvent(QWheelEvent* event)
+{
+    const auto value = valueAt(event->position());
+    const int steps = event->angleDelta().y();
+    if (!value || steps == 0) {
+        event->ignore();
+        return;
+    }
+    // One notch (120) narrows the years by a fifth, or widens them back.
+    emit yearZoomRequested(std::pow(0.8, steps / 120.0), value->x());
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------
+
+PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
+    : QMainWindow(parent)
+    , interaction_(interaction)
+{
+    setObjectName(QStringLiteral("PlotWindow"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Remeter Plot"));
+    setMinimumSize(480, 360);
+    resize(1000, 720);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PlotArea"));
+    central->setAutoFillBackground(true);
+    QPalette palette = central->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    central->setPalette(palette);
+
+    title_ = new QLabel(central);
+    title_->setObjectName(QStringLiteral("PlotTitle"));
+    title_->setTextFormat(Qt::PlainText); // file names are never markup
+    title_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = title_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
+    title_->setFont(titleFont);
+
+    buildCharts();
+    widthView_ = new YearChartView(widthChart_, central);
+    widthView_->setObjectName(QStringLiteral("WidthChartView"));
+    differenceView_ = new YearChartView(differenceChart_, central);
+    differenceView_->setObjectName(QStringLiteral("DifferenceChartView"));
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 6, 4, 4);
+    layout->setSpacing(2);
+    layout->addWidget(title_);
+    layout->addWidget(widthView_, 3);
+    layout->addWidget(differenceView_, 2);
+    setCentralWidget(central);
+
+    for (YearChartView* view : {widthView_, differenceView_}) {
+        connect(view, &YearChartView::yearPointed, this, &PlotWindow::showYear);
+        connect(view, &YearChartView::yearZoomRequested, this, &PlotWindow::zoomYears);
+        view->installEventFilter(this);
+    }
+    // A rubber band or a right click zooms one chart; the other follows.
+    connect(widthYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
+    connect(differenceYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
+    // Labels of a new width can move a plot area's edge.
+    for (QValueAxis* axis : {widthAxis_, differenceAxis_})
+        connect(axis, &QValueAxis::rangeChanged, this, &PlotWindow::scheduleAlignment);
+
+    auto* tools = addToolBar(QStringLiteral("Plot"));
+    tools->setObjectName(QStringLiteral("PlotToolBar"));
+    tools->setMovable(false);
+    resetZoomAction_ = tools->addAction(QStringLiteral("Reset Zoom"), this, &PlotWindow::resetZoom);
+    resetZoomAction_->setObjectName(QStringLiteral("ResetZoomAction"));
+    resetZoomAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    resetZoomAction_->setToolTip(QStringLiteral("Show the whole common span again"));
+    tools->addSeparator();
+    savePngAction_ = tools->addAction(QStringLiteral("Save as PNG..."), this, &PlotWindow::savePng);
+    savePngAction_->setObjectName(QStringLiteral("SavePngAction"));
+    savePngAction_->setToolTip(QStringLiteral("Save the plot as a PNG image"));
+    saveSvgAction_ = tools->addAction(QStringLiteral("Save as SVG..."), this, &PlotWindow::saveSvg);
+    saveSvgAction_->setObjectName(QStringLiteral("SaveSvgAction"));
+    saveSvgAction_->setToolTip(QStringLiteral("Save the plot as an SVG drawing"));
+
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("PlotReadout"));
+    statusBar()->addWidget(readout_, 1);
+    auto* hint = new QLabel(QStringLiteral("Drag or turn the wheel to zoom the years; right-click zooms out"), this);
+    hint->setObjectName(QStringLiteral("PlotHint"));
+    statusBar()->addPermanentWidget(hint);
+
+    setData(PlotData{});
+}
+
+void PlotWindow::buildCharts()
+{
+    widthChart_ = newChart(QStringLiteral("Ring widths by year"));
+    widthYears_ = yearAxis(widthChart_);
+    widthAxis_ = millimetreAxis(widthChart_, QStringLiteral("Width (mm)"));
+    originalSeries_ = lineSeries(QStringLiteral("Original"), kOriginalColour, 2.0);
+    verificationSeries_ = lineSeries(QStringLiteral("Verification"), kVerificationColour, 2.0, Qt::DashLine);
+    markedWidths_ = markSeries(QStringLiteral("Marked * for inspection"));
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{originalSeries_, verificationSeries_, markedWidths_})
+        attach(widthChart_, series, widthYears_, widthAxis_);
+
+    differenceChart_ = newChart(QStringLiteral("Differences, original minus verification"));
+    differenceYears_ = yearAxis(differenceChart_);
+    differenceAxis_ = millimetreAxis(differenceChart_, QStringLiteral("Difference (mm)"));
+    bandUpper_ = new QLineSeries(differenceChart_);
+    bandLower_ = new QLineSeries(differenceChart_);
+    band_ = new QAreaSeries(bandUpper_, bandLower_);
+    band_->setColor(QColor(kBandColour.red(), kBandColour.green(), kBandColour.blue(), 40));
+    band_->setPen(QPen(kBandColour, 1.0, Qt::DashLine));
+    zeroLine_ = lineSeries(QString(), Qt::gray, 1.0);
+    differenceSeries_ = lineSeries(QStringLiteral("Difference"), kDifferenceColour, 1.5);
+    markedDifferences_ = markSeries(QStringLiteral("Marked *"));
+    for (QAbstractSeries* series :
+         std::initializer_list<QAbstractSeries*>{band_, zeroLine_, differenceSeries_, markedDifferences_})
+        attach(differenceChart_, series, differenceYears_, differenceAxis_);
+    hideFromLegend(differenceChart_, zeroLine_);
+}
+
+void PlotWindow::setData(PlotData data)
+{
+    data_ = std::move(data);
+
+    QList<QPointF> original, verification, difference, markedWidths, markedDifferences;
+    double widest = 0.0;
+    double farthest = data_.band;
+    for (std::size_t i = 0; i < data_.years.size(); ++i) {
+        const double year = data_.years[i];
+        original.append({year, data_.original[i]});
+        verification.append({year, data_.verification[i]});
+        difference.append({year, data_.difference[i]});
+        widest = std::max({widest, data_.original[i], data_.verification[i]});
+        farthest = std::max(farthest, std::fabs(data_.difference[i]));
+        if (data_.is_marked(data_.years[i])) {
+            markedWidths.append({year, data_.original[i]});
+            markedWidths.append({year, data_.verification[i]});
+            markedDifferences.append({year, data_.difference[i]});
+        }
+    }
+    originalSeries_->replace(original);
+    verificationSeries_->replace(verification);
+    markedWidths_->replace(markedWidths);
+    differenceSeries_->replace(difference);
+    markedDifferences_->replace(markedDifferences);
+
+    const auto [from, to] = fullYearRange();
+    bandUpper_->replace({{from, data_.band}, {to, data_.band}});
+    bandLower_->replace({{from, -data_.band}, {to, -data_.band}});
+    zeroLine_->replace({{from, 0.0}, {to, 0.0}});
+
+    const QString names = QString::fromStdString(files_heading(data_));
+    originalSeries_->setName(QStringLiteral("Original (%1)").arg(
+        QFileInfo(QString::fromStdString(data_.original_file)).fileName()));
+    verificationSeries_->setName(QStringLiteral("Verification (%1)").arg(
+        QFileInfo(QString::fromStdString(data_.verification_file)).fileName()));
+    band_->setName(QStringLiteral("\u00b12.5 \u00d7 average difference (\u00b1%1 mm)").arg(data_.band, 0, 'f', 3));
+
+    if (data_.empty()) {
+        title_->setText(QStringLiteral("No comparison to show"));
+        setWindowTitle(QStringLiteral("Remeter Plot"));
+    } else {
+        title_->setText(names + QLatin1Char('\n') + QString::fromStdString(verdict_heading(data_)));
+        setWindowTitle(QStringLiteral("Remeter Plot - ") + names);
+    }
+
+    // Widths start at zero so that their size can be judged; the differences are
+    // centred on zero and always show the whole band.
+    widthAxis_->setRange(0.0, widest > 0.0 ? widest * 1.08 : 1.0);
+    widthAxis_->applyNiceNumbers();
+    const double reach = farthest > 0.0 ? farthest * 1.15 : 0.1;
+    differenceAxis_->setRange(-reach, reach);
+    differenceAxis_->applyNiceNumbers();
+    setYearRange(from, to);
+    readout_->clear();
+}
+
+std::pair<double, double> PlotWindow::fullYearRange() const
+{
+    if (data_.empty())
+        return {0.0, 1.0};
+    return {data_.years.front() - kYearMargin, data_.years.back() + kYearMargin};
+}
+
+std::pair<double, double> PlotWindow::yearRange() const { return {widthYears_->min(), widthYears_->max()}; }
+
+QString PlotWindow::titleText() const { return title_->text(); }
+
+QString PlotWindow::readoutText() const { return readout_->text(); }
+
+void PlotWindow::setYearRange(double from, double to)
+{
+    if (syncing_ || !(from < to))
+        return;
+    syncing_ = true;
+    widthYears_->setRange(from, to);
+    differenceYears_->setRange(from, to);
+    syncing_ = false;
+    updateYearTicks();
+}
+
+void PlotWindow::updateYearTicks()
+{
+    const double interval = niceInterval(widthYears_->max() - widthYears_->min());
+    for (QValueAxis* axis : {widthYears_, differenceYears_})
+        axis->setTickInterval(interval);
+}
+
+void PlotWindow::zoomYears(double factor, double centre)
+{
+    const auto [first, last] = fullYearRange();
+    const auto [from, to] = yearRange();
+    const double width = std::clamp((to - from) * factor, std::min(kNarrowestYears, last - first), last - first);
+    // Keep the year under the pointer where it is.
+    const double share = (to > from) ? (centre - from) / (to - from) : 0.5;
+    double newFrom = centre - share * width;
+    newFrom = std::clamp(newFrom, first, last - width);
+    setYearRange(newFrom, newFrom + width);
+}
+
+void PlotWindow::resetZoom()
+{
+    // Also undoes a right-click zoom-out, which moves the millimetre axes as well.
+    setData(std::move(data_));
+}
+
+void PlotWindow::showYear(double year)
+{
+    const int index = std::isnan(year) ? -1 : data_.index_of(static_cast<int>(std::lround(year)));
+    if (index < 0) {
+        readout_->clear();
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    QString text = QStringLiteral("Year %1   Original %2   Verification %3   Difference %4")
+                       .arg(data_.years[i])
+                       .arg(millimetres(data_.original[i]), millimetres(data_.verification[i]),
+                            millimetres(data_.difference[i]));
+    if (data_.is_marked(data_.years[i]))
+        text += QStringLiteral("   marked *");
+    readout_->setText(text);
+}
+
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == widthView_ || watched == differenceView_))
+        scheduleAlignment();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PlotWindow::scheduleAlignment()
+{
+    // After the charts have taken their new size: a zero-time deferral, not a wait.
+    if (alignmentPending_)
+        return;
+    alignmentPending_ = true;
+    QTimer::singleShot(0, this, &PlotWindow::alignPlotAreas);
+}
+
+void PlotWindow::alignPlotAreas()
+{
+    alignmentPending_ = false;
+    const std::initializer_list<QChart*> charts{widthChart_, differenceChart_};
+    // Let each chart lay itself out freely, then give both the narrower of the two areas.
+    for (QChart* chart : charts) {
+        chart->setPlotArea(QRectF());
+        chart->layout()->activate();
+    }
+    const QRectF a = widthChart_->plotArea();
+    const QRectF b = differenceChart_->plotArea();
+    if (a.isEmpty() || b.isEmpty())
+        return;
+    const double left = std::max(a.left(), b.left());
+    const double right = std::min(a.right(), b.right());
+    if (right <= left)
+        return;
+    for (QChart* chart : charts) {
+        const QRectF area = chart->plotArea();
+        chart->setPlotArea(QRectF(QPointF(left, area.top()), QPointF(right, area.bottom())));
+    }
+}
+
+QImage PlotWindow::renderImage()
+{
+    alignPlotAreas();
+    return centralWidget()->grab().toImage();
+}
+
+bool PlotWindow::writePng(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
+        return false;
+    }
+    if (!renderImage().save(&file, "PNG")) {
+        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PlotWindow::writeSvg(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
+        return false;
+    }
+    alignPlotAreas();
+    QWidget* area = centralWidget();
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(area->size());
+    svg.setViewBox(QRect(QPoint(0, 0), area->size()));
+    svg.setResolution(area->logicalDpiX()); // the drawing's printed size is the window's
+    svg.setTitle(windowTitle());
+    svg.setDescription(title_->text());
+    {
+        QPainter painter(&svg);
+        area->render(&painter);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void PlotWindow::save(const QString& caption, const QString& filter, const QString& suffix,
+                      bool (PlotWindow::*write)(const QString&, QString&))
+{
+    const std::optional<QString> chosen = interaction_.chooseSaveFile(this, caption, filter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    QString error;
+    if (!(this->*write)(path, error))
+        interaction_.showMessage(this, error);
+}
+
+void PlotWindow::savePng()
+{
+    save(QStringLiteral("Save Plot as PNG"), QStringLiteral("PNG Images (*.png)|*.png"), QStringLiteral("png"),
+         &PlotWindow::writePng);
+}
+
+void PlotWindow::saveSvg()
+{
+    save(QStringLiteral("Save Plot as SVG"), QStringLiteral("SVG Images (*.svg)|*.svg"), QStringLiteral("svg"),
+         &PlotWindow::writeSvg);
+}
+
+} // namespace remeter::plot

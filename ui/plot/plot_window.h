@@ -1,0 +1,139 @@
+// The plot window: both series by year above their differences, on one year axis,
+// with zoom, a readout of the year under the pointer, and saving as PNG or SVG.
+#pragma once
+
+#include "ui/plot/plot_data.h"
+#include "ui/plot/plot_interaction.h"
+
+#include <QChartView>
+#include <QMainWindow>
+
+#include <optional>
+#include <utility>
+
+class QAction;
+class QAreaSeries;
+class QChart;
+class QLabel;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace remeter::plot {
+
+// A chart view that reports the year under the pointer and turns the mouse wheel
+// into a zoom of the years, leaving the zoom itself to the window that shares the axis.
+class YearChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit YearChartView(QChart* chart, QWidget* parent = nullptr);
+
+signals:
+    // The year (a real on the axis) under the pointer inside the plot area; NaN
+    // when the pointer leaves it.
+    void yearPointed(double year);
+    // factor < 1 zooms in, > 1 out, around `year`.
+    void yearZoomRequested(double factor, double year);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // The axis value under a point of the viewport, or nothing outside the plot area.
+    std::optional<QPointF> valueAt(const QPointF& viewportPoint) const;
+};
+
+// A top-level window that shows one PlotData until the next replaces it. Controls
+// carry objectNames ("PlotTitle", "WidthChartView", "DifferenceChartView",
+// "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction").
+class PlotWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `interaction` answers the save dialog and error messages; the window does not
+    // own it, and it must outlive the window.
+    explicit PlotWindow(PlotInteraction& interaction, QWidget* parent = nullptr);
+
+    // Shows `data`, replacing what was shown, at full extent.
+    void setData(PlotData data);
+    const PlotData& data() const { return data_; }
+
+    QChart* widthChart() const { return widthChart_; }
+    QChart* differenceChart() const { return differenceChart_; }
+    YearChartView* widthView() const { return widthView_; }
+    YearChartView* differenceView() const { return differenceView_; }
+
+    // The years both charts show now (their shared axis), first and last.
+    std::pair<double, double> yearRange() const;
+    QString titleText() const;
+    QString readoutText() const;
+
+    // The plot as the window shows it, both charts and the heading: what
+    // "Save as PNG" writes.
+    QImage renderImage();
+    // Write the plot; false with `error` set (a whole sentence) when the file cannot be written.
+    bool writePng(const QString& path, QString& error);
+    bool writeSvg(const QString& path, QString& error);
+
+public slots:
+    // Both charts show the years from..to (axis values; a year's point lies on its number).
+    void setYearRange(double from, double to);
+    // Narrows (factor < 1) or widens the years around `centre`, never beyond the span.
+    void zoomYears(double factor, double centre);
+    // Back to the whole span, widths and differences at their full extent.
+    void resetZoom();
+    // The readout for the year nearest `year`; empty outside the span or for NaN.
+    void showYear(double year);
+    // Ask for a file name through the interaction and write the plot there.
+    void savePng();
+    void saveSvg();
+    // Gives both plot areas the same left and right edges, so a year lies at the
+    // same place in both charts.
+    void alignPlotAreas();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildCharts();
+    void scheduleAlignment();
+    void updateYearTicks();
+    void save(const QString& caption, const QString& filter, const QString& suffix,
+              bool (PlotWindow::*write)(const QString&, QString&));
+    std::pair<double, double> fullYearRange() const;
+
+    PlotInteraction& interaction_;
+    PlotData data_;
+
+    QLabel* title_ = nullptr;
+    QLabel* readout_ = nullptr;
+    QChart* widthChart_ = nullptr;
+    QChart* differenceChart_ = nullptr;
+    YearChartView* widthView_ = nullptr;
+    YearChartView* differenceView_ = nullptr;
+
+    QLineSeries* originalSeries_ = nullptr;
+    QLineSeries* verificationSeries_ = nullptr;
+    QScatterSeries* markedWidths_ = nullptr;
+    QLineSeries* differenceSeries_ = nullptr;
+    QScatterSeries* markedDifferences_ = nullptr;
+    QLineSeries* bandUpper_ = nullptr;
+    QLineSeries* bandLower_ = nullptr;
+    QAreaSeries* band_ = nullptr;
+    QLineSeries* zeroLine_ = nullptr;
+
+    QValueAxis* widthYears_ = nullptr;
+    QValueAxis* widthAxis_ = nullptr;
+    QValueAxis* differenceYears_ = nullptr;
+    QValueAxis* differenceAxis_ = nullptr;
+
+    QAction* resetZoomAction_ = nullptr;
+    QAction* savePngAction_ = nullptr;
+    QAction* saveSvgAction_ = nullptr;
+
+    bool syncing_ = false;
+    bool alignmentPending_ = false;
+};
+
+} // namespace remeter::plot
