@@ -315,6 +315,33 @@ TEST(ComparisonRun, ClosedInputFileFailsAtItsFirstRead)
     EXPECT_EQ(ui.progress, std::vector<std::string>{"Reading data from files. . . ."});
 }
 
+TEST(StartValues, NoFileChosenAndBothFormatsDecadal)
+{
+    RunState s;
+    set_start_values(s, "/lab");
+    EXPECT_EQ(s.IN1FILE, " ");
+    EXPECT_EQ(s.IN2FILE, " ");
+    EXPECT_EQ(s.IN3FILE, " ");
+    EXPECT_EQ(s.RWFORMAT, 'D');
+    EXPECT_EQ(s.VERFORMAT, 'D');
+    EXPECT_EQ(s.REMETERPATH, "/lab");
+    EXPECT_TRUE(s.DATA_OK);
+    EXPECT_EQ(s.LAST1, 0);
+    // Every year from -9999 to 9999 is an entry, year 0 included, all 0.0 at first.
+    EXPECT_TRUE(DATALIST::holds(-9999));
+    EXPECT_TRUE(DATALIST::holds(9999));
+    EXPECT_FALSE(DATALIST::holds(-10000));
+    EXPECT_FALSE(DATALIST::holds(10000));
+    s.DATA1[0] = 1.5;
+    s.DATA1[-9999] = 2.5;
+    s.DATA1[9999] = 3.5;
+    EXPECT_EQ(s.DATA1[0], 1.5);
+    EXPECT_EQ(s.DATA1[-9999], 2.5);
+    EXPECT_EQ(s.DATA1[9999], 3.5);
+    EXPECT_EQ(s.DATA1[1], 0.0);
+    EXPECT_EQ(s.DATA2[0], 0.0);
+}
+
 TEST(ClosedFilesMessage, NamesTheFilesThatAreNotOpen)
 {
     test::ScratchDirectory dir;

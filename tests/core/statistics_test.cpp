@@ -408,6 +408,27 @@ TEST(OutlierTest, BoundaryReachedThroughTheDifferenceSums)
     EXPECT_EQ(marks, "*    ");
 }
 
+// Identical series: no difference at all, so every year is marked (0 is at least
+// 2.5 times 0), both verdicts accept, and the perfect fit divides residuals by 1.
+TEST(OutlierTest, IdenticalSeriesMarkEveryYearAndAccept)
+{
+    auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10}, {1.00, 1.20, 0.90, 1.50, 1.10});
+    test::RecordingFrontend ui;
+    CRUNCH(*s);
+    remeter_file(*s, ui);
+    EXPECT_EQ(s->DIFFAV, 0.0);
+    EXPECT_EQ(s->AVDIFSQ, 0.0);
+    EXPECT_EQ(s->ROOTMSE, 0.0);
+    EXPECT_STREQ(verdict_line(ACCEPT_TEST(s->AVDIFSQ)),
+                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT");
+    EXPECT_EQ(regression_coefficient_of_variation(s->ROOTMSE, s->MEAN1), 0.0);
+    for (int year = s->FIRSTYR; year <= s->LASTYR; ++year) {
+        EXPECT_EQ(OUTLIER_TEST(*s, year), '*') << year;
+        EXPECT_EQ(s->RESID, 0.0);
+        EXPECT_EQ(s->STUDENT_RESID, s->RESID);
+    }
+}
+
 TEST(OutlierTest, UndefinedFitGivesUndefinedResidualsButStillMarks)
 {
     auto s = span_state({1.0, 1.5, 4.0}, {1.0, 1.0, 1.0});
