@@ -393,21 +393,27 @@ std::filesystem::path real_data(const std::string& name)
     return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
 }
 
+// The lines of a lab file that begin with `identifier`, line ends as they stand.
+std::string lines_starting(const std::string& all, const std::string& identifier)
+{
+    std::string series;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = all.find('\n', at);
+        const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (line.rfind(identifier, 0) == 0)
+            series += line;
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    return series;
+}
+
 TEST(RealFiles, OneSeriesOfADecadalLabFile)
 {
     const auto path = real_data("co021.rwl");
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no real data beside the repository: " << path;
-    // The lines of the first identifier, 641114 (1270 to 1963), as they stand.
-    const std::string all = test::read_bytes(path);
-    std::string series;
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = all.find('\n', at);
-        const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        if (line.rfind("641114 ", 0) == 0)
-            series += line;
-        at = end == std::string::npos ? all.size() : end + 1;
-    }
+    // The first identifier, 641114 (1270 to 1963), CR LF line ends, zero-padded values.
+    const std::string series = lines_starting(test::read_bytes(path), "641114 ");
     auto s = used_state();
     test::RecordingFrontend ui;
     s->RWFILE.open_text(series, "641114");
@@ -421,6 +427,29 @@ TEST(RealFiles, OneSeriesOfADecadalLabFile)
     EXPECT_NEAR(s->DATA1[1280], 0.33, 1e-12);
     EXPECT_NEAR(s->DATA1[1963], 0.24, 1e-12);
     EXPECT_NEAR(s->DATA1[1964], 9.99, 1e-12);
+}
+
+TEST(RealFiles, OneSeriesInThousandthsWithLfLineEnds)
+{
+    const auto path = real_data("cana181.rwl");
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no real data beside the repository: " << path;
+    // The first identifier, k001ba: its first line starts in 1721 and holds nine values.
+    const std::string series = lines_starting(test::read_bytes(path), "k001ba ");
+    auto s = used_state();
+    test::RecordingFrontend ui;
+    s->VERFILE.open_text(series, "k001ba");
+    get_decadeX2(*s, ui);
+    EXPECT_TRUE(s->DATA_OK);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+    EXPECT_EQ(s->YEAR2, 1721);
+    EXPECT_EQ(s->LAST2, 1998);
+    EXPECT_NEAR(s->DATA2[1721], 0.929, 1e-12);
+    EXPECT_NEAR(s->DATA2[1729], 0.319, 1e-12);
+    EXPECT_NEAR(s->DATA2[1730], 0.267, 1e-12);
+    EXPECT_NEAR(s->DATA2[1998], 0.471, 1e-12);
+    EXPECT_NEAR(s->DATA2[1999], -9.999, 1e-12);
+    EXPECT_EQ(s->DATA2[1720], kUntouched);
 }
 
 TEST(RealFiles, TrimsFileWithoutFinalLineEnd)
