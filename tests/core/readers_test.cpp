@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,33 @@ TEST(ReaderRefusals, EndTheRunWithAMessageThatNamesTheFile)
             for (const std::string& part : c.in_message)
                 EXPECT_NE(ui.messages[0].find(part), std::string::npos) << ui.messages[0];
             EXPECT_EQ(ui.progress, std::vector<std::string>{progress_line(input)});
+        }
+    }
+}
+
+// Texts of random digits, signs, points, letters, blanks, line ends and Ctrl-Z:
+// every reader returns with its progress line added and at most one message, which
+// comes exactly when the run ends; a file it accepts is read to its end.
+TEST(ReaderRefusals, RandomTextsAreReadToTheirEnd)
+{
+    const std::string alphabet = "0123456789999-+.eE a\t\r\n\r\n      \x1A";
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 400);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int k = length(random); k > 0; --k)
+            text += alphabet[pick(random)];
+        for (const char code : {TRIMS, DECADAL, DECADAL_THOU}) {
+            auto s = used_state();
+            test::RecordingFrontend ui;
+            s->RWFILE.open_text(text, "random.rw");
+            read(*s, ui, Input::original, code);
+            if (s->DATA_OK) { // a refused year stops the reading where it stands
+                ASSERT_TRUE(s->RWFILE.eof()) << testing::PrintToString(text);
+            }
+            ASSERT_EQ(ui.progress, std::vector<std::string>{progress_line(Input::original)});
+            ASSERT_EQ(ui.messages.size(), s->DATA_OK ? 0u : 1u) << testing::PrintToString(text);
         }
     }
 }
