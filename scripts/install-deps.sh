@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Remeter need: only those missing.
+# Installs the Debian packages that building and testing Remeter need (clang-14 and its
+# runtime libraries build the fuzz targets): only those missing.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev
   fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
   "$@"
 )
 
