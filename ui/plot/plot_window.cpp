@@ -437,6 +437,10 @@ void PlotWindow::alignPlotAreas()
     for (QChart* chart : charts) {
         const QRectF area = chart->plotArea();
         chart->setPlotArea(QRectF(QPointF(left, area.top()), QPointF(right, area.bottom())));
+        // Lay the axes and series out again now: a plot area equal to the one set
+        // before would otherwise leave them where the free layout just put them.
+        chart->layout()->invalidate();
+        chart->layout()->activate();
     }
 }
 

@@ -69,6 +69,9 @@ public:
     QString titleText() const;
     QString readoutText() const;
 
+    // True while an alignment of the two plot areas waits for the charts' new size.
+    bool alignmentPending() const { return alignmentPending_; }
+
     // The plot as the window shows it, both charts and the heading: what
     // "Save as PNG" writes.
     QImage renderImage();

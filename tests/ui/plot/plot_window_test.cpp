@@ -230,6 +230,70 @@ TEST_F(PlotWindowTest, RendersBothSeriesAndTheMarksAtTheWindowsSize)
     EXPECT_GT(red, 20);
 }
 
+// Where the plot draws the marks of one view: the middle of their red pixels, in x.
+double markCentre(const QImage& image, const QRect& view)
+{
+    int left = view.right(), right = view.left();
+    for (int y = view.top(); y <= view.bottom(); ++y)
+        for (int x = view.left(); x <= view.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 190 && qGreen(p) < 80 && qBlue(p) < 80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_LE(left, right) << "no mark drawn";
+    return (left + right) / 2.0;
+}
+
+// Whether the image shows the left edge of a view's plot area (its frame line) where
+// the chart says the plot area begins: a dark pixel within a pixel of it on most rows.
+bool frameDrawnAtPlotArea(const QImage& image, YearChartView* view, QWidget* imageWidget)
+{
+    const QRectF area = view->chart()->plotArea();
+    const auto toImage = [&](QPointF inChart) {
+        return view->viewport()->mapTo(imageWidget, view->mapFromScene(view->chart()->mapToScene(inChart)));
+    };
+    const QPoint top = toImage(area.topLeft()), bottom = toImage(area.bottomLeft());
+    int rows = 0, drawn = 0;
+    for (int y = top.y() + 2; y < bottom.y() - 2; ++y, ++rows)
+        for (int x = top.x() - 1; x <= top.x() + 1; ++x)
+            if (qGray(image.pixel(x, y)) < 235) {
+                ++drawn;
+                break;
+            }
+    return rows > 0 && drawn > rows * 9 / 10;
+}
+
+TEST_F(PlotWindowTest, AYearIsDrawnAtTheSamePlaceInBothCharts)
+{
+    // The axis labels of the two charts differ in width ("1.50" against "-0.30"), so
+    // near the left edge 2003 would lie at two places if the plot areas were not
+    // aligned. The window aligns them itself once the charts have their size; a
+    // fresh window, not the fixture's (which has been aligned by hand), shows that.
+    PlotWindow fresh(fake);
+    fresh.setData(data);
+    fresh.setYearRange(2002.5, 2009.5);
+    for (int width : {900, 700}) {
+        fresh.resize(width, 640);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !fresh.alignmentPending() &&
+                   fresh.widthChart()->plotArea().left() == fresh.differenceChart()->plotArea().left();
+        }));
+        const QImage image = fresh.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_NEAR(markCentre(image, fresh.widthView()->geometry()),
+                    markCentre(image, fresh.differenceView()->geometry()), 1.0)
+            << "window width " << width;
+        // The axes too, not only the series: the frame lies where the plot area is.
+        for (YearChartView* view : {fresh.widthView(), fresh.differenceView()})
+            EXPECT_TRUE(frameDrawnAtPlotArea(image, view, fresh.centralWidget()))
+                << view->objectName().toStdString() << ", window width " << width;
+    }
+    fresh.close();
+}
+
 TEST_F(PlotWindowTest, SavesPngAndSvgWhereTheDialogSays)
 {
     QTemporaryDir dir;
