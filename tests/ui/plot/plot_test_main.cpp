@@ -1,11 +1,13 @@
-// The plot tests' main: one QApplication for every test, on whatever platform is set
-// (the test runner sets the offscreen one).
+// The plot tests' main: one QApplication for every test, offscreen unless the
+// environment names another platform (listing the tests needs no display either).
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
