@@ -1,0 +1,427 @@
+// Tests of the main window: its controls, places, colours, Tab order and menus, the
+// format lists, the guidance rule, and a comparison run driven from the window.
+#include "tests/ui/window_fixture.h"
+
+#include "core/comparison.h"
+#include "core/run_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTest>
+
+#include <vector>
+
+namespace remeter::ui::test {
+namespace {
+
+using MainWindow = WindowTest;
+
+struct ControlCase {
+    const char* name;
+    const char* caption; // a label's or button's text; nullptr for the others
+    const char* tooltip; // "" when the control has none
+};
+
+const ControlCase kControls[] = {
+    {"OstrelLabel", "REMETER FOR WINDOWS", ""},
+    {"VersionLabel", "VERSION 2.0", ""},
+    {"RWFileLabel", "Step 1. Enter name of file containing original measurements:", ""},
+    {"RWFileButton", "Select Original File", "Opens dialog box to use to select name of original measurement file"},
+    {"RWFileEdit", nullptr, "Type name of original measurement file here"},
+    {"VerFileLabel", "Step 2. Enter name of file containing verification measurements:", ""},
+    {"VerFileButton", "Select Verification File",
+     "Opens dialog box to use to select name of verification measurement file"},
+    {"VerFileEdit", nullptr, "Type name of verification measurement file here"},
+    {"StatFileLabel", "Step 3. Enter name of file to contain the verification output:", ""},
+    {"StatFileButton", "Select Output File", "Opens dialog box to use to select name of output file"},
+    {"OutFileEdit", nullptr, "Type name of output file here"},
+    {"DataFormatLabel", "Step 4. Change data file format, if necessary:", ""},
+    {"RWFormatLabel", "Original Data:", ""},
+    {"VerFormatLabel", "Verification Data:", ""},
+    {"ComboRWDataFormat", nullptr, "Use drop-down menu to select original data format"},
+    {"ComboVerDataFormat", nullptr, "Use drop-down menu to select verification data format"},
+    {"RemeterLabel", "Step 5. Remeter original measurements:", ""},
+    {"RemeterButton", "Remeter Measurements", "Press button to begin verification procedure"},
+    {"ResultsLabel", "Step 6. Display and print results:", ""},
+    {"ResultsButton", "Display Results", "Press button to view and print results"},
+    {"ProgressUpdateMemo", nullptr, "Progress updates appear in this panel"},
+    {"FileStatusBar", nullptr, "Suggested steps to be taken next appear here"},
+    {"RemeterStatusBar", nullptr, "Updates on status of input and output files appear here"},
+};
+
+TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
+{
+    EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Windows");
+    EXPECT_EQ(form->objectName(), "RemeterMainForm");
+    EXPECT_EQ(RemeterMainForm, form.get());
+    for (const ControlCase& c : kControls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = form->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->toolTip(), QLatin1String(c.tooltip));
+        if (!c.caption)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            EXPECT_EQ(label->text(), QLatin1String(c.caption));
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            EXPECT_EQ(button->text(), QLatin1String(c.caption));
+        else
+            ADD_FAILURE() << "neither a label nor a button";
+    }
+    for (auto* list : {form->ComboRWDataFormat, form->ComboVerDataFormat}) {
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "TRIMS");
+        EXPECT_EQ(list->itemText(1), "DECADAL 0.01 mm");
+        EXPECT_EQ(list->itemText(2), "DECADAL 0.001 mm");
+        EXPECT_FALSE(list->isEditable());
+    }
+    EXPECT_TRUE(form->ProgressUpdateMemo->isReadOnly());
+
+    // The start: empty boxes, panel and bars, both lists at DECADAL 0.01 mm.
+    for (auto* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
+        EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(form->ProgressUpdateMemo->toPlainText(), "");
+    EXPECT_EQ(form->guidanceText(), "");
+    for (int panel = 1; panel <= 4; ++panel)
+        EXPECT_EQ(form->panelText(panel), "");
+    EXPECT_EQ(form->ComboRWDataFormat->currentText(), "DECADAL 0.01 mm");
+    EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
+}
+
+// Where the controls stand: their designed top-left corners as long as the font
+// fits, and in every case wide and high enough for their texts.
+void expectNothingClipped(const TRemeterMainForm& window)
+{
+    for (const ControlCase& c : kControls) {
+        auto* widget = window.findChild<QWidget*>(QLatin1String(c.name));
+        if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QPushButton*>(widget) && !qobject_cast<QComboBox*>(widget))
+            continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(widget->width(), widget->sizeHint().width());
+        EXPECT_GE(widget->height(), widget->sizeHint().height());
+        EXPECT_TRUE(window.centralWidget()->rect().contains(widget->geometry()));
+    }
+    for (const char* text :
+         {"Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
+          "remeterwin.ini file.",
+          "Choose \"File | Reopen All\" before resuming verification with the same input and output files"}) {
+        EXPECT_LE(window.fontMetrics().horizontalAdvance(QLatin1String(text)), window.FileStatusBar->width() - 8);
+    }
+    for (int panel = 1; panel <= 3; ++panel) {
+        auto* label = window.RemeterStatusBar->findChild<QLabel*>(QStringLiteral("RemeterStatusPanel%1").arg(panel));
+        ASSERT_NE(label, nullptr);
+        const QString closedText = panel == 1   ? "Original file closed"
+                                   : panel == 2 ? "Verification file closed"
+                                                : "Output file closed";
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(closedText) + 2 * label->frameWidth(), label->width());
+    }
+    // The status bars lie below everything else, the guidance bar first.
+    EXPECT_GE(window.FileStatusBar->y(), window.ResultsButton->geometry().bottom());
+    EXPECT_GE(window.FileStatusBar->y(), window.ProgressUpdateMemo->geometry().bottom());
+    EXPECT_EQ(window.RemeterStatusBar->y(), window.FileStatusBar->geometry().bottom() + 1);
+}
+
+TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThemAndNoTextIsClipped)
+{
+    EXPECT_GE(form->centralWidget()->width(), 640);
+    EXPECT_GE(form->centralWidget()->height(), 460);
+    const struct {
+        QWidget* widget;
+        int x, y;
+    } corners[] = {{form->OstrelLabel, 8, 8},     {form->RWFileLabel, 8, 32},       {form->RWFileButton, 8, 56},
+                   {form->VerFileLabel, 8, 88},   {form->VerFileButton, 8, 112},    {form->StatFileLabel, 8, 144},
+                   {form->StatFileButton, 8, 168}, {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
+                   {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280}, {form->RemeterButton, 8, 304},
+                   {form->ResultsLabel, 8, 336},  {form->ResultsButton, 8, 360}};
+    // The designed places hold as long as the desktop's font leaves them room.
+    if (form->centralWidget()->height() == 460) {
+        for (const auto& c : corners) {
+            SCOPED_TRACE(c.widget->objectName().toStdString());
+            EXPECT_EQ(c.widget->pos(), QPoint(c.x, c.y));
+        }
+        EXPECT_EQ(form->ResultsButton->width(), 177);
+    }
+    // The edit boxes and the version label keep to the right edge.
+    EXPECT_EQ(form->VersionLabel->geometry().right(), form->RWFileEdit->geometry().right());
+    expectNothingClipped(*form);
+}
+
+TEST_F(MainWindow, ALargerFontMakesTheWindowGrowInsteadOfClippingTexts)
+{
+    const QSize before = form->centralWidget()->minimumSize();
+    form.reset();
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSizeF(original.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+
+    TRemeterMainForm bigger(desktop);
+    bigger.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bigger));
+    EXPECT_GT(bigger.centralWidget()->width(), before.width());
+    EXPECT_GT(bigger.centralWidget()->height(), before.height());
+    expectNothingClipped(bigger);
+    bigger.close();
+}
+
+TEST_F(MainWindow, TabMovesAmongTheButtonsAndListsOnly)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const std::vector<QWidget*> order = {form->RWFileButton,       form->VerFileButton,      form->StatFileButton,
+                                         form->ComboRWDataFormat,  form->ComboVerDataFormat, form->RemeterButton,
+                                         form->ResultsButton,      form->RWFileButton};
+    form->RWFileButton->setFocus(Qt::TabFocusReason);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[k]) << "step " << k << ": "
+                                                         << QApplication::focusWidget()->objectName().toStdString();
+    }
+    // The edit boxes and the progress panel take the focus by a click only.
+    for (QWidget* w : std::initializer_list<QWidget*>{form->RWFileEdit, form->VerFileEdit, form->OutFileEdit,
+                                                      form->ProgressUpdateMemo})
+        EXPECT_EQ(w->focusPolicy(), Qt::ClickFocus) << w->objectName().toStdString();
+}
+
+TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
+{
+    EXPECT_EQ(form->menuBar()->objectName(), "RemeterMainMenu");
+    struct Item {
+        const char* name;
+        const char* text;
+    };
+    const struct {
+        const char* name;
+        const char* title;
+        std::vector<Item> items;
+    } menus[] = {
+        {"File1", "&File", {{"CloseAll1", "&Close All"}, {"ReopenAll1", "Re&open All"}, {"N1", ""}, {"Exit1", "&Exit"}}},
+        {"Settings1",
+         "&Settings",
+         {{"GetSettings1", "&Get Settings"}, {"SaveSettings1", "S&ave Settings"}, {"ResetSettings1", "&Reset Settings"}}},
+        {"Help1",
+         "&Help",
+         {{"RemeterforWindowsHelp1", "&Remeter for Windows Help"}, {"About1", "&About Remeter for Windows"}}},
+    };
+    const QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(menus[m].name);
+        QMenu* menu = bar[m]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), menus[m].name);
+        EXPECT_EQ(menu->title(), menus[m].title);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].items.size()));
+        for (std::size_t k = 0; k < menus[m].items.size(); ++k) {
+            EXPECT_EQ(actions[k]->objectName(), menus[m].items[k].name);
+            EXPECT_EQ(actions[k]->text(), menus[m].items[k].text);
+            EXPECT_EQ(actions[k]->isSeparator(), std::string(menus[m].items[k].name) == "N1");
+        }
+    }
+}
+
+TEST_F(MainWindow, ColoursTealYellowAndTheFocusedBoxStandsOut)
+{
+    const QColor teal(0, 128, 128), yellow(255, 255, 0);
+    EXPECT_EQ(form->centralWidget()->palette().color(QPalette::Window), teal);
+    EXPECT_TRUE(form->centralWidget()->autoFillBackground());
+    for (QLabel* label : {form->OstrelLabel, form->RWFileLabel, form->ResultsLabel, form->VerFormatLabel}) {
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), yellow);
+        EXPECT_TRUE(label->font().bold());
+    }
+    EXPECT_EQ(form->ProgressUpdateMemo->palette().color(QPalette::Base), teal);
+    EXPECT_EQ(form->ProgressUpdateMemo->palette().color(QPalette::Text), yellow);
+
+    const QColor normal = QApplication::palette().color(QPalette::Base);
+    const QColor highlighted = QApplication::palette().color(QPalette::ToolTipBase);
+    ASSERT_NE(normal, highlighted);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(form->VerFileEdit, Qt::LeftButton);
+    EXPECT_EQ(form->VerFileEdit->palette().color(QPalette::Base), highlighted);
+    EXPECT_EQ(form->RWFileEdit->palette().color(QPalette::Base), normal);
+    form->ResultsButton->setFocus(Qt::MouseFocusReason); // leaving checks the empty name
+    EXPECT_EQ(form->VerFileEdit->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"Invalid path/filename specified for verification measurement file."});
+}
+
+TEST_F(MainWindow, EachListSetsItsOwnCodeByPosition)
+{
+    const char codes[] = {'T', 'D', 'X'};
+    for (int position : {2, 0, 1, 2}) {
+        pickFormat(form->ComboRWDataFormat, position);
+        EXPECT_EQ(state().RWFORMAT, codes[position]);
+        pickFormat(form->ComboVerDataFormat, (position + 1) % 3);
+        EXPECT_EQ(state().VERFORMAT, codes[(position + 1) % 3]);
+        EXPECT_EQ(state().RWFORMAT, codes[position]) << "the other list's code stays";
+    }
+    // No item selected: the code stays as it was.
+    form->ComboVerDataFormat->setCurrentIndex(-1);
+    EXPECT_EQ(state().VERFORMAT, 'T');
+    form->ComboVerDataFormat->setCurrentIndex(2);
+    EXPECT_EQ(state().VERFORMAT, 'X');
+}
+
+TEST_F(MainWindow, GuidanceRuleCountsTheChosenSlots)
+{
+    const std::string finish = "Finish choosing input and output files and check data formats before proceeding.";
+    const std::string chosen = "Input and output files have been chosen.  Check data formats before proceeding.";
+    const struct {
+        const char* in1;
+        const char* in2;
+        const char* in3;
+        std::string expected; // "before" when the bar keeps its text
+    } cases[] = {
+        {"a.rw", "b.rw", "c.ver", chosen},
+        {"", "", "", chosen}, // an empty text counts as chosen
+        {" ", " ", " ", "before"},
+        {" ", " ", "c.ver", finish},
+        {"a.rw", " ", " ", finish},
+        {"a.rw", "b.rw", " ", finish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.in1) + "|" + c.in2 + "|" + c.in3);
+        form->set_guidance("before");
+        state().IN1FILE = c.in1;
+        state().IN2FILE = c.in2;
+        state().IN3FILE = c.in3;
+        form->CheckFileStatus();
+        EXPECT_EQ(form->guidanceText().toStdString(), c.expected);
+    }
+}
+
+// The expected report of tests/report with the file names the window was given.
+std::string expectedReport(const std::string& file, const std::string& original, const std::string& originalAs,
+                           const std::string& verification, const std::string& verificationAs)
+{
+    std::string report = readFile(reportFixture("expected/" + file));
+    for (const auto& [from, to] : {std::pair{"ORIGINAL FILE    : " + original, "ORIGINAL FILE    : " + originalAs},
+                                   std::pair{"VERIFICATION FILE: " + verification,
+                                             "VERIFICATION FILE: " + verificationAs}}) {
+        const auto at = report.find(from);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            report.replace(at, from.size(), to);
+    }
+    return report;
+}
+
+TEST_F(MainWindow, AWholeRunFromTheWindow)
+{
+    copyFixture("keller.txt");
+    copyFixture("pair-verification.rwl");
+    chooseAll("keller.txt", "pair-verification.rwl", "result.ver");
+    EXPECT_EQ(form->guidanceText(), "Input and output files have been chosen.  Check data formats before proceeding.");
+    EXPECT_EQ(form->panelText(1), "Original file open");
+    EXPECT_EQ(form->panelText(2), "Verification file open");
+    EXPECT_EQ(form->panelText(3), "Output file open");
+    pickFormat(form->ComboRWDataFormat, 0);
+    pickFormat(form->ComboVerDataFormat, 2);
+    form->ProgressUpdateMemo->setPlainText("left from before");
+    ASSERT_EQ(state().RWFORMAT, 'T');
+    ASSERT_EQ(state().VERFORMAT, 'X');
+
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+
+    EXPECT_EQ(progress(), QStringList({"Reading data from files. . . .", "End reading original file. . . .",
+                                       "End reading verification file. . . .", "Computing statistics. . . .",
+                                       "Remetering file. . . .", "Creating output file. . . .",
+                                       "Verification process completed."}));
+    EXPECT_EQ(form->panelText(1), "Original file closed");
+    EXPECT_EQ(form->panelText(2), "Verification file closed");
+    EXPECT_EQ(form->panelText(3), "Output file closed");
+    EXPECT_EQ(form->panelText(4), "");
+    EXPECT_EQ(form->guidanceText(),
+              "Choose \"File | Reopen All\" before resuming verification with the same input and output files");
+    const std::string report = expectedReport("trims-decadal.ver", "keller.txt", (here() / "keller.txt").string(),
+                                              "pair-verification.rwl", (here() / "pair-verification.rwl").string());
+    EXPECT_EQ(readFile(here() / "result.ver"), report);
+    EXPECT_EQ(readFile(here() / "remeterprint.txt"), report);
+    EXPECT_FALSE(std::filesystem::exists(here() / "remeteroutput.bak"));
+    // The slots are used up, the boxes still show the names.
+    EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
+    EXPECT_EQ(form->OutFileEdit->text().toStdString(), (here() / "result.ver").string());
+
+    // "Display Results" hands the print copy of the start-up directory to the desktop.
+    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(QString::fromStdString((here() / "remeterprint.txt").string())));
+}
+
+TEST_F(MainWindow, ARunWithoutOpenFilesSaysWhichToChooseAndReadsNothing)
+{
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    form->ProgressUpdateMemo->setPlainText("kept");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    const auto messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], closed_files_message(state()));
+    EXPECT_NE(messages[0].find("verification and output files are not open"), std::string::npos) << messages[0];
+    EXPECT_EQ(progress(), QStringList{"kept"});
+}
+
+TEST_F(MainWindow, SeriesWithoutACommonYearEndTheRunWithOneMessage)
+{
+    remeter::test::write_bytes(here() / "early.rw", "EARLY   1795   120   135    98   143   110\r\n"
+                                                    "EARLY   1800   999\r\n");
+    remeter::test::write_bytes(here() / "late.rw", "LATE    1800   125   160    87   999\r\n");
+    chooseAll("early.rw", "late.rw", "out.ver");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{"No overlap between the two files."});
+    EXPECT_EQ(progress(), QStringList({"Reading data from files. . . .", "End reading original file. . . .",
+                                       "End reading verification file. . . .", "Computing statistics. . . .",
+                                       "Verification process completed."}));
+    EXPECT_EQ(readFile(here() / "out.ver"), "");
+    EXPECT_EQ(form->panelText(3), "Output file open");
+}
+
+TEST_F(MainWindow, AFailedWriteIsOneMessageWithTheSystemsReason)
+{
+    copyFixture("pair-original.rw");
+    copyFixture("pair-verification.rwl");
+    chooseAll("pair-original.rw", "pair-verification.rwl", "gone/out.ver");
+    pickFormat(form->ComboVerDataFormat, 2);
+    // The output's folder does not exist: the choice itself fails with the reason.
+    auto messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("gone/out.ver"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("No such file or directory"), std::string::npos) << messages[0];
+    EXPECT_EQ(form->panelText(3), "");
+
+    // A chosen output file removed before the run: the report cannot be appended.
+    desktop.answerFile(here() / "out.ver");
+    QTest::mouseClick(form->StatFileButton, Qt::LeftButton);
+    std::filesystem::remove(here() / "out.ver");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("out.ver"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("No such file or directory"), std::string::npos) << messages[0];
+    EXPECT_FALSE(progress().contains("Verification process completed."));
+    EXPECT_EQ(form->panelText(3), "Output file open");
+}
+
+TEST_F(MainWindow, DisplayResultsBeforeAnyRunShowsNothingOfItsOwn)
+{
+    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), (here() / "remeterprint.txt").string());
+    EXPECT_FALSE(std::filesystem::exists(here() / "remeterprint.txt"));
+}
+
+} // namespace
+} // namespace remeter::ui::test

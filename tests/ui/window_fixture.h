@@ -1,0 +1,81 @@
+// What the window tests share: a scripted desktop in place of boxes, dialogs and
+// the opener, and a fixture that starts the window in a scratch working directory.
+#pragma once
+
+#include "ui/interaction.h"
+#include "ui/main_form.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <ostream>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace remeter::ui::test {
+
+// Answers the window's requests from a script and records them. A file dialog
+// with no answer scripted, or a modal dialog with no handler, fails the test.
+class ScriptedDesktop : public Interaction {
+public:
+    void showMessage(QWidget* parent, const QString& text) override;
+    std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
+    void openWithDesktop(const QUrl& url) override { opened.push_back(url); }
+    int runModal(QDialog& dialog) override;
+
+    // The next file dialog returns `path`; nullopt stands for Cancel.
+    void answerFile(std::optional<std::filesystem::path> path);
+    // Returns the messages shown so far and forgets them.
+    std::vector<std::string> takeMessages();
+
+    std::vector<std::string> messages;
+    std::vector<FileDialogRequest> requests;
+    std::vector<QUrl> opened;
+    struct FileAnswer {
+        bool cancel;
+        QString path;
+    };
+    std::deque<FileAnswer> fileAnswers;
+    std::function<int(QDialog&)> modalHandler;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RunState& state() { return form->state(); }
+    std::filesystem::path here() const { return scratch.path(); }
+
+    // Copies a file of tests/report/fixtures (or examples/) into the working directory.
+    void copyFixture(const std::string& name, const std::string& as = "");
+    // Types `text` into an edit box and leaves it, as a user would.
+    void typeAndLeave(QLineEdit* edit, const QString& text);
+    // Picks an item of a list by keyboard, as a user would.
+    void pickFormat(QComboBox* list, int position);
+    // Chooses the three files by dialog: each name is taken in the working directory.
+    void chooseAll(const std::string& original, const std::string& verification, const std::string& output);
+    // Lines of the progress panel.
+    QStringList progress() const;
+
+    remeter::test::ScratchDirectory scratch;
+    ScriptedDesktop desktop;
+    std::unique_ptr<TRemeterMainForm> form;
+};
+
+std::string readFile(const std::filesystem::path& path);
+std::filesystem::path reportFixture(const std::string& relative);
+
+} // namespace remeter::ui::test

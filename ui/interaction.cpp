@@ -1,0 +1,48 @@
+// The desktop side of the window's requests: real boxes, dialogs and the desktop's opener.
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace remeter::ui {
+
+QStringList qtNameFilters(const QString& barFilter)
+{
+    const QStringList parts = barFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2) {
+        const QString& description = parts[k];
+        if (description.endsWith(QLatin1Char(')')))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + parts[k + 1] + QLatin1Char(')');
+    }
+    return filters;
+}
+
+void QtInteraction::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtInteraction::chooseFile(QWidget* parent, const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.caption, QDir::currentPath());
+    dialog.setObjectName(request.objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(request.filter));
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+void QtInteraction::openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+int QtInteraction::runModal(QDialog& dialog) { return dialog.exec(); }
+
+} // namespace remeter::ui

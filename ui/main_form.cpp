@@ -1,0 +1,562 @@
+// The main window: its controls and menus, their places and colours, the core's
+// front end, the format lists, the guidance rule, the run and the results display.
+#include "ui/main_form.h"
+
+#include "core/comparison.h"
+#include "core/errors.h"
+#include "report/report.h"
+#include "ui/about_dialog.h"
+#include "ui/help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+remeter::ui::TRemeterMainForm* RemeterMainForm = nullptr;
+
+namespace remeter::ui {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+const QColor kYellow(255, 255, 0);
+
+// The three items of both format lists; an item's position gives its code.
+const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
+
+// Every text the guidance bar can show, and every text of the file panels:
+// the window is made wide enough for the longest of them.
+const char* const kGuidanceTexts[] = {
+    "Finish choosing input and output files and check data formats before proceeding.",
+    "Input and output files have been chosen.  Check data formats before proceeding.",
+    "Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
+    "remeterwin.ini file.",
+    "Choose \"File | Reopen All\" before resuming verification with the same input and output files",
+};
+const char* const kPanelTexts[3][2] = {
+    {"Original file open", "Original file closed"},
+    {"Verification file open", "Verification file closed"},
+    {"Output file open", "Output file closed"},
+};
+const int kPanelWidths[4] = {125, 125, 125, 50};
+
+constexpr int kMargin = 15;   // from the right edge of the client area
+constexpr int kStatusHeight = 23;
+
+QLabel* stepLabel(const char* name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QPushButton* pushButton(const char* name, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* editBox(const char* name, const QString& tip, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setToolTip(tip);
+    edit->setFocusPolicy(Qt::ClickFocus); // typed into after a click, not reached by Tab
+    return edit;
+}
+
+QComboBox* formatList(const char* name, const QString& tip, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setToolTip(tip);
+    list->addItems({QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
+    list->setFocusPolicy(Qt::StrongFocus);
+    return list;
+}
+
+// The system's colours, every one set, so that nothing is inherited from the
+// teal client area.
+QPalette systemPalette()
+{
+    QPalette colours = QApplication::palette();
+    colours.setResolveMask(~QPalette::ResolveMask(0));
+    return colours;
+}
+
+int textWidth(const QWidget* widget, const QString& text)
+{
+    return widget->fontMetrics().horizontalAdvance(text);
+}
+
+} // namespace
+
+TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
+    : QMainWindow(parent), interaction_(interaction), state_(std::make_unique<RunState>())
+{
+    setObjectName(QStringLiteral("RemeterMainForm"));
+    setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
+    build_controls();
+    build_menus();
+    apply_colours();
+    arrange_controls();
+    AboutDialog = new TAboutDialog(this);
+    FormCreate();
+    RemeterMainForm = this;
+}
+
+TRemeterMainForm::~TRemeterMainForm()
+{
+    if (RemeterMainForm == this)
+        RemeterMainForm = nullptr;
+    delete help_;
+}
+
+void TRemeterMainForm::build_controls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+
+    OstrelLabel = stepLabel("OstrelLabel", QStringLiteral("REMETER FOR WINDOWS"), client);
+    VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION 2.0"), client);
+    VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    RWFileLabel = stepLabel("RWFileLabel",
+                            QStringLiteral("Step 1. Enter name of file containing original measurements:"), client);
+    RWFileButton = pushButton("RWFileButton", QStringLiteral("Select Original File"),
+                              QStringLiteral("Opens dialog box to use to select name of original measurement file"),
+                              client);
+    RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);
+
+    VerFileLabel = stepLabel(
+        "VerFileLabel", QStringLiteral("Step 2. Enter name of file containing verification measurements:"), client);
+    VerFileButton = pushButton(
+        "VerFileButton", QStringLiteral("Select Verification File"),
+        QStringLiteral("Opens dialog box to use to select name of verification measurement file"), client);
+    VerFileEdit = editBox("VerFileEdit", QStringLiteral("Type name of verification measurement file here"), client);
+
+    StatFileLabel = stepLabel(
+        "StatFileLabel", QStringLiteral("Step 3. Enter name of file to contain the verification output:"), client);
+    StatFileButton = pushButton("StatFileButton", QStringLiteral("Select Output File"),
+                                QStringLiteral("Opens dialog box to use to select name of output file"), client);
+    OutFileEdit = editBox("OutFileEdit", QStringLiteral("Type name of output file here"), client);
+
+    DataFormatLabel =
+        stepLabel("DataFormatLabel", QStringLiteral("Step 4. Change data file format, if necessary:"), client);
+    RWFormatLabel = stepLabel("RWFormatLabel", QStringLiteral("Original Data:"), client);
+    VerFormatLabel = stepLabel("VerFormatLabel", QStringLiteral("Verification Data:"), client);
+    ComboRWDataFormat =
+        formatList("ComboRWDataFormat", QStringLiteral("Use drop-down menu to select original data format"), client);
+    ComboVerDataFormat = formatList("ComboVerDataFormat",
+                                    QStringLiteral("Use drop-down menu to select verification data format"), client);
+
+    RemeterLabel = stepLabel("RemeterLabel", QStringLiteral("Step 5. Remeter original measurements:"), client);
+    RemeterButton = pushButton("RemeterButton", QStringLiteral("Remeter Measurements"),
+                               QStringLiteral("Press button to begin verification procedure"), client);
+    ResultsLabel = stepLabel("ResultsLabel", QStringLiteral("Step 6. Display and print results:"), client);
+    ResultsButton = pushButton("ResultsButton", QStringLiteral("Display Results"),
+                               QStringLiteral("Press button to view and print results"), client);
+
+    ProgressUpdateMemo = new QPlainTextEdit(client);
+    ProgressUpdateMemo->setObjectName(QStringLiteral("ProgressUpdateMemo"));
+    ProgressUpdateMemo->setToolTip(QStringLiteral("Progress updates appear in this panel"));
+    ProgressUpdateMemo->setReadOnly(true);
+    ProgressUpdateMemo->setFocusPolicy(Qt::ClickFocus);
+    ProgressUpdateMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // The guidance bar shows its text in a label of its own: a status bar's
+    // temporary message would be wiped by the menus' status tips.
+    FileStatusBar = new QStatusBar(client);
+    FileStatusBar->setObjectName(QStringLiteral("FileStatusBar"));
+    FileStatusBar->setToolTip(QStringLiteral("Suggested steps to be taken next appear here"));
+    FileStatusBar->setSizeGripEnabled(false);
+    guidance_ = new QLabel(FileStatusBar);
+    guidance_->setObjectName(QStringLiteral("FileStatusText"));
+    FileStatusBar->addWidget(guidance_, 1);
+
+    RemeterStatusBar = new QStatusBar(client);
+    RemeterStatusBar->setObjectName(QStringLiteral("RemeterStatusBar"));
+    RemeterStatusBar->setToolTip(QStringLiteral("Updates on status of input and output files appear here"));
+    RemeterStatusBar->setSizeGripEnabled(false);
+    for (int k = 0; k < 4; ++k) {
+        panels_[k] = new QLabel(RemeterStatusBar);
+        panels_[k]->setObjectName(QStringLiteral("RemeterStatusPanel%1").arg(k + 1));
+        panels_[k]->setFrameShape(QFrame::Panel);
+        panels_[k]->setFrameShadow(QFrame::Sunken);
+        RemeterStatusBar->addWidget(panels_[k]);
+    }
+
+    connect(RWFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenRWFile);
+    connect(VerFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenVerFile);
+    connect(StatFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenOutFile);
+    connect(RemeterButton, &QPushButton::clicked, this, &TRemeterMainForm::RemeterButtonClick);
+    connect(ResultsButton, &QPushButton::clicked, this, &TRemeterMainForm::ResultsButtonClick);
+    connect(ComboRWDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboRWDataFormatChange);
+    connect(ComboVerDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboVerDataFormatChange);
+    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
+        edit->installEventFilter(this);
+
+    // Tab reaches the five buttons and the two lists only, top to bottom.
+    setTabOrder(RWFileButton, VerFileButton);
+    setTabOrder(VerFileButton, StatFileButton);
+    setTabOrder(StatFileButton, ComboRWDataFormat);
+    setTabOrder(ComboRWDataFormat, ComboVerDataFormat);
+    setTabOrder(ComboVerDataFormat, RemeterButton);
+    setTabOrder(RemeterButton, ResultsButton);
+}
+
+void TRemeterMainForm::build_menus()
+{
+    menuBar()->setObjectName(QStringLiteral("RemeterMainMenu"));
+    auto item = [this](QMenu* menu, const char* name, const QString& text, void (TRemeterMainForm::*handler)()) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    CloseAll1 = item(File1, "CloseAll1", QStringLiteral("&Close All"), &TRemeterMainForm::CloseAll1Click);
+    ReopenAll1 = item(File1, "ReopenAll1", QStringLiteral("Re&open All"), &TRemeterMainForm::ReopenAll1Click);
+    N1 = File1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Exit1 = item(File1, "Exit1", QStringLiteral("&Exit"), &TRemeterMainForm::Exit1Click);
+
+    Settings1 = menuBar()->addMenu(QStringLiteral("&Settings"));
+    Settings1->setObjectName(QStringLiteral("Settings1"));
+    GetSettings1 = item(Settings1, "GetSettings1", QStringLiteral("&Get Settings"), &TRemeterMainForm::GetSettings1Click);
+    SaveSettings1 =
+        item(Settings1, "SaveSettings1", QStringLiteral("S&ave Settings"), &TRemeterMainForm::SaveSettings1Click);
+    ResetSettings1 =
+        item(Settings1, "ResetSettings1", QStringLiteral("&Reset Settings"), &TRemeterMainForm::ResetSettings1Click);
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    RemeterforWindowsHelp1 = item(Help1, "RemeterforWindowsHelp1", QStringLiteral("&Remeter for Windows Help"),
+                                  &TRemeterMainForm::RemeterforWindowsHelp1Click);
+    About1 = item(Help1, "About1", QStringLiteral("&About Remeter for Windows"), &TRemeterMainForm::About1Click);
+}
+
+void TRemeterMainForm::apply_colours()
+{
+    QWidget* client = centralWidget();
+    QPalette teal = client->palette();
+    teal.setColor(QPalette::Window, kTeal);
+    client->setPalette(teal);
+    client->setAutoFillBackground(true);
+
+    for (QLabel* label : {OstrelLabel, VersionLabel, RWFileLabel, VerFileLabel, StatFileLabel, DataFormatLabel,
+                          RWFormatLabel, VerFormatLabel, RemeterLabel, ResultsLabel}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, kYellow);
+        label->setPalette(colours);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+
+    QPalette memo = ProgressUpdateMemo->palette();
+    memo.setColor(QPalette::Base, kTeal);
+    memo.setColor(QPalette::Text, kYellow);
+    ProgressUpdateMemo->setPalette(memo);
+
+    // Everything else keeps the system's colours on the teal client area.
+    const QPalette system = systemPalette();
+    for (QWidget* widget : std::initializer_list<QWidget*>{RWFileButton, VerFileButton, StatFileButton, RemeterButton,
+                                                           ResultsButton, ComboRWDataFormat, ComboVerDataFormat,
+                                                           FileStatusBar, RemeterStatusBar}) {
+        widget->setPalette(system);
+        widget->setAutoFillBackground(true);
+    }
+    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
+        set_edit_focus_colour(edit, false);
+}
+
+void TRemeterMainForm::set_edit_focus_colour(QLineEdit* edit, bool focused)
+{
+    const QPalette system = systemPalette();
+    QPalette colours = system;
+    if (focused) {
+        colours.setColor(QPalette::Base, system.color(QPalette::ToolTipBase));
+        colours.setColor(QPalette::Text, system.color(QPalette::ToolTipText));
+    }
+    edit->setPalette(colours);
+}
+
+// Places the controls where the window's design puts them. Where the desktop's
+// font needs more room than the design gives, a control grows to its text, the
+// rows below it move down, and the window grows with them.
+void TRemeterMainForm::arrange_controls()
+{
+    struct Spec {
+        QWidget* widget;
+        int x, y, w, h;
+        bool fitText; // grows to its size hint
+    };
+    const std::vector<Spec> specs = {
+        {OstrelLabel, 8, 8, 170, 17, true},          {VersionLabel, 532, 8, 93, 17, true},
+        {RWFileLabel, 8, 32, 414, 17, true},         {RWFileButton, 8, 56, 177, 25, true},
+        {RWFileEdit, 200, 56, 425, 24, false},       {VerFileLabel, 8, 88, 438, 17, true},
+        {VerFileButton, 8, 112, 177, 25, true},      {VerFileEdit, 200, 112, 425, 24, false},
+        {StatFileLabel, 8, 144, 400, 17, true},      {StatFileButton, 8, 168, 177, 25, true},
+        {OutFileEdit, 200, 168, 425, 24, false},     {DataFormatLabel, 8, 200, 310, 17, true},
+        {RWFormatLabel, 8, 224, 97, 17, true},       {VerFormatLabel, 168, 224, 121, 17, true},
+        {ComboRWDataFormat, 8, 248, 129, 21, true},  {ComboVerDataFormat, 168, 248, 129, 21, true},
+        {RemeterLabel, 8, 280, 259, 17, true},       {RemeterButton, 8, 304, 177, 25, true},
+        {ResultsLabel, 8, 336, 225, 17, true},       {ResultsButton, 8, 360, 177, 25, true},
+    };
+
+    // Heights: each row (the controls of one design top) is as high as its tallest
+    // text needs; the extra pushes everything below it down.
+    std::vector<int> rowTops;
+    for (const Spec& s : specs)
+        if (std::find(rowTops.begin(), rowTops.end(), s.y) == rowTops.end())
+            rowTops.push_back(s.y);
+    std::sort(rowTops.begin(), rowTops.end());
+    auto sizeOf = [](const Spec& s) {
+        const QSize hint = s.widget->sizeHint();
+        return QSize(s.fitText ? std::max(s.w, hint.width()) : s.w, std::max(s.h, hint.height()));
+    };
+    std::vector<int> shiftAt(rowTops.size(), 0);
+    int shift = 0;
+    for (std::size_t r = 0; r < rowTops.size(); ++r) {
+        shiftAt[r] = shift;
+        int extra = 0;
+        for (const Spec& s : specs)
+            if (s.y == rowTops[r])
+                extra = std::max(extra, sizeOf(s).height() - s.h);
+        shift += extra;
+    }
+    auto rowShift = [&](int y) {
+        return shiftAt[static_cast<std::size_t>(std::find(rowTops.begin(), rowTops.end(), y) - rowTops.begin())];
+    };
+
+    // Widths: the buttons' column, the two lists and the progress panel move
+    // right when the controls on their left have grown.
+    QRect place[64];
+    int right = 640 - kMargin;
+    int buttonRight = 185;
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+        const Spec& s = specs[k];
+        const QSize size = sizeOf(s);
+        place[k] = QRect(s.x, s.y + rowShift(s.y), size.width(), size.height());
+        if (s.widget == RWFileButton || s.widget == VerFileButton || s.widget == StatFileButton)
+            buttonRight = std::max(buttonRight, place[k].right() + 1);
+    }
+    auto find = [&](QWidget* w) -> QRect& {
+        for (std::size_t k = 0; k < specs.size(); ++k)
+            if (specs[k].widget == w)
+                return place[k];
+        return place[0];
+    };
+    const int editLeft = std::max(200, buttonRight + 15);
+    QRect& rwList = find(ComboRWDataFormat);
+    QRect& rwLabel = find(RWFormatLabel);
+    const int verLeft = std::max({168, rwList.right() + 1 + 31, rwLabel.right() + 1 + 12});
+    find(VerFormatLabel).moveLeft(verLeft);
+    find(ComboVerDataFormat).moveLeft(verLeft);
+    const int memoLeft =
+        std::max({328, find(ComboVerDataFormat).right() + 1 + 31, find(VerFormatLabel).right() + 1 + 12});
+    const int memoTop = 200 + rowShift(200);
+    const int memoBottom = find(ResultsButton).bottom() + 1;
+
+    // The window is as wide as its widest text needs: the labels, the guidance
+    // texts and the file panels.
+    for (std::size_t k = 0; k < specs.size(); ++k)
+        if (specs[k].widget != VersionLabel && specs[k].fitText)
+            right = std::max(right, place[k].right() + 1);
+    right = std::max(right, memoLeft + 297);
+    right = std::max(right, editLeft + 200);
+    int guidanceWidth = 0;
+    for (const char* text : kGuidanceTexts)
+        guidanceWidth = std::max(guidanceWidth, textWidth(guidance_, QString::fromLatin1(text)));
+    const int barChrome = 24; // the status bar's and the label's margins
+    right = std::max(right, guidanceWidth + barChrome - kMargin);
+    int panelsWidth = 0;
+    for (int k = 0; k < 4; ++k) {
+        int width = kPanelWidths[k];
+        if (k < 3)
+            for (const char* text : kPanelTexts[k])
+                width = std::max(width, textWidth(panels_[k], QString::fromLatin1(text)) + 12);
+        panels_[k]->setFixedWidth(width);
+        panelsWidth += width + 6;
+    }
+    right = std::max(right, panelsWidth + barChrome - kMargin);
+    content_width_ = right + kMargin;
+
+    const int clientWidth = std::max(content_width_, centralWidget()->width());
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+        QRect r = place[k];
+        if (specs[k].widget == RWFileEdit || specs[k].widget == VerFileEdit || specs[k].widget == OutFileEdit) {
+            r.setLeft(editLeft);
+            r.setRight(clientWidth - kMargin - 1);
+        }
+        if (specs[k].widget == VersionLabel)
+            r.moveRight(clientWidth - kMargin - 1); // kept at the right edge
+        specs[k].widget->setGeometry(r);
+    }
+    ProgressUpdateMemo->setGeometry(memoLeft, memoTop, clientWidth - kMargin - memoLeft, memoBottom - memoTop);
+
+    const int statusHeight = std::max({kStatusHeight, FileStatusBar->sizeHint().height(),
+                                       RemeterStatusBar->sizeHint().height()});
+    const int statusTop = 414 + shift;
+    FileStatusBar->setGeometry(0, statusTop, clientWidth, statusHeight);
+    RemeterStatusBar->setGeometry(0, statusTop + statusHeight, clientWidth, statusHeight);
+    const int clientHeight = statusTop + 2 * statusHeight;
+    centralWidget()->setMinimumSize(content_width_, clientHeight);
+}
+
+void TRemeterMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (centralWidget())
+        arrange_controls();
+}
+
+bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Switching to another window or opening a menu keeps the box's focus
+        // within this window: the box has not been left.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QMainWindow::eventFilter(watched, event);
+        const bool in = event->type() == QEvent::FocusIn;
+        if (watched == RWFileEdit)
+            in ? RWFileEditEnter() : RWFileEditExit();
+        else if (watched == VerFileEdit)
+            in ? VerFileEditEnter() : VerFileEditExit();
+        else if (watched == OutFileEdit)
+            in ? OutFileEditEnter() : OutFileEditExit();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- The core's front end ----
+
+void TRemeterMainForm::clear_progress() { ProgressUpdateMemo->clear(); }
+
+void TRemeterMainForm::add_progress(const std::string& line)
+{
+    ProgressUpdateMemo->appendPlainText(QString::fromStdString(line));
+}
+
+void TRemeterMainForm::show_message(const std::string& text) { message(QString::fromStdString(text)); }
+
+void TRemeterMainForm::set_file_state(int panel, const std::string& text)
+{
+    if (panel >= 1 && panel <= 3)
+        panels_[panel - 1]->setText(QString::fromStdString(text));
+}
+
+void TRemeterMainForm::set_guidance(const std::string& text) { guidance_->setText(QString::fromStdString(text)); }
+
+QString TRemeterMainForm::guidanceText() const { return guidance_->text(); }
+
+QString TRemeterMainForm::panelText(int panel) const
+{
+    return panel >= 1 && panel <= 4 ? panels_[panel - 1]->text() : QString();
+}
+
+void TRemeterMainForm::message(const QString& text) { interaction_.showMessage(this, text); }
+
+void TRemeterMainForm::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const IoError& e) {
+        message(QString::fromStdString(e.what()));
+    }
+}
+
+// ---- Step 4: the format lists ----
+
+void TRemeterMainForm::ComboRWDataFormatChange()
+{
+    const int position = ComboRWDataFormat->currentIndex();
+    if (position >= 0 && position < 3)
+        state_->RWFORMAT = kFormatCodes[position];
+}
+
+void TRemeterMainForm::ComboVerDataFormatChange()
+{
+    const int position = ComboVerDataFormat->currentIndex();
+    if (position >= 0 && position < 3)
+        state_->VERFORMAT = kFormatCodes[position];
+}
+
+void TRemeterMainForm::show_code(QComboBox* list, char code)
+{
+    const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), code);
+    list->setCurrentIndex(found == std::end(kFormatCodes) ? 1 : static_cast<int>(found - kFormatCodes));
+}
+
+// ---- The guidance rule ----
+
+void TRemeterMainForm::CheckFileStatus()
+{
+    const int chosen = !is_blank(state_->IN1FILE) + !is_blank(state_->IN2FILE) + !is_blank(state_->IN3FILE);
+    if (chosen == 3)
+        set_guidance("Input and output files have been chosen.  Check data formats before proceeding.");
+    else if (chosen > 0)
+        set_guidance("Finish choosing input and output files and check data formats before proceeding.");
+}
+
+// ---- Step 5 and 6 ----
+
+void TRemeterMainForm::RemeterButtonClick()
+{
+    const std::string closed = closed_files_message(*state_);
+    if (!closed.empty()) {
+        show_message(closed);
+        return;
+    }
+    guarded([this] { run_comparison(*state_, *this, write_file); });
+}
+
+void TRemeterMainForm::ResultsButtonClick()
+{
+    const auto copy = std::filesystem::path(state_->REMETERPATH) / PRINTFILE;
+    interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy.string())));
+}
+
+// ---- Exit, help and About ----
+
+void TRemeterMainForm::Exit1Click() { close(); }
+
+void TRemeterMainForm::RemeterforWindowsHelp1Click()
+{
+    const auto helpFile = std::filesystem::path(state_->REMETERPATH) / "remeter.chm";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(helpFile, ec)) {
+        interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(helpFile.string())));
+        return;
+    }
+    if (!help_)
+        help_ = new HelpWindow();
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void TRemeterMainForm::About1Click() { interaction_.runModal(*AboutDialog); }
+
+} // namespace remeter::ui

@@ -1,0 +1,186 @@
+// The main window: the six steps of a comparison, its progress, the files' state and the menus.
+#pragma once
+
+#include "core/frontend.h"
+#include "core/run_state.h"
+#include "ui/interaction.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace remeter::ui {
+
+class HelpWindow;
+class TAboutDialog;
+
+// The window owns the program's one run state and is the core's front end. Every
+// control carries its name as objectName; the handlers are public so that tests
+// can call them as the events would.
+class TRemeterMainForm : public QMainWindow, public Frontend {
+    Q_OBJECT
+public:
+    // `interaction` answers for the desktop (boxes, dialogs, the opener); the window
+    // does not own it, and it must outlive the window.
+    explicit TRemeterMainForm(Interaction& interaction, QWidget* parent = nullptr);
+    ~TRemeterMainForm() override;
+
+    RunState& state() { return *state_; }
+    const RunState& state() const { return *state_; }
+
+    // What the two status bars show: the guidance text, and panel 1 to 4.
+    QString guidanceText() const;
+    QString panelText(int panel) const;
+
+    TAboutDialog* aboutDialog() const { return AboutDialog; }
+    // The manual's window once Help has opened it, otherwise null.
+    HelpWindow* helpWindow() const { return help_; }
+
+    // Frontend: what the core tells the user.
+    void clear_progress() override;
+    void add_progress(const std::string& line) override;
+    void show_message(const std::string& text) override;
+    void set_file_state(int panel, const std::string& text) override;
+    void set_guidance(const std::string& text) override;
+
+    // Controls.
+    QLabel* OstrelLabel = nullptr;
+    QLabel* VersionLabel = nullptr;
+    QLabel* RWFileLabel = nullptr;
+    QPushButton* RWFileButton = nullptr;
+    QLineEdit* RWFileEdit = nullptr;
+    QLabel* VerFileLabel = nullptr;
+    QPushButton* VerFileButton = nullptr;
+    QLineEdit* VerFileEdit = nullptr;
+    QLabel* StatFileLabel = nullptr;
+    QPushButton* StatFileButton = nullptr;
+    QLineEdit* OutFileEdit = nullptr;
+    QLabel* DataFormatLabel = nullptr;
+    QLabel* RWFormatLabel = nullptr;
+    QLabel* VerFormatLabel = nullptr;
+    QComboBox* ComboRWDataFormat = nullptr;
+    QComboBox* ComboVerDataFormat = nullptr;
+    QLabel* RemeterLabel = nullptr;
+    QPushButton* RemeterButton = nullptr;
+    QLabel* ResultsLabel = nullptr;
+    QPushButton* ResultsButton = nullptr;
+    QPlainTextEdit* ProgressUpdateMemo = nullptr;
+    QStatusBar* FileStatusBar = nullptr;
+    QStatusBar* RemeterStatusBar = nullptr;
+
+    // Menus.
+    QMenu* File1 = nullptr;
+    QAction* CloseAll1 = nullptr;
+    QAction* ReopenAll1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Settings1 = nullptr;
+    QAction* GetSettings1 = nullptr;
+    QAction* SaveSettings1 = nullptr;
+    QAction* ResetSettings1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* RemeterforWindowsHelp1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // The About box, created hidden with the window.
+    TAboutDialog* AboutDialog = nullptr;
+
+public slots:
+    // Start-up values (run from the constructor).
+    void FormCreate();
+
+    // Step 1 to 3: files chosen by dialog or typed.
+    void OpenRWFile();
+    void OpenVerFile();
+    void OpenOutFile();
+    void RWFileEditEnter();
+    void RWFileEditExit();
+    void VerFileEditEnter();
+    void VerFileEditExit();
+    void OutFileEditEnter();
+    void OutFileEditExit();
+    void check_rwfile();
+    void check_verfile();
+    void check_outfile();
+
+    // Step 4 to 6.
+    void ComboRWDataFormatChange();
+    void ComboVerDataFormatChange();
+    void RemeterButtonClick();
+    void ResultsButtonClick();
+
+    // The guidance rule.
+    void CheckFileStatus();
+
+    // Menus.
+    void CloseAll1Click();
+    void ReopenAll1Click();
+    void Exit1Click();
+    void GetSettings1Click();
+    void SaveSettings1Click();
+    void ResetSettings1Click();
+    void RemeterforWindowsHelp1Click();
+    void About1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // One of the two measurement files: its slot, file, edit box, panel and texts.
+    struct InputSlot {
+        std::string RunState::*name;
+        TextFile RunState::*file;
+        QLineEdit* edit;
+        int panel;
+        const char* open_text;
+        const char* invalid_text;
+    };
+    InputSlot input_slot(int panel);
+
+    void build_controls();
+    void build_menus();
+    void arrange_controls();
+    void apply_colours();
+    void set_edit_focus_colour(QLineEdit* edit, bool focused);
+
+    // Runs `step`; an input/output failure ends it with one message box.
+    void guarded(const std::function<void()>& step);
+
+    void choose_input(const InputSlot& slot);
+    void check_input(const InputSlot& slot);
+    void check_output();
+    // Backs up an existing output file and creates `name` empty; false when the
+    // name is refused (the user has been told why).
+    bool create_output(const std::string& name);
+    bool names_print_copy(const std::string& name) const;
+    void show_code(QComboBox* list, char code);
+    void message(const QString& text);
+
+    Interaction& interaction_;
+    std::unique_ptr<RunState> state_;
+    QLabel* guidance_ = nullptr;
+    QLabel* panels_[4] = {};
+    HelpWindow* help_ = nullptr;
+    // The output file this window created empty, to tell it from a file with content.
+    std::optional<std::string> created_output_;
+    // The width the window's contents need with the current font.
+    int content_width_ = 640;
+};
+
+} // namespace remeter::ui
+
+// The program's one main window, set while it exists.
+extern remeter::ui::TRemeterMainForm* RemeterMainForm;

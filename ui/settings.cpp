@@ -1,0 +1,113 @@
+// The start-up values and the settings file "remeterwin.ini": five lines, the
+// three file names and the two format codes.
+#include "ui/main_form.h"
+
+#include "core/errors.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <limits>
+
+namespace remeter::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name line is taken whole, blanks at either end included; a missing line is empty.
+std::string read_name_line(TextFile& file)
+{
+    if (file.eof())
+        return "";
+    std::string line = file.read_text(std::numeric_limits<std::size_t>::max());
+    file.skip_line();
+    return line;
+}
+
+// A code line counts by its first character; a missing or empty line has none.
+char read_code_line(TextFile& file)
+{
+    if (file.eof())
+        return 0;
+    const std::string first = file.read_text(1);
+    file.skip_line();
+    return first.empty() ? 0 : first[0];
+}
+
+} // namespace
+
+void TRemeterMainForm::FormCreate()
+{
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    set_start_values(*state_, here.string());
+    show_code(ComboRWDataFormat, state_->RWFORMAT);
+    show_code(ComboVerDataFormat, state_->VERFORMAT);
+}
+
+void TRemeterMainForm::GetSettings1Click()
+{
+    guarded([this] {
+        RunState& s = *state_;
+        std::error_code ec;
+        if (!fs::is_regular_file(SETFILE, ec)) {
+            message(QStringLiteral("The remeterwin.ini file does not exist."));
+        } else {
+            s.INIT.open(SETFILE);
+            s.IN1FILE = read_name_line(s.INIT);
+            s.IN2FILE = read_name_line(s.INIT);
+            s.IN3FILE = read_name_line(s.INIT);
+            s.RWFORMAT = read_code_line(s.INIT);
+            s.VERFORMAT = read_code_line(s.INIT);
+            if (!is_format_code(s.RWFORMAT))
+                s.RWFORMAT = DECADAL;
+            if (!is_format_code(s.VERFORMAT))
+                s.VERFORMAT = DECADAL;
+            s.INIT.close();
+        }
+        show_code(ComboRWDataFormat, s.RWFORMAT);
+        show_code(ComboVerDataFormat, s.VERFORMAT);
+        check_input(input_slot(1));
+        check_input(input_slot(2));
+        check_output();
+    });
+}
+
+void TRemeterMainForm::SaveSettings1Click()
+{
+    guarded([this] {
+        const RunState& s = *state_;
+        std::error_code ec;
+        fs::remove(SETFILEBAK, ec); // one generation; failures are not reported
+        fs::rename(SETFILE, SETFILEBAK, ec);
+        OutputFile settings;
+        settings.create(SETFILE);
+        std::string text;
+        for (const std::string* name : {&s.IN1FILE, &s.IN2FILE, &s.IN3FILE}) {
+            text += *name;
+            text += "\r\n";
+        }
+        for (char code : {s.RWFORMAT, s.VERFORMAT}) {
+            text += code;
+            text += "\r\n";
+        }
+        settings.write(text);
+        settings.close();
+        message(QStringLiteral("Input data saved to initialization file."));
+    });
+}
+
+void TRemeterMainForm::ResetSettings1Click()
+{
+    RunState& s = *state_;
+    s.IN1FILE = s.IN2FILE = s.IN3FILE = NO_FILE;
+    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
+        edit->setText(QString::fromLatin1(NO_FILE));
+    s.RWFORMAT = s.VERFORMAT = DECADAL;
+    show_code(ComboRWDataFormat, s.RWFORMAT);
+    show_code(ComboVerDataFormat, s.VERFORMAT);
+}
+
+} // namespace remeter::ui
