@@ -154,7 +154,7 @@ TEST(SortData, ShellSortOrdersAnyCount)
     }
 }
 
-// Fault 2 of the old work array: spans longer than 1500 years are computed like
+// The work array grows with the span: spans longer than 1500 years are computed like
 // any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year 0, so each
 // figure is known exactly: mean 1.5, variance 500/1999, third moment 0, kurtosis
 // 125 * 1999 / 250000, sensitivity 2/3, autocorrelation -1.
