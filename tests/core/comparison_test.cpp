@@ -125,6 +125,26 @@ TEST(ComparisonRun, NoOverlapEndsAfterTheSpanStage)
     EXPECT_EQ(s->YEAR2, 1800);
 }
 
+// After a run that ended at the span stage the input files stand at their end; a
+// new run without reopening them finds the original empty, without end marker.
+TEST(ComparisonRun, RunAgainWithoutReopeningFindsNoEndMarker)
+{
+    auto s = test::started_state();
+    load(*s, DECADAL, decadal(1790, {100, 110}), DECADAL, decadal(1800, {100, 110}));
+    test::RecordingFrontend ui;
+    ReportProbe report;
+    ASSERT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
+    ASSERT_TRUE(s->RWFILE.is_open());
+    ui.messages.clear();
+    EXPECT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("original.rw"), std::string::npos) << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find("end marker"), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(s->YEAR1, 1790); // nothing was read, nothing changed
+    EXPECT_EQ(s->LAST1, 1791);
+    EXPECT_EQ(report.calls, 0);
+}
+
 // Every pair of format codes reads the same series through the readers the codes
 // choose; a wrong reader would misread the text or refuse it.
 TEST(ComparisonRun, ReadersChosenByFormatCode)
