@@ -1,0 +1,59 @@
+// The plot of the last completed comparison, as the main window offers it: the copy
+// taken when a run completes, and the plot window that shows it on request.
+#pragma once
+
+#include "core/run_state.h"
+#include "ui/plot/plot_data.h"
+#include "ui/plot/plot_window.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace remeter::ui {
+class Interaction;
+}
+
+namespace remeter::plot {
+
+class PlotInteraction;
+
+// What "Show Plot" says before any comparison has been completed.
+inline constexpr const char* kNoPlotYet =
+    "No comparison has been completed yet. Press \"Remeter Measurements\" first, then \"Show Plot\".";
+
+class ComparisonPlot {
+public:
+    // `interaction` answers the save dialog and the messages (the window's own);
+    // `owner` is the main window: the plot window is its child, a window of its own
+    // that closes with it. Both must outlive this object.
+    ComparisonPlot(ui::Interaction& interaction, QWidget* owner);
+    ~ComparisonPlot();
+    ComparisonPlot(const ComparisonPlot&) = delete;
+    ComparisonPlot& operator=(const ComparisonPlot&) = delete;
+
+    // After a completed run: copies its plot (see make_plot_data), replacing the one
+    // kept before; an open plot window shows the new one at once. The run blanks its
+    // file-name slots, so the caller passes the names it ran with.
+    void keep(RunState& s, const std::string& original_file, const std::string& verification_file);
+
+    // Shows the plot window, raised, or before any completed run the message kNoPlotYet.
+    void show();
+
+    const std::optional<PlotData>& data() const { return data_; }
+    // The plot window once show() has created it, otherwise null.
+    PlotWindow* window() const { return window_.data(); }
+
+private:
+    ui::Interaction& interaction_;
+    QWidget* owner_;
+    std::unique_ptr<PlotInteraction> dialogs_;
+    std::optional<PlotData> data_;
+    QPointer<PlotWindow> window_; // a child of owner_
+};
+
+} // namespace remeter::plot
