@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace remeter::ui {
@@ -83,5 +84,15 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
 }
 
 void TAboutDialog::OKBtnClick() { done(QDialog::Accepted); }
+
+void TAboutDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
 
 } // namespace remeter::ui

@@ -21,6 +21,10 @@ public:
 
 public slots:
     void OKBtnClick();
+
+protected:
+    // The box opens in the middle of the screen, wherever the main window stands.
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace remeter::ui

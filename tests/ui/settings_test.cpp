@@ -1,1 +1,189 @@
+// Tests of the settings file and the start-up values: save, reset and get, the
+// text-reading rules of "remeterwin.ini", and its backup.
 #include "tests/ui/window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace remeter::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Settings = WindowTest;
+using Messages = std::vector<std::string>;
+
+const char* const kSaved = "Input data saved to initialization file.";
+const char* const kNoSettings = "The remeterwin.ini file does not exist.";
+
+TEST_F(Settings, StartUpValues)
+{
+    EXPECT_TRUE(state().DATA_OK);
+    EXPECT_EQ(state().IN1FILE, " ");
+    EXPECT_EQ(state().IN2FILE, " ");
+    EXPECT_EQ(state().IN3FILE, " ");
+    EXPECT_EQ(state().RWFORMAT, 'D');
+    EXPECT_EQ(state().VERFORMAT, 'D');
+    EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 1);
+    EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), 1);
+    EXPECT_EQ(fs::path(state().REMETERPATH), fs::current_path());
+    EXPECT_TRUE(fs::is_empty(here())) << "nothing is read or written at start-up";
+
+    // The whole path of the working directory, however long it is.
+    fs::path deep = here();
+    for (int k = 0; k < 12; ++k)
+        deep /= "a-rather-long-folder-name-" + std::to_string(k);
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    TRemeterMainForm deepForm(desktop);
+    fs::current_path(here());
+    EXPECT_EQ(deepForm.state().REMETERPATH, deep.string());
+    EXPECT_GT(deepForm.state().REMETERPATH.size(), 300u);
+}
+
+TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
+{
+    copyFixture("keller.txt", " keller with blanks .txt");
+    copyFixture("pair-verification.rwl");
+    typeAndLeave(form->RWFileEdit, " keller with blanks .txt");
+    typeAndLeave(form->VerFileEdit, "pair-verification.rwl");
+    typeAndLeave(form->OutFileEdit, "out.ver");
+    pickFormat(form->ComboRWDataFormat, 0);
+    pickFormat(form->ComboVerDataFormat, 2);
+
+    form->SaveSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
+    EXPECT_FALSE(fs::exists(here() / "remeterwin.bak"));
+
+    const QString guidance = form->guidanceText();
+    form->ResetSettings1Click();
+    EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
+    for (QLineEdit* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
+        EXPECT_EQ(edit->text(), " ");
+    EXPECT_EQ(state().RWFORMAT, 'D');
+    EXPECT_EQ(state().VERFORMAT, 'D');
+    EXPECT_EQ(form->ComboRWDataFormat->currentText(), "DECADAL 0.01 mm");
+    EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
+    EXPECT_EQ(form->guidanceText(), guidance) << "Reset touches neither the bars";
+    EXPECT_EQ(form->panelText(1), "Original file open");
+    EXPECT_TRUE(state().RWFILE.is_open()) << "Reset closes no file";
+
+    form->set_file_state(1, "");
+    form->GetSettings1Click();
+    EXPECT_EQ(state().IN1FILE, " keller with blanks .txt");
+    EXPECT_EQ(state().IN2FILE, "pair-verification.rwl");
+    EXPECT_EQ(state().IN3FILE, "out.ver");
+    EXPECT_EQ(form->RWFileEdit->text(), " keller with blanks .txt");
+    EXPECT_EQ(state().RWFORMAT, 'T');
+    EXPECT_EQ(state().VERFORMAT, 'X');
+    EXPECT_EQ(form->ComboRWDataFormat->currentText(), "TRIMS");
+    EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.001 mm");
+    EXPECT_EQ(form->panelText(1), "Original file open");
+    EXPECT_EQ(form->guidanceText(), "Input and output files have been chosen.  Check data formats before proceeding.");
+    EXPECT_FALSE(fs::exists(here() / "remeteroutput.bak")) << "the window's own empty output is not backed up";
+
+    // The restored files are ready for a run.
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    EXPECT_EQ(progress().last(), "Verification process completed.");
+    EXPECT_EQ(readFile(here() / "out.ver"), readFile(here() / "remeterprint.txt"));
+
+    // After a run the slots are blank, and a save writes blanks.
+    form->SaveSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " \r\n \r\n \r\nT\r\nX\r\n");
+    EXPECT_EQ(readFile(here() / "remeterwin.bak"),
+              " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
+}
+
+TEST_F(Settings, SavingKeepsOneGenerationOfBackup)
+{
+    remeter::test::write_bytes(here() / "remeterwin.ini", "previous\r\n");
+    remeter::test::write_bytes(here() / "remeterwin.bak", "oldest\r\n");
+    form->SaveSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.bak"), "previous\r\n");
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " \r\n \r\n \r\nD\r\nD\r\n");
+
+    // Blank names read back: each check refuses its name.
+    form->GetSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(),
+              (Messages{"Invalid path/filename specified for original measurement file.",
+                        "Invalid path/filename specified for verification measurement file.",
+                        "Invalid path/filename specified for output file."}));
+}
+
+TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
+{
+    copyFixture("pair-original.rw", "a b .rw");
+    copyFixture("pair-verification.rwl", "v.rwl");
+    const struct {
+        const char* label;
+        std::string bytes;
+        const char* in1;
+        const char* in2;
+        char rw, ver;
+        std::size_t messages; // the refusals of the checks
+    } cases[] = {
+        {"CR LF", "a b .rw\r\nv.rwl\r\no.ver\r\nX\r\nT\r\n", "a b .rw", "v.rwl", 'X', 'T', 0},
+        {"LF", "a b .rw\nv.rwl\no.ver\nT\nX\n", "a b .rw", "v.rwl", 'T', 'X', 0},
+        {"lone CR", "a b .rw\rv.rwl\ro.ver\rX\rX", "a b .rw", "v.rwl", 'X', 'X', 0},
+        {"codes by first character", "a b .rw\nv.rwl\no.ver\nTRIMS\nXD\n", "a b .rw", "v.rwl", 'T', 'X', 0},
+        {"lower case and unknown codes", "a b .rw\nv.rwl\no.ver\nt\nQ\n", "a b .rw", "v.rwl", 'D', 'D', 0},
+        {"three lines", "a b .rw\r\nv.rwl\r\no.ver\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
+        {"empty code lines", "a b .rw\r\nv.rwl\r\no.ver\r\n\r\n\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
+        {"one line", "a b .rw", "a b .rw", " ", 'D', 'D', 2},
+        {"empty file", "", " ", " ", 'D', 'D', 3},
+        {"trailing blank kept", "a b .rw \nv.rwl\no.ver\nT\nT\n", " ", "v.rwl", 'T', 'T', 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        form->ResetSettings1Click();
+        form->ComboRWDataFormat->setCurrentIndex(0);
+        remeter::test::write_bytes(here() / "remeterwin.ini", c.bytes);
+        form->GetSettings1Click();
+        EXPECT_EQ(desktop.takeMessages().size(), c.messages);
+        EXPECT_EQ(state().IN1FILE, c.in1);
+        EXPECT_EQ(state().IN2FILE, c.in2);
+        EXPECT_EQ(state().RWFORMAT, c.rw);
+        EXPECT_EQ(state().VERFORMAT, c.ver);
+        EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), c.rw == 'T' ? 0 : c.rw == 'D' ? 1 : 2);
+        EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), c.ver == 'T' ? 0 : c.ver == 'D' ? 1 : 2);
+        EXPECT_FALSE(state().INIT.is_open());
+    }
+}
+
+TEST_F(Settings, GetWithoutASettingsFileChecksTheSlotsAsTheyAre)
+{
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    pickFormat(form->ComboRWDataFormat, 2);
+    state().RWFILE.skip_line();
+
+    form->GetSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(),
+              (Messages{kNoSettings, "Invalid path/filename specified for verification measurement file.",
+                        "Invalid path/filename specified for output file."}));
+    EXPECT_EQ(state().IN1FILE, "pair-original.rw");
+    EXPECT_EQ(state().RWFORMAT, 'X');
+    EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 2);
+    EXPECT_EQ(state().RWFILE.read_text(6), "TEST01") << "the original file is open again at its start";
+}
+
+TEST_F(Settings, AFailedSaveIsOneMessageWithTheReason)
+{
+    // A folder in the way of the settings file: it can be neither moved nor created.
+    fs::create_directories(here() / "remeterwin.ini" / "inside");
+    fs::create_directories(here() / "remeterwin.bak" / "inside");
+    form->SaveSettings1Click();
+    const Messages messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("remeterwin.ini"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Is a directory"), std::string::npos) << messages[0];
+}
+
+} // namespace
+} // namespace remeter::ui::test

@@ -1,1 +1,100 @@
+// Tests of Exit, Help and the About box.
 #include "tests/ui/window_fixture.h"
+
+#include "ui/about_dialog.h"
+#include "ui/help_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace remeter::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+using StartUpHelpAbout = WindowTest;
+
+TEST_F(StartUpHelpAbout, ExitClosesAtOnceWithoutAQuestionOrASave)
+{
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    form->Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_FALSE(fs::exists(here() / "remeterwin.ini"));
+}
+
+TEST_F(StartUpHelpAbout, HelpOpensTheCompiledHelpFileWhenItIsThere)
+{
+    remeter::test::write_bytes(here() / "remeter.chm", "help");
+    form->RemeterforWindowsHelp1->trigger();
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), (here() / "remeter.chm").string());
+    EXPECT_EQ(form->helpWindow(), nullptr);
+}
+
+TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
+{
+    form->RemeterforWindowsHelp1->trigger();
+    EXPECT_TRUE(desktop.opened.empty());
+    HelpWindow* help = form->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    const QString manual = help->toPlainText();
+    for (const char* part : {"Step 1", "Step 6", "TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm", "ACCEPT", "REJECT",
+                             "remeterwin.ini", "remeterprint.txt", "remeteroutput.bak"})
+        EXPECT_TRUE(manual.contains(QLatin1String(part))) << part;
+    // A second request shows the same window again.
+    help->close();
+    form->RemeterforWindowsHelp1->trigger();
+    EXPECT_EQ(form->helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+    help->close();
+}
+
+TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
+{
+    TAboutDialog* about = form->aboutDialog();
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->isVisible()) << "created hidden";
+    EXPECT_EQ(about->objectName(), "AboutDialog");
+    EXPECT_EQ(about->windowTitle(), "About Remeter for Windows");
+    EXPECT_EQ(about->size(), QSize(282, 404));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize()) << "not resizable";
+    EXPECT_EQ(about->palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_EQ(about->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(about->Title->text(), "Remeter for Windows");
+    EXPECT_EQ(about->Title->objectName(), "Title");
+    EXPECT_TRUE(about->Title->font().bold());
+    EXPECT_GT(about->Title->font().pointSizeF(), about->Version->font().pointSizeF());
+    EXPECT_EQ(about->Version->text(), "Version 2.0");
+    EXPECT_EQ(about->Version->objectName(), "Version");
+    EXPECT_EQ(about->OKBtn->text(), "OK");
+    EXPECT_TRUE(about->OKBtn->isDefault());
+
+    // Shown modally by the menu; the scripted desktop closes it once by Enter, once by OK.
+    std::vector<int> results;
+    int round = 0;
+    desktop.modalHandler = [&](QDialog& dialog) {
+        EXPECT_EQ(&dialog, about);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (round++ == 0)
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        else
+            QTest::mouseClick(about->OKBtn, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        results.push_back(dialog.result());
+        return dialog.result();
+    };
+    form->About1->trigger();
+    form->About1->trigger();
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Accepted, QDialog::Accepted}));
+}
+
+} // namespace
+} // namespace remeter::ui::test
