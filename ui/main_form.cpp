@@ -125,7 +125,6 @@ TRemeterMainForm::~TRemeterMainForm()
 {
     if (RemeterMainForm == this)
         RemeterMainForm = nullptr;
-    delete help_;
 }
 
 void TRemeterMainForm::build_controls()
@@ -542,6 +541,13 @@ void TRemeterMainForm::ResultsButtonClick()
 
 void TRemeterMainForm::Exit1Click() { close(); }
 
+void TRemeterMainForm::closeEvent(QCloseEvent* event)
+{
+    if (help_)
+        help_->close();
+    QMainWindow::closeEvent(event);
+}
+
 void TRemeterMainForm::RemeterforWindowsHelp1Click()
 {
     const auto helpFile = std::filesystem::path(state_->REMETERPATH) / "remeter.chm";
@@ -551,7 +557,7 @@ void TRemeterMainForm::RemeterforWindowsHelp1Click()
         return;
     }
     if (!help_)
-        help_ = new HelpWindow();
+        help_ = new HelpWindow(this); // a window of its own that ends with the program
     help_->show();
     help_->raise();
     help_->activateWindow();

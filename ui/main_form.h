@@ -137,6 +137,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closing the main window ends the program: the manual's window closes with it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // One of the two measurement files: its slot, file, edit box, panel and texts.

@@ -53,7 +53,10 @@ TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
     form->RemeterforWindowsHelp1->trigger();
     EXPECT_EQ(form->helpWindow(), help);
     EXPECT_TRUE(help->isVisible());
-    help->close();
+
+    // Exit ends the program: the manual's window goes with the main window.
+    form->Exit1->trigger();
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)

@@ -53,6 +53,9 @@ void WindowTest::SetUp()
     form = std::make_unique<TRemeterMainForm>(desktop);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Focus moves only inside the active window: the edit boxes' checks depend on it.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
 void WindowTest::TearDown()
@@ -82,6 +85,7 @@ void WindowTest::copyFixture(const std::string& name, const std::string& as)
 void WindowTest::typeAndLeave(QLineEdit* edit, const QString& text)
 {
     QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
