@@ -248,8 +248,8 @@ void TRemeterMainForm::CloseAll1Click()
             s.IN2FILE = NO_FILE;
         }
         if (!is_blank(s.IN3FILE)) {
-            s.IN3FILE = NO_FILE;
             s.OUTFILE.close();
+            s.IN3FILE = NO_FILE;
         }
         RWFileEdit->setText(QString::fromStdString(s.IN1FILE));
         set_file_state(1, "Original file closed");

@@ -232,6 +232,23 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
     }
 }
 
+TEST_F(MainWindow, MenuCommandsAreReachedByTheirAccessKeys)
+{
+    // Alt+S opens Settings, A saves; Alt+F opens File, C closes all.
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(form->Settings1->isVisible());
+    QTest::keyClick(form->Settings1, Qt::Key_A);
+    QTRY_VERIFY(!form->Settings1->isVisible());
+    EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{"Input data saved to initialization file."});
+    EXPECT_TRUE(std::filesystem::exists(here() / "remeterwin.ini"));
+
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(form->File1->isVisible());
+    QTest::keyClick(form->File1, Qt::Key_C);
+    QTRY_VERIFY(!form->File1->isVisible());
+    EXPECT_EQ(form->panelText(1), "Original file closed");
+}
+
 TEST_F(MainWindow, ColoursTealYellowAndTheFocusedBoxStandsOut)
 {
     const QColor teal(0, 128, 128), yellow(255, 255, 0);
@@ -301,6 +318,19 @@ TEST_F(MainWindow, GuidanceRuleCountsTheChosenSlots)
         form->CheckFileStatus();
         EXPECT_EQ(form->guidanceText().toStdString(), c.expected);
     }
+
+    // Through the window: three files chosen, Reset, an emptied box left. Every slot
+    // is blank afterwards, so the bar keeps the text it had.
+    copyFixture("pair-original.rw");
+    copyFixture("pair-verification.rwl");
+    chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
+    EXPECT_EQ(form->guidanceText().toStdString(), chosen);
+    form->ResetSettings1Click();
+    typeAndLeave(form->RWFileEdit, "");
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"Invalid path/filename specified for original measurement file."});
+    EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
+    EXPECT_EQ(form->guidanceText().toStdString(), chosen);
 }
 
 // The expected report of tests/report with the file names the window was given.
