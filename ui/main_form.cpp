@@ -332,7 +332,10 @@ void TRemeterMainForm::arrange_controls()
     std::sort(rowTops.begin(), rowTops.end());
     auto sizeOf = [](const Spec& s) {
         const QSize hint = s.widget->sizeHint();
-        return QSize(s.fitText ? std::max(s.w, hint.width()) : s.w, std::max(s.h, hint.height()));
+        // A list's hint asks for more room around its text than the design's 21
+        // pixels give; its text itself needs the line and a small frame.
+        const int needed = qobject_cast<QComboBox*>(s.widget) ? s.widget->fontMetrics().height() + 6 : hint.height();
+        return QSize(s.fitText ? std::max(s.w, hint.width()) : s.w, std::max(s.h, needed));
     };
     std::vector<int> shiftAt(rowTops.size(), 0);
     int shift = 0;
@@ -350,7 +353,7 @@ void TRemeterMainForm::arrange_controls()
 
     // Widths: the buttons' column, the two lists and the progress panel move
     // right when the controls on their left have grown.
-    QRect place[64];
+    std::vector<QRect> place(specs.size());
     int right = 640 - kMargin;
     int buttonRight = 185;
     for (std::size_t k = 0; k < specs.size(); ++k) {
@@ -361,10 +364,8 @@ void TRemeterMainForm::arrange_controls()
             buttonRight = std::max(buttonRight, place[k].right() + 1);
     }
     auto find = [&](QWidget* w) -> QRect& {
-        for (std::size_t k = 0; k < specs.size(); ++k)
-            if (specs[k].widget == w)
-                return place[k];
-        return place[0];
+        const auto at = std::find_if(specs.begin(), specs.end(), [w](const Spec& s) { return s.widget == w; });
+        return place[static_cast<std::size_t>(at - specs.begin())];
     };
     const int editLeft = std::max(200, buttonRight + 15);
     QRect& rwList = find(ComboRWDataFormat);

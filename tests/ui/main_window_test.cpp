@@ -108,7 +108,10 @@ void expectNothingClipped(const TRemeterMainForm& window)
             continue;
         SCOPED_TRACE(c.name);
         EXPECT_GE(widget->width(), widget->sizeHint().width());
-        EXPECT_GE(widget->height(), widget->sizeHint().height());
+        if (qobject_cast<QComboBox*>(widget))
+            EXPECT_GE(widget->height(), widget->fontMetrics().height() + 4); // the line and the frame
+        else
+            EXPECT_GE(widget->height(), widget->sizeHint().height());
         EXPECT_TRUE(window.centralWidget()->rect().contains(widget->geometry()));
     }
     for (const char* text :
@@ -143,8 +146,11 @@ TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThemAndNoTextIsClipped)
                    {form->StatFileButton, 8, 168}, {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
                    {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280}, {form->RemeterButton, 8, 304},
                    {form->ResultsLabel, 8, 336},  {form->ResultsButton, 8, 360}};
-    // The designed places hold as long as the desktop's font leaves them room.
+    // The designed places hold as long as the desktop's font leaves them room
+    // (the test's font does).
+    EXPECT_EQ(form->centralWidget()->height(), 460);
     if (form->centralWidget()->height() == 460) {
+
         for (const auto& c : corners) {
             SCOPED_TRACE(c.widget->objectName().toStdString());
             EXPECT_EQ(c.widget->pos(), QPoint(c.x, c.y));
