@@ -170,6 +170,26 @@ void YearChartView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void YearChartView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void YearChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (const auto value = valueAt(event->position()))
+            emit yearZoomRequested(2.0, value->x());
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
 // ---------------------------------------------------------------------------------
 
 PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)

@@ -184,7 +184,16 @@ TEST_F(PlotWindowTest, BothChartsShareOneYearAxisThroughEveryZoom)
     window->alignPlotAreas();
     sameYears();
 
-    // Zooming out never goes beyond the span.
+    // A right click widens the years and leaves the widths as they are; never
+    // beyond the span.
+    const auto widthAxis = [&] {
+        auto* axis = qobject_cast<QValueAxis*>(window->widthChart()->axes(Qt::Vertical).front());
+        return std::make_pair(axis->min(), axis->max());
+    };
+    const auto widths = widthAxis();
+    QTest::mouseClick(upper->viewport(), Qt::RightButton, {}, viewportPoint(upper, {2003, 1.0}));
+    EXPECT_NEAR(window->yearRange().second - window->yearRange().first, 14.0, 1e-9);
+    EXPECT_EQ(widthAxis(), widths);
     window->zoomYears(10.0, 2003.0);
     EXPECT_EQ(window->yearRange(), full);
 }
