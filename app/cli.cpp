@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "report/report.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -55,6 +56,17 @@ char format_code(const std::string& option, const std::string& value)
     throw UsageError{option + " takes T, D or X, not \"" + value + "\""};
 }
 
+// True when both names lead to one file, existing or not.
+bool same_file(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    return fs::weakly_canonical(fs::absolute(a, ec), ec).lexically_normal() ==
+           fs::weakly_canonical(fs::absolute(b, ec), ec).lexically_normal();
+}
+
 Options parse(const std::vector<std::string>& args)
 {
     Options o;
@@ -85,6 +97,10 @@ Options parse(const std::vector<std::string>& args)
     }
     if (o.files.size() != 2)
         throw UsageError{"give the original and the verification file"};
+    // Each print copy moves the one before to the backup: an output file that is the
+    // print copy itself would lose its earlier reports.
+    if (o.output && o.print_copy && same_file(*o.output, PRINTFILE))
+        throw UsageError{std::string("-o cannot name the print copy ") + PRINTFILE + " when --print-copy is given"};
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace remeter {
 
@@ -76,6 +77,14 @@ TextFile::~TextFile() { close(); }
 void TextFile::open(const std::string& path)
 {
     close();
+    // A folder has no text, and a device such as /dev/zero never ends: neither is
+    // a measurement file. Pipes are fine: they end when their writer does.
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::directory)
+        throw io_failure("open", path, EISDIR);
+    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block)
+        throw IoError("Cannot open file \"" + path + "\": it is a device, not a file.");
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         throw io_failure("open", path, errno);

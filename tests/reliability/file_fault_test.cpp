@@ -259,7 +259,7 @@ TEST(InputFault, AnInputChangedAfterItWasChosen)
 }
 
 // An input that cannot be opened or read gives status 2 and the system's reason. A
-// directory opens (the C library opens one for reading) and fails at the first read.
+// directory or a device is refused when it is opened: neither holds measurements.
 TEST(InputFault, AnInputThatCannotBeReadEndsWithStatusTwo)
 {
     ScratchDirectory dir;
@@ -271,7 +271,8 @@ TEST(InputFault, AnInputThatCannotBeReadEndsWithStatusTwo)
     } cases[] = {
         {"missing.rw", "Cannot open file \"missing.rw\": No such file or directory."},
         {"plain/specimen.rw", "Cannot open file \"plain/specimen.rw\": Not a directory."},
-        {"specimen.rw", "Cannot read file \"specimen.rw\": Is a directory."},
+        {"specimen.rw", "Cannot open file \"specimen.rw\": Is a directory."},
+        {"/dev/zero", "Cannot open file \"/dev/zero\": it is a device, not a file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -100,6 +100,9 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         {"--frobnicate", "pair-original.rw", "pair-original.rw"},
         {"missing.rw", "pair-original.rw"},
         {"pair-original.rw", "pair-original.rw", "-o", "no-such-folder/out.ver"},
+        {"/dev/zero", "pair-original.rw"}, // never ends: refused, not read forever
+        {".", "pair-original.rw"},
+        {"-o", "./remeterprint.txt", "--print-copy", "pair-original.rw", "pair-original.rw"},
     };
     for (const auto& args : cases) {
         const Result r = cli(args);
