@@ -9,6 +9,10 @@
 
 #include <filesystem>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace remeter::ui::test {
 namespace {
 
@@ -183,6 +187,57 @@ TEST_F(Settings, AFailedSaveIsOneMessageWithTheReason)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("remeterwin.ini"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("Is a directory"), std::string::npos) << messages[0];
+}
+
+// The disk fills up while the settings are written: the user is told why, and the
+// settings saved before are still there, moved to the backup.
+TEST_F(Settings, ADiskFullDuringSaveKeepsTheFormerSettingsInTheBackup)
+{
+    const std::string former = "old.rw\r\nold.rwl\r\nold.ver\r\nT\r\nX\r\n";
+    remeter::test::write_bytes(here() / "remeterwin.ini", former);
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    desktop.takeMessages();
+
+    // A file-size limit of a few bytes stands for a full disk; it holds for root too.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    form->SaveSettings1Click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_handler);
+
+    const Messages messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot write file \"remeterwin.ini\": File too large.");
+    EXPECT_EQ(readFile(here() / "remeterwin.bak"), former);
+}
+
+// A settings file that cannot be read is reported with the system's reason, and
+// changes nothing; a folder in its place is no settings file at all.
+TEST_F(Settings, ASettingsFileThatCannotBeReadChangesNothing)
+{
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    fs::create_directory(here() / "remeterwin.ini");
+    form->GetSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(),
+              (Messages{kNoSettings, "Invalid path/filename specified for verification measurement file.",
+                        "Invalid path/filename specified for output file."}));
+    EXPECT_EQ(state().IN1FILE, "pair-original.rw");
+    fs::remove(here() / "remeterwin.ini");
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file: the unreadable case needs another user";
+    remeter::test::write_bytes(here() / "remeterwin.ini", "other.rw\r\n \r\n \r\nT\r\nT\r\n");
+    fs::permissions(here() / "remeterwin.ini", fs::perms::none);
+    form->GetSettings1Click();
+    EXPECT_EQ(desktop.takeMessages(), Messages{"Cannot open file \"remeterwin.ini\": Permission denied."});
+    EXPECT_EQ(state().IN1FILE, "pair-original.rw");
+    EXPECT_EQ(state().RWFORMAT, 'D');
 }
 
 } // namespace
