@@ -117,6 +117,7 @@ TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
     apply_colours();
     arrange_controls();
     AboutDialog = new TAboutDialog(this);
+    plot_ = std::make_unique<plot::ComparisonPlot>(interaction_, this);
     FormCreate();
     RemeterMainForm = this;
 }
@@ -172,6 +173,11 @@ void TRemeterMainForm::build_controls()
     ResultsLabel = stepLabel("ResultsLabel", QStringLiteral("Step 6. Display and print results:"), client);
     ResultsButton = pushButton("ResultsButton", QStringLiteral("Display Results"),
                                QStringLiteral("Press button to view and print results"), client);
+    PlotButton = pushButton("PlotButton", QStringLiteral("Show Plot"),
+                            QStringLiteral("Press button to see both series and their differences plotted by year"),
+                            client);
+    // Reached by the mouse and by "View | Show Plot": the Tab order stays the six steps'.
+    PlotButton->setFocusPolicy(Qt::ClickFocus);
 
     ProgressUpdateMemo = new QPlainTextEdit(client);
     ProgressUpdateMemo->setObjectName(QStringLiteral("ProgressUpdateMemo"));
@@ -207,6 +213,7 @@ void TRemeterMainForm::build_controls()
     connect(StatFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenOutFile);
     connect(RemeterButton, &QPushButton::clicked, this, &TRemeterMainForm::RemeterButtonClick);
     connect(ResultsButton, &QPushButton::clicked, this, &TRemeterMainForm::ResultsButtonClick);
+    connect(PlotButton, &QPushButton::clicked, this, &TRemeterMainForm::PlotButtonClick);
     connect(ComboRWDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboRWDataFormatChange);
     connect(ComboVerDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboVerDataFormatChange);
     for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
@@ -219,6 +226,7 @@ void TRemeterMainForm::build_controls()
     setTabOrder(ComboRWDataFormat, ComboVerDataFormat);
     setTabOrder(ComboVerDataFormat, RemeterButton);
     setTabOrder(RemeterButton, ResultsButton);
+    setTabOrder(ResultsButton, PlotButton);
 }
 
 void TRemeterMainForm::build_menus()
@@ -246,6 +254,10 @@ void TRemeterMainForm::build_menus()
         item(Settings1, "SaveSettings1", QStringLiteral("S&ave Settings"), &TRemeterMainForm::SaveSettings1Click);
     ResetSettings1 =
         item(Settings1, "ResetSettings1", QStringLiteral("&Reset Settings"), &TRemeterMainForm::ResetSettings1Click);
+
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    ShowPlot1 = item(View1, "ShowPlot1", QStringLiteral("Show &Plot"), &TRemeterMainForm::PlotButtonClick);
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -280,7 +292,8 @@ void TRemeterMainForm::apply_colours()
     // Everything else keeps the system's colours on the teal client area.
     const QPalette system = systemPalette();
     for (QWidget* widget : std::initializer_list<QWidget*>{RWFileButton, VerFileButton, StatFileButton, RemeterButton,
-                                                           ResultsButton, ComboRWDataFormat, ComboVerDataFormat,
+                                                           ResultsButton, PlotButton, ComboRWDataFormat,
+                                                           ComboVerDataFormat,
                                                            FileStatusBar, RemeterStatusBar}) {
         widget->setPalette(system);
         widget->setAutoFillBackground(true);
@@ -321,6 +334,7 @@ void TRemeterMainForm::arrange_controls()
         {ComboRWDataFormat, 8, 248, 129, 21, true},  {ComboVerDataFormat, 168, 248, 129, 21, true},
         {RemeterLabel, 8, 280, 259, 17, true},       {RemeterButton, 8, 304, 177, 25, true},
         {ResultsLabel, 8, 336, 225, 17, true},       {ResultsButton, 8, 360, 177, 25, true},
+        {PlotButton, 192, 360, 129, 25, true},
     };
 
     // Heights: each row (the controls of one design top) is as high as its tallest
@@ -373,8 +387,10 @@ void TRemeterMainForm::arrange_controls()
     const int verLeft = std::max({168, rwList.right() + 1 + 31, rwLabel.right() + 1 + 12});
     find(VerFormatLabel).moveLeft(verLeft);
     find(ComboVerDataFormat).moveLeft(verLeft);
+    find(PlotButton).moveLeft(std::max(192, find(ResultsButton).right() + 1 + 7));
     const int memoLeft =
-        std::max({328, find(ComboVerDataFormat).right() + 1 + 31, find(VerFormatLabel).right() + 1 + 12});
+        std::max({328, find(ComboVerDataFormat).right() + 1 + 31, find(VerFormatLabel).right() + 1 + 12,
+                  find(PlotButton).right() + 1 + 7});
     const int memoTop = 200 + rowShift(200);
     const int memoBottom = find(ResultsButton).bottom() + 1;
 
@@ -529,8 +545,16 @@ void TRemeterMainForm::RemeterButtonClick()
         show_message(closed);
         return;
     }
-    guarded([this] { run_comparison(*state_, *this, write_file); });
+    // The run blanks the slots at its end: the plot keeps the names it ran with.
+    const std::string original = state_->IN1FILE;
+    const std::string verification = state_->IN2FILE;
+    guarded([&] {
+        if (run_comparison(*state_, *this, write_file))
+            plot_->keep(*state_, original, verification);
+    });
 }
+
+void TRemeterMainForm::PlotButtonClick() { plot_->show(); }
 
 void TRemeterMainForm::ResultsButtonClick()
 {

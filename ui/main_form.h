@@ -4,6 +4,7 @@
 #include "core/frontend.h"
 #include "core/run_state.h"
 #include "ui/interaction.h"
+#include "ui/plot/comparison_plot.h"
 
 #include <QMainWindow>
 
@@ -47,6 +48,8 @@ public:
     TAboutDialog* aboutDialog() const { return AboutDialog; }
     // The manual's window once Help has opened it, otherwise null.
     HelpWindow* helpWindow() const { return help_; }
+    // The plot of the last completed run, and its window once shown.
+    plot::ComparisonPlot& comparisonPlot() { return *plot_; }
 
     // Frontend: what the core tells the user.
     void clear_progress() override;
@@ -76,6 +79,7 @@ public:
     QPushButton* RemeterButton = nullptr;
     QLabel* ResultsLabel = nullptr;
     QPushButton* ResultsButton = nullptr;
+    QPushButton* PlotButton = nullptr;
     QPlainTextEdit* ProgressUpdateMemo = nullptr;
     QStatusBar* FileStatusBar = nullptr;
     QStatusBar* RemeterStatusBar = nullptr;
@@ -90,6 +94,8 @@ public:
     QAction* GetSettings1 = nullptr;
     QAction* SaveSettings1 = nullptr;
     QAction* ResetSettings1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* ShowPlot1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* RemeterforWindowsHelp1 = nullptr;
     QAction* About1 = nullptr;
@@ -120,6 +126,8 @@ public slots:
     void ComboVerDataFormatChange();
     void RemeterButtonClick();
     void ResultsButtonClick();
+    // The plot of the last completed run (button and View menu).
+    void PlotButtonClick();
 
     // The guidance rule.
     void CheckFileStatus();
@@ -176,6 +184,7 @@ private:
     QLabel* guidance_ = nullptr;
     QLabel* panels_[4] = {};
     HelpWindow* help_ = nullptr;
+    std::unique_ptr<plot::ComparisonPlot> plot_;
     // The output file this window created empty, to tell it from a file with content.
     std::optional<std::string> created_output_;
     // The width the window's contents need with the current font.

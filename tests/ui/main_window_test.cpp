@@ -216,13 +216,14 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
         {"Settings1",
          "&Settings",
          {{"GetSettings1", "&Get Settings"}, {"SaveSettings1", "S&ave Settings"}, {"ResetSettings1", "&Reset Settings"}}},
+        {"View1", "&View", {{"ShowPlot1", "Show &Plot"}}},
         {"Help1",
          "&Help",
          {{"RemeterforWindowsHelp1", "&Remeter for Windows Help"}, {"About1", "&About Remeter for Windows"}}},
     };
     const QList<QAction*> bar = form->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
-    for (int m = 0; m < 3; ++m) {
+    ASSERT_EQ(bar.size(), 4);
+    for (int m = 0; m < 4; ++m) {
         SCOPED_TRACE(menus[m].name);
         QMenu* menu = bar[m]->menu();
         ASSERT_NE(menu, nullptr);
