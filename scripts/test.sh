@@ -11,7 +11,8 @@ fuzz_seconds="${FUZZ_SECONDS:-30}"
 
 scripts/install-deps.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure
+mkdir -p build
+ctest --test-dir build --output-on-failure | tee build/ctest-summary.log
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 # -O1 with line tables only: half the compile time of the normal build's flags, and still
@@ -21,7 +22,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1
 cmake --build build-asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build-asan --output-on-failure --parallel 2
+  ctest --test-dir build-asan --output-on-failure --parallel 2 | tee build-asan/ctest-summary.log
 
 echo "== Fuzz targets, ${fuzz_seconds} s each (build-fuzz)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -60,4 +61,12 @@ if ((fuzz_seconds > 0)); then
   done
   ((failed == 0)) || exit 1
 fi
+# One closing line for the whole script: the tests of both suites and the fuzz targets.
+suites=$(grep -h -o "tests failed out of [0-9]*" build/ctest-summary.log build-asan/ctest-summary.log |
+  awk '{ n += $NF } END { print n + 0 }')
+targets=0
+if ((fuzz_seconds > 0)); then
+  targets=$(ls fuzz/corpus | wc -l)
+fi
 echo "== All tests passed"
+echo "$((suites + targets)) passed, 0 failed"
