@@ -3,9 +3,9 @@
 
     python3 examples/make_examples.py        (from anywhere; writes beside this script)
 
-specimen-original.rw        original measurements, DECADAL 0.01 mm (end marker 999)
-specimen-verification.rwl   verification measurements, DECADAL 0.001 mm (end marker -9999)
-specimen-trims.txt          a third measurement in TRIMS format (0.01 mm, end marker 999)
+oak-original.rw        original measurements, DECADAL 0.01 mm (end marker 999)
+oak-verification.rwl   verification measurements, DECADAL 0.001 mm (end marker -9999)
+oak-trims.txt          a third measurement in TRIMS format (0.01 mm, end marker 999)
 
 The widths follow a slowly falling growth curve with year-to-year noise, between
 about 0.1 and 3 mm, from 1712 to 2019. Each remeasurement repeats the original within
@@ -75,6 +75,6 @@ original = [round(w, 2) for w in truth]
 verification = remeasure(original, 0.008, 6)
 third = remeasure(original, 0.012, 4)
 
-write("specimen-original.rw", decadal(original, 0.01, 999))
-write("specimen-verification.rwl", decadal(verification, 0.001, -9999))
-write("specimen-trims.txt", trims(third, "E. Marsh", "2026-11-03"))
+write("oak-original.rw", decadal(original, 0.01, 999))
+write("oak-verification.rwl", decadal(verification, 0.001, -9999))
+write("oak-trims.txt", trims(third, "E. Marsh", "2026-11-03"))

@@ -7,4 +7,4 @@ scripts/build.sh
 if [ -x build/app/remeter ]; then
   exec build/app/remeter
 fi
-exec build/app/remeter-cli --verification-format X examples/specimen-original.rw examples/specimen-verification.rwl
+exec build/app/remeter-cli --verification-format X examples/oak-original.rw examples/oak-verification.rwl

@@ -318,12 +318,12 @@ void TRemeterMainForm::set_edit_focus_colour(QLineEdit* edit, bool focused)
 // rows below it move down, and the window grows with them.
 void TRemeterMainForm::arrange_controls()
 {
-    struct Spec {
+    struct Place {
         QWidget* widget;
         int x, y, w, h;
         bool fitText; // grows to its size hint
     };
-    const std::vector<Spec> specs = {
+    const std::vector<Place> places = {
         {OstrelLabel, 8, 8, 170, 17, true},          {VersionLabel, 532, 8, 93, 17, true},
         {RWFileLabel, 8, 32, 414, 17, true},         {RWFileButton, 8, 56, 177, 25, true},
         {RWFileEdit, 200, 56, 425, 24, false},       {VerFileLabel, 8, 88, 438, 17, true},
@@ -340,11 +340,11 @@ void TRemeterMainForm::arrange_controls()
     // Heights: each row (the controls of one design top) is as high as its tallest
     // text needs; the extra pushes everything below it down.
     std::vector<int> rowTops;
-    for (const Spec& s : specs)
+    for (const Place& s : places)
         if (std::find(rowTops.begin(), rowTops.end(), s.y) == rowTops.end())
             rowTops.push_back(s.y);
     std::sort(rowTops.begin(), rowTops.end());
-    auto sizeOf = [](const Spec& s) {
+    auto sizeOf = [](const Place& s) {
         const QSize hint = s.widget->sizeHint();
         // A list's hint asks for more room around its text than the design's 21
         // pixels give; its text itself needs the line and a small frame.
@@ -356,7 +356,7 @@ void TRemeterMainForm::arrange_controls()
     for (std::size_t r = 0; r < rowTops.size(); ++r) {
         shiftAt[r] = shift;
         int extra = 0;
-        for (const Spec& s : specs)
+        for (const Place& s : places)
             if (s.y == rowTops[r])
                 extra = std::max(extra, sizeOf(s).height() - s.h);
         shift += extra;
@@ -367,19 +367,19 @@ void TRemeterMainForm::arrange_controls()
 
     // Widths: the buttons' column, the two lists and the progress panel move
     // right when the controls on their left have grown.
-    std::vector<QRect> place(specs.size());
+    std::vector<QRect> place(places.size());
     int right = 640 - kMargin;
     int buttonRight = 185;
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        const Spec& s = specs[k];
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const Place& s = places[k];
         const QSize size = sizeOf(s);
         place[k] = QRect(s.x, s.y + rowShift(s.y), size.width(), size.height());
         if (s.widget == RWFileButton || s.widget == VerFileButton || s.widget == StatFileButton)
             buttonRight = std::max(buttonRight, place[k].right() + 1);
     }
     auto find = [&](QWidget* w) -> QRect& {
-        const auto at = std::find_if(specs.begin(), specs.end(), [w](const Spec& s) { return s.widget == w; });
-        return place[static_cast<std::size_t>(at - specs.begin())];
+        const auto at = std::find_if(places.begin(), places.end(), [w](const Place& s) { return s.widget == w; });
+        return place[static_cast<std::size_t>(at - places.begin())];
     };
     const int editLeft = std::max(200, buttonRight + 15);
     QRect& rwList = find(ComboRWDataFormat);
@@ -396,8 +396,8 @@ void TRemeterMainForm::arrange_controls()
 
     // The window is as wide as its widest text needs: the labels, the guidance
     // texts and the file panels.
-    for (std::size_t k = 0; k < specs.size(); ++k)
-        if (specs[k].widget != VersionLabel && specs[k].fitText)
+    for (std::size_t k = 0; k < places.size(); ++k)
+        if (places[k].widget != VersionLabel && places[k].fitText)
             right = std::max(right, place[k].right() + 1);
     right = std::max(right, memoLeft + 297);
     right = std::max(right, editLeft + 200);
@@ -419,15 +419,15 @@ void TRemeterMainForm::arrange_controls()
     content_width_ = right + kMargin;
 
     const int clientWidth = std::max(content_width_, centralWidget()->width());
-    for (std::size_t k = 0; k < specs.size(); ++k) {
+    for (std::size_t k = 0; k < places.size(); ++k) {
         QRect r = place[k];
-        if (specs[k].widget == RWFileEdit || specs[k].widget == VerFileEdit || specs[k].widget == OutFileEdit) {
+        if (places[k].widget == RWFileEdit || places[k].widget == VerFileEdit || places[k].widget == OutFileEdit) {
             r.setLeft(editLeft);
             r.setRight(clientWidth - kMargin - 1);
         }
-        if (specs[k].widget == VersionLabel)
+        if (places[k].widget == VersionLabel)
             r.moveRight(clientWidth - kMargin - 1); // kept at the right edge
-        specs[k].widget->setGeometry(r);
+        places[k].widget->setGeometry(r);
     }
     ProgressUpdateMemo->setGeometry(memoLeft, memoTop, clientWidth - kMargin - memoLeft, memoBottom - memoTop);
 

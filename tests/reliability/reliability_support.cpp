@@ -25,9 +25,9 @@ CliRun run_remeter_cli(const std::vector<std::string>& args)
     return run;
 }
 
-std::filesystem::path example_original() { return source_file("examples/specimen-original.rw"); }
-std::filesystem::path example_verification() { return source_file("examples/specimen-verification.rwl"); }
-std::filesystem::path example_trims() { return source_file("examples/specimen-trims.txt"); }
+std::filesystem::path example_original() { return source_file("examples/oak-original.rw"); }
+std::filesystem::path example_verification() { return source_file("examples/oak-verification.rwl"); }
+std::filesystem::path example_trims() { return source_file("examples/oak-trims.txt"); }
 
 std::unique_ptr<RunState> chosen_state(const std::filesystem::path& original, const std::filesystem::path& verification,
                                        const std::string& output)

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
         RunCase{"trims_against_decadal", "keller.txt", 'T', "pair-verification.rwl", 'X',
                 "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        RunCase{"examples", "examples/specimen-original.rw", 'D', "examples/specimen-verification.rwl", 'X',
+        RunCase{"examples", "examples/oak-original.rw", 'D', "examples/oak-verification.rwl", 'X',
                 "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,7 +30,7 @@ std::vector<int> report_years(const std::string& report);
 // The report's verdict line, e.g. "      Confidence level: 0.05 ACCEPT   ...".
 std::string report_verdict_line(const std::string& report);
 
-// A fixture of the report tests, or an example file: "examples/specimen-original.rw".
+// A fixture of the report tests, or an example file: "examples/oak-original.rw".
 std::string fixture_path(const std::string& name);
 
 } // namespace remeter::plot::test
