@@ -3,9 +3,9 @@
 
 #include "core/comparison.h"
 #include "core/errors.h"
+#include "core/paths.h"
 #include "report/report.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -54,17 +54,6 @@ char format_code(const std::string& option, const std::string& value)
             return c;
     }
     throw UsageError{option + " takes T, D or X, not \"" + value + "\""};
-}
-
-// True when both names lead to one file, existing or not.
-bool same_file(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec))
-        return true;
-    return fs::weakly_canonical(fs::absolute(a, ec), ec).lexically_normal() ==
-           fs::weakly_canonical(fs::absolute(b, ec), ec).lexically_normal();
 }
 
 Options parse(const std::vector<std::string>& args)
