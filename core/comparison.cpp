@@ -9,30 +9,6 @@
 
 namespace remeter {
 
-namespace {
-
-using Reader = void (*)(RunState&, Frontend&);
-
-Reader original_reader(char code)
-{
-    switch (code) {
-    case TRIMS: return get_trims1;
-    case DECADAL_THOU: return get_decadeX1;
-    default: return get_decade1;
-    }
-}
-
-Reader verification_reader(char code)
-{
-    switch (code) {
-    case TRIMS: return get_trims2;
-    case DECADAL_THOU: return get_decadeX2;
-    default: return get_decade2;
-    }
-}
-
-} // namespace
-
 std::string closed_files_message(const RunState& s)
 {
     std::vector<std::string> closed;
@@ -57,10 +33,10 @@ void read_files(RunState& s, Frontend& ui, FreeSpaceQuery free_space)
     s.DATA_OK = true;
     ui.clear_progress();
     ui.add_progress("Reading data from files. . . .");
-    original_reader(s.RWFORMAT)(s, ui);
+    reader_for(Input::original, s.RWFORMAT)(s, ui);
     if (!s.DATA_OK)
         return;
-    verification_reader(s.VERFORMAT)(s, ui);
+    reader_for(Input::verification, s.VERFORMAT)(s, ui);
     if (!s.DATA_OK)
         return;
     ui.add_progress("Computing statistics. . . .");

@@ -37,15 +37,6 @@ Target target(RunState& s, Input input)
             "End reading verification file. . . ."};
 }
 
-std::string number_text(double v)
-{
-    std::string t = std::to_string(v); // "999.000000"
-    t.erase(t.find_last_not_of('0') + 1);
-    if (!t.empty() && t.back() == '.')
-        t.pop_back();
-    return t;
-}
-
 // Stores one value at year s.I, or ends the run when the series cannot hold that year.
 bool store(RunState& s, Frontend& ui, const Target& t, double divisor)
 {
@@ -65,7 +56,7 @@ void finish(RunState& s, Frontend& ui, const Target& t, bool stopped, bool marke
 {
     if (!stopped && !marker_read) {
         ui.show_message("The " + std::string(t.role) + " file \"" + t.file.name() +
-                        "\" has no end marker: " + number_text(marker) +
+                        "\" has no end marker: " + std::to_string(static_cast<long long>(marker)) +
                         " must follow its last value.");
         s.DATA_OK = false;
     }
@@ -141,6 +132,16 @@ void read_trims(RunState& s, Frontend& ui, Input input)
         ++s.I;
     }
     finish(s, ui, t, stopped, marker_read, kTrimsMarker);
+}
+
+Reader reader_for(Input input, char format)
+{
+    const bool original = input == Input::original;
+    switch (format) {
+    case TRIMS: return original ? get_trims1 : get_trims2;
+    case DECADAL_THOU: return original ? get_decadeX1 : get_decadeX2;
+    default: return original ? get_decade1 : get_decade2;
+    }
 }
 
 void get_decade1(RunState& s, Frontend& ui) { read_decadal(s, ui, Input::original, kDecadalDivisor, kDecadalMarker); }

@@ -25,6 +25,13 @@ void read_decadal(RunState& s, Frontend& ui, Input input, double divisor, double
 // Same rules for the file, the years and the end marker as read_decadal.
 void read_trims(RunState& s, Frontend& ui, Input input);
 
+// A reader: fills one series of the run state from its open file.
+using Reader = void (*)(RunState&, Frontend&);
+
+// The reader of the given input for a format code ('T', 'D' or 'X'; any other
+// code reads as 'D').
+Reader reader_for(Input input, char format);
+
 // The six readers that the run driver chooses from by format code.
 void get_decade1(RunState& s, Frontend& ui);  // original, 0.01 mm
 void get_decadeX1(RunState& s, Frontend& ui); // original, 0.001 mm

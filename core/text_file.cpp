@@ -62,10 +62,20 @@ bool is_value_token(const std::string& t)
     return true;
 }
 
-// from_chars takes no leading plus sign.
-const char* number_start(const std::string& t)
+// The token as a number when it follows the grammar and fits the type (an int of
+// 32 bits, an 8-byte real); a failed read otherwise.
+template <class T>
+NumberRead<T> parse(const std::string& token, bool (*follows_grammar)(const std::string&))
 {
-    return t.data() + ((!t.empty() && t[0] == '+') ? 1 : 0);
+    if (!follows_grammar(token))
+        return {};
+    const char* first = token.data() + (token[0] == '+' ? 1 : 0); // from_chars takes no plus sign
+    const char* last = token.data() + token.size();
+    T value{};
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last)
+        return {};
+    return {value, true};
 }
 
 } // namespace
@@ -197,31 +207,9 @@ std::string TextFile::read_token()
     return token;
 }
 
-NumberRead<int> TextFile::read_integer()
-{
-    const std::string token = read_token();
-    if (!is_integer_token(token))
-        return {};
-    int value = 0;
-    const char* last = token.data() + token.size();
-    const auto [ptr, ec] = std::from_chars(number_start(token), last, value);
-    if (ec != std::errc() || ptr != last)
-        return {}; // does not fit 32 bits
-    return {value, true};
-}
+NumberRead<int> TextFile::read_integer() { return parse<int>(read_token(), is_integer_token); }
 
-NumberRead<double> TextFile::read_value()
-{
-    const std::string token = read_token();
-    if (!is_value_token(token))
-        return {};
-    double value = 0.0;
-    const char* last = token.data() + token.size();
-    const auto [ptr, ec] = std::from_chars(number_start(token), last, value);
-    if (ec != std::errc() || ptr != last)
-        return {}; // beyond the range of an 8-byte real
-    return {value, true};
-}
+NumberRead<double> TextFile::read_value() { return parse<double>(read_token(), is_value_token); }
 
 IoError io_failure(const std::string& what, const std::string& file, int error_number)
 {

@@ -36,17 +36,6 @@ public:
     }
 };
 
-using Reader = void (*)(RunState&, Frontend&);
-
-Reader original_reader(char format)
-{
-    switch (format) {
-    case TRIMS: return get_trims1;
-    case DECADAL_THOU: return get_decadeX1;
-    default: return get_decade1;
-    }
-}
-
 char format_at(std::string_view bytes, std::size_t k)
 {
     if (k >= bytes.size())
@@ -89,7 +78,7 @@ void read_one(char format, std::string_view text)
     s->RWFILE.open_text(std::string(text), "original");
     QuietFrontend ui;
     s->DATA_OK = true;
-    original_reader(format)(*s, ui);
+    reader_for(Input::original, format)(*s, ui);
     if (s->DATA_OK) {
         for (int year = s->YEAR1; year <= s->LAST1; ++year)
             if (DATALIST::holds(year) && !std::isfinite(s->DATA1[year]))

@@ -209,15 +209,15 @@ void write_file(RunState& s, Frontend& ui)
     create_print_file(s, report);
 
     s.RWFILE.close();
-    ui.set_file_state(1, "Original file closed");
+    ui.set_file_state(1, file_closed_text(1));
     s.IN1FILE = NO_FILE;
     s.VERFILE.close();
-    ui.set_file_state(2, "Verification file closed");
+    ui.set_file_state(2, file_closed_text(2));
     s.IN2FILE = NO_FILE;
     s.OUTFILE.close();
-    ui.set_file_state(3, "Output file closed");
+    ui.set_file_state(3, file_closed_text(3));
     s.IN3FILE = NO_FILE;
-    ui.set_guidance("Choose \"File | Reopen All\" before resuming verification with the same input and output files");
+    ui.set_guidance(kGuidanceAfterRun);
 }
 
 } // namespace remeter

@@ -33,9 +33,9 @@ bool file_exists(const std::string& name)
 TRemeterMainForm::InputSlot TRemeterMainForm::input_slot(int panel)
 {
     if (panel == 1)
-        return {&RunState::IN1FILE, &RunState::RWFILE, RWFileEdit, 1, "Original file open",
+        return {&RunState::IN1FILE, &RunState::RWFILE, RWFileEdit, 1,
                 "Invalid path/filename specified for original measurement file."};
-    return {&RunState::IN2FILE, &RunState::VERFILE, VerFileEdit, 2, "Verification file open",
+    return {&RunState::IN2FILE, &RunState::VERFILE, VerFileEdit, 2,
             "Invalid path/filename specified for verification measurement file."};
 }
 
@@ -64,7 +64,7 @@ void TRemeterMainForm::choose_input(const InputSlot& slot)
     slot.edit->setText(*chosen);
     guarded([&] {
         (s.*slot.file).open(name);
-        set_file_state(slot.panel, slot.open_text);
+        set_file_state(slot.panel, file_open_text(slot.panel));
         CheckFileStatus();
     });
 }
@@ -82,7 +82,7 @@ void TRemeterMainForm::OpenOutFile()
         if (!create_output(name))
             return;
         OutFileEdit->setText(*chosen);
-        set_file_state(3, "Output file open");
+        set_file_state(3, file_open_text(3));
         CheckFileStatus();
     });
 }
@@ -111,7 +111,7 @@ void TRemeterMainForm::check_input(const InputSlot& slot)
     if (file_exists(name)) {
         (s.*slot.file).open(name);
         slot.edit->setText(QString::fromStdString(name));
-        set_file_state(slot.panel, slot.open_text);
+        set_file_state(slot.panel, file_open_text(slot.panel));
     } else {
         message(QString::fromLatin1(slot.invalid_text));
         s.*slot.name = NO_FILE;
@@ -136,7 +136,7 @@ void TRemeterMainForm::check_output()
     }
     OutFileEdit->setText(QString::fromStdString(s.IN3FILE));
     if (created)
-        set_file_state(3, "Output file open");
+        set_file_state(3, file_open_text(3));
     CheckFileStatus();
 }
 
@@ -226,13 +226,12 @@ void TRemeterMainForm::CloseAll1Click()
             s.IN3FILE = NO_FILE;
         }
         RWFileEdit->setText(QString::fromStdString(s.IN1FILE));
-        set_file_state(1, "Original file closed");
+        set_file_state(1, file_closed_text(1));
         VerFileEdit->setText(QString::fromStdString(s.IN2FILE));
-        set_file_state(2, "Verification file closed");
+        set_file_state(2, file_closed_text(2));
         OutFileEdit->setText(QString::fromStdString(s.IN3FILE));
-        set_file_state(3, "Output file closed");
-        set_guidance("Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings "
-                     "from remeterwin.ini file.");
+        set_file_state(3, file_closed_text(3));
+        set_guidance(kGuidanceAfterCloseAll);
     });
 }
 

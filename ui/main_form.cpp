@@ -39,18 +39,8 @@ const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
 
 // Every text the guidance bar can show, and every text of the file panels:
 // the window is made wide enough for the longest of them.
-const char* const kGuidanceTexts[] = {
-    "Finish choosing input and output files and check data formats before proceeding.",
-    "Input and output files have been chosen.  Check data formats before proceeding.",
-    "Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
-    "remeterwin.ini file.",
-    "Choose \"File | Reopen All\" before resuming verification with the same input and output files",
-};
-const char* const kPanelTexts[3][2] = {
-    {"Original file open", "Original file closed"},
-    {"Verification file open", "Verification file closed"},
-    {"Output file open", "Output file closed"},
-};
+const char* const kGuidanceTexts[] = {kGuidanceFinishChoosing, kGuidanceAllChosen, kGuidanceAfterCloseAll,
+                                      kGuidanceAfterRun};
 const int kPanelWidths[4] = {125, 125, 125, 50};
 
 constexpr int kMargin = 15;   // from the right edge of the client area
@@ -410,7 +400,7 @@ void TRemeterMainForm::arrange_controls()
     for (int k = 0; k < 4; ++k) {
         int width = kPanelWidths[k];
         if (k < 3)
-            for (const char* text : kPanelTexts[k])
+            for (const char* text : {file_open_text(k + 1), file_closed_text(k + 1)})
                 width = std::max(width, textWidth(panels_[k], QString::fromLatin1(text)) + 12);
         panels_[k]->setFixedWidth(width);
         panelsWidth += width + 6;
@@ -531,9 +521,9 @@ void TRemeterMainForm::CheckFileStatus()
 {
     const int chosen = !is_blank(state_->IN1FILE) + !is_blank(state_->IN2FILE) + !is_blank(state_->IN3FILE);
     if (chosen == 3)
-        set_guidance("Input and output files have been chosen.  Check data formats before proceeding.");
+        set_guidance(kGuidanceAllChosen);
     else if (chosen > 0)
-        set_guidance("Finish choosing input and output files and check data formats before proceeding.");
+        set_guidance(kGuidanceFinishChoosing);
 }
 
 // ---- Step 5 and 6 ----

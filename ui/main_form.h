@@ -155,7 +155,6 @@ private:
         TextFile RunState::*file;
         QLineEdit* edit;
         int panel;
-        const char* open_text;
         const char* invalid_text;
     };
     InputSlot input_slot(int panel);
