@@ -1,12 +1,15 @@
 // Argument parsing, the command line's front end and its exit statuses.
 #include "app/cli.h"
 
-#include "core/comparison.h"
+#include "core/run.h"
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/batch.h"
+#include "report/batch_report.h"
 #include "report/report.h"
 
-#include <memory>
+#include <filesystem>
+
 #include <optional>
 #include <ostream>
 
@@ -16,29 +19,52 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
+    "                   [--original-series ID] [--verification-series ID]\n"
     "                   [-o FILE] [--print-copy] ORIGINAL VERIFICATION\n"
+    "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
+    "                   [--csv] [--reports DIR] [--strict 0.05|0.01]\n"
+    "                   ORIGINAL VERIFICATION\n"
     "\n"
     "Compares the original ring-width measurements of a specimen with its\n"
-    "verification measurements and writes the results report.\n"
+    "verification measurements and writes the results report. With --all, compares\n"
+    "every series of ORIGINAL with the series of the same identifier in\n"
+    "VERIFICATION and writes one table, a row per identifier.\n"
     "\n"
     "  --original-format CODE       format of ORIGINAL (default D)\n"
     "  --verification-format CODE   format of VERIFICATION (default D)\n"
     "                               T: TRIMS, D: DECADAL 0.01 mm, X: DECADAL 0.001 mm\n"
+    "  --original-series ID         the series of ORIGINAL to compare, by its\n"
+    "                               identifier (needed when the file holds several)\n"
+    "  --verification-series ID     the series of VERIFICATION to compare\n"
     "  -o FILE                      append the report to FILE (created when missing)\n"
     "                               instead of writing it to standard output\n"
     "  --print-copy                 also write remeterprint.txt (the copy before it\n"
     "                               becomes remeterprint.bak) in this directory\n"
+    "  --all                        compare whole files, series by identifier\n"
+    "  --csv                        with --all: the table as CSV\n"
+    "  --reports DIR                with --all: also write each pair's report to\n"
+    "                               DIR/ID.txt (DIR must exist)\n"
+    "  --strict LEVEL               with --all: exit 1 when any pair is rejected at\n"
+    "                               LEVEL (0.05 hardwoods, 0.01 conifers)\n"
     "  --help                       show this text\n"
     "  --version                    show the version\n"
     "\n"
     "Exit status: 0 report written, 1 no report (no common year, a refused file),\n"
-    "2 usage error or a file that cannot be read or written.\n";
+    "2 usage error or a file that cannot be read or written. With --all: 0 every\n"
+    "pair compared, 1 some pair not (no common year, a refused file) or, with\n"
+    "--strict, rejected, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
     char original_format = DECADAL;
     char verification_format = DECADAL;
+    std::string original_series;
+    std::string verification_series;
     std::optional<std::string> output;
     bool print_copy = false;
+    bool all = false;
+    bool csv = false;
+    std::optional<std::string> reports;
+    std::optional<double> strict;
     std::vector<std::string> files;
 };
 
@@ -73,10 +99,26 @@ Options parse(const std::vector<std::string>& args)
             o.original_format = format_code("--original-format", value("--original-format"));
         else if (is("--verification-format"))
             o.verification_format = format_code("--verification-format", value("--verification-format"));
+        else if (is("--original-series"))
+            o.original_series = value("--original-series");
+        else if (is("--verification-series"))
+            o.verification_series = value("--verification-series");
         else if (a == "-o" || is("--output"))
             o.output = value(a == "-o" ? "-o" : "--output");
         else if (a == "--print-copy")
             o.print_copy = true;
+        else if (a == "--all")
+            o.all = true;
+        else if (a == "--csv")
+            o.csv = true;
+        else if (is("--reports"))
+            o.reports = value("--reports");
+        else if (is("--strict")) {
+            const std::string level = value("--strict");
+            if (level != "0.05" && level != "0.01")
+                throw UsageError{"--strict takes 0.05 or 0.01, not \"" + level + "\""};
+            o.strict = level == "0.05" ? kHardwoodLevel : kConiferLevel;
+        }
         else if (a == "--")
             o.files.insert(o.files.end(), args.begin() + static_cast<long>(k) + 1, args.end()), k = args.size();
         else if (a.size() > 1 && a[0] == '-')
@@ -86,6 +128,10 @@ Options parse(const std::vector<std::string>& args)
     }
     if (o.files.size() != 2)
         throw UsageError{"give the original and the verification file"};
+    if (!o.all && (o.csv || o.reports || o.strict))
+        throw UsageError{"--csv, --reports and --strict go with --all"};
+    if (o.all && (o.output || o.print_copy || !o.original_series.empty() || !o.verification_series.empty()))
+        throw UsageError{"--all compares every series: it takes no -o, --print-copy or series choice"};
     // Each print copy moves the one before to the backup: an output file that is the
     // print copy itself would lose its earlier reports.
     if (o.output && o.print_copy && same_file(*o.output, PRINTFILE))
@@ -99,13 +145,71 @@ public:
     explicit ConsoleFrontend(std::ostream& err) : err_(err) {}
     void clear_progress() override {}
     void add_progress(const std::string&) override {}
+    void note(const std::string& text) override { err_ << "remeter-cli: note: " << text << '\n'; }
     void show_message(const std::string& text) override { err_ << "remeter-cli: " << text << '\n'; }
-    void set_file_state(int, const std::string&) override {}
-    void set_guidance(const std::string&) override {}
 
 private:
     std::ostream& err_;
 };
+
+// Writes each compared pair's report to DIR/ID.txt.
+void write_reports(const Batch& batch, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        throw IoError("Cannot write the reports: \"" + folder + "\" is not a folder.");
+    for (const PairOutcome& p : batch.pairs) {
+        if (p.kind != PairOutcome::Kind::compared)
+            continue;
+        OutputFile file;
+        file.create((fs::path(folder) / report_file_name(p.id)).string());
+        file.write(results_report(p.comparison, p.original.shown(), p.verification.shown()));
+        file.close();
+    }
+}
+
+int run_all(const Options& o, std::ostream& out, std::ostream& err)
+{
+    ConsoleFrontend ui(err);
+    auto read = [&](const std::string& name, char format, Input input) {
+        TextFile file;
+        file.open(name);
+        MeasurementFile m = read_measurements(file, format, input);
+        if (m.header_lines > 0)
+            ui.note(header_note(m, input));
+        return m;
+    };
+    try {
+        const MeasurementFile original = read(o.files[0], o.original_format, Input::original);
+        const MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
+        const Batch batch = compare_files(original, verification);
+        out << (o.csv ? batch_csv(batch) : batch_table(batch));
+        out.flush();
+        if (!out)
+            throw IoError("Cannot write the table to standard output.");
+        if (o.reports)
+            write_reports(batch, *o.reports);
+        if (batch.counts.no_common_year > 0)
+            return kExitNoReport;
+        if (o.strict) {
+            for (const PairOutcome& p : batch.pairs) {
+                if (p.kind != PairOutcome::Kind::compared)
+                    continue;
+                const Verdict v = p.comparison.verdict();
+                if (!(*o.strict == kHardwoodLevel ? v.hardwoods_accept : v.conifers_accept))
+                    return kExitNoReport;
+            }
+        }
+        return kExitReport;
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
 
 } // namespace
 
@@ -131,25 +235,30 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailure;
     }
 
+    if (o.all)
+        return run_all(o, out, err);
+
     ConsoleFrontend ui(err);
-    auto s = std::make_unique<RunState>();
-    set_start_values(*s, ".");
-    s->RWFORMAT = o.original_format;
-    s->VERFORMAT = o.verification_format;
+    RunFiles f;
+    set_start_values(f, ".");
+    f.RWFORMAT = o.original_format;
+    f.VERFORMAT = o.verification_format;
+    f.RWSERIES = o.original_series;
+    f.VERSERIES = o.verification_series;
     try {
-        s->IN1FILE = o.files[0];
-        s->RWFILE.open(o.files[0]);
-        s->IN2FILE = o.files[1];
-        s->VERFILE.open(o.files[1]);
+        f.IN1FILE = o.files[0];
+        f.RWFILE.open(o.files[0]);
+        f.IN2FILE = o.files[1];
+        f.VERFILE.open(o.files[1]);
         if (o.output) {
-            s->IN3FILE = *o.output;
-            s->OUTFILE.append(*o.output, true);
+            f.IN3FILE = *o.output;
+            f.OUTFILE.append(*o.output, true);
         }
-        const bool written = run_comparison(*s, ui, [&](RunState& state, Frontend&) {
-            const std::string report = results_report(state);
+        const auto written = run_comparison(f, ui, [&](const RunResult& result, Frontend&) {
+            const std::string report = results_report(result);
             if (o.output) {
-                state.OUTFILE.write(report);
-                state.OUTFILE.close();
+                f.OUTFILE.write(report);
+                f.OUTFILE.close();
             } else {
                 out << report;
                 out.flush();
@@ -157,7 +266,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     throw IoError("Cannot write the report to standard output.");
             }
             if (o.print_copy)
-                create_print_file(state, report);
+                create_print_file(".", report);
         });
         return written ? kExitReport : kExitNoReport;
     } catch (const IoError& e) {

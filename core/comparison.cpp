@@ -1,61 +1,73 @@
-// The order of the stages of one comparison run, and its progress lines.
+// The comparison of two series: span, statistics, regression, difference sums, marks.
 #include "core/comparison.h"
 
-#include "core/readers.h"
-#include "core/statistics.h"
-
-#include <string>
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace remeter {
 
-std::string closed_files_message(const RunState& s)
+std::optional<Span> common_span(const Series& original, const Series& verification)
 {
-    std::vector<std::string> closed;
-    if (!s.RWFILE.is_open())
-        closed.emplace_back("original");
-    if (!s.VERFILE.is_open())
-        closed.emplace_back("verification");
-    if (!s.OUTFILE.is_open())
-        closed.emplace_back("output");
-    if (closed.empty())
-        return "";
-    std::string which = closed[0];
-    for (std::size_t k = 1; k < closed.size(); ++k)
-        which += (k + 1 == closed.size() ? " and " : ", ") + closed[k];
-    if (closed.size() == 1)
-        return "The " + which + " file is not open. Choose it again, or choose \"File | Reopen All\".";
-    return "The " + which + " files are not open. Choose them again, or choose \"File | Reopen All\".";
+    const Span span{std::max(original.first_year, verification.first_year),
+                    std::min(original.last_year, verification.last_year)};
+    if (span.FIRSTYR > span.LASTYR)
+        return std::nullopt;
+    return span;
 }
 
-void read_files(RunState& s, Frontend& ui, FreeSpaceQuery free_space)
+void CRUNCH(Comparison& c)
 {
-    s.DATA_OK = true;
-    ui.clear_progress();
-    ui.add_progress("Reading data from files. . . .");
-    reader_for(Input::original, s.RWFORMAT)(s, ui);
-    if (!s.DATA_OK)
-        return;
-    reader_for(Input::verification, s.VERFORMAT)(s, ui);
-    if (!s.DATA_OK)
-        return;
-    ui.add_progress("Computing statistics. . . .");
-    find_common_span(s, ui, free_space);
-    if (!s.DATA_OK)
-        return;
-    CRUNCH(s);
+    const SeriesStatistics a = describe(c.original, c.FIRSTYR, c.LASTYR);
+    c.MEAN1 = a.MEAN, c.MED1 = a.MED, c.VAR1 = a.VAR, c.SKEW1 = a.SKEW;
+    c.GAMMA1 = a.GAMMA, c.KURT1 = a.KURT, c.SENSE1 = a.SENSE, c.R1 = a.R;
+    const SeriesStatistics b = describe(c.verification, c.FIRSTYR, c.LASTYR);
+    c.MEAN2 = b.MEAN, c.MED2 = b.MED, c.VAR2 = b.VAR, c.SKEW2 = b.SKEW;
+    c.GAMMA2 = b.GAMMA, c.KURT2 = b.KURT, c.SENSE2 = b.SENSE, c.R2 = b.R;
+    const Regression r = regression(c.original, c.verification, c.FIRSTYR, c.LASTYR);
+    c.SLOPE = r.SLOPE, c.INT = r.INT, c.R = r.R, c.ROOTMSE = r.ROOTMSE;
 }
 
-bool run_comparison(RunState& s, Frontend& ui, const ReportStage& write_report, FreeSpaceQuery free_space)
+void remeter_file(Comparison& c)
 {
-    read_files(s, ui, free_space);
-    const bool report = s.DATA_OK;
-    if (report) {
-        remeter_file(s, ui);
-        write_report(s, ui);
+    c.DIFFSUM = 0;
+    c.DIFFSQ = 0;
+    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+        const double diff = std::fabs(c.original[year] - c.verification[year]);
+        c.DIFFSUM += diff;
+        c.DIFFSQ += diff * diff;
     }
-    ui.add_progress("Verification process completed.");
-    return report;
+    c.AVDIFSQ = c.DIFFSQ / c.DATAOBS;
+    c.DIFFAV = c.DIFFSUM / c.DATAOBS;
+}
+
+Comparison compare(Series original, Series verification)
+{
+    Comparison c;
+    const Span span = *common_span(original, verification);
+    c.original = std::move(original);
+    c.verification = std::move(verification);
+    c.FIRSTYR = span.FIRSTYR;
+    c.LASTYR = span.LASTYR;
+    c.DATAOBS = span.DATAOBS();
+    CRUNCH(c);
+    remeter_file(c);
+    return c;
+}
+
+OutlierRow OUTLIER_TEST(const Comparison& c, int year)
+{
+    OutlierRow row;
+    const double original = c.original[year];
+    const double verification = c.verification[year];
+    row.PREDICTY = c.SLOPE * verification + c.INT;
+    row.RESID = original - row.PREDICTY;
+    const double divisor = (c.ROOTMSE == 0.0) ? 1.0 : c.ROOTMSE;
+    row.STUDENT_RESID = std::isfinite(divisor) ? row.RESID / divisor : std::numeric_limits<double>::quiet_NaN();
+    const double diff = std::fabs(verification - original);
+    row.mark = diff > 0.0 && diff >= kOutlierFactor * c.DIFFAV ? '*' : ' ';
+    return row;
 }
 
 } // namespace remeter

@@ -1,35 +1,69 @@
-// The comparison run: from the two open measurement files to the finished report.
+// A comparison of two series as a value: the common span, the statistics of both
+// series, the regression, the difference sums and the verdict. Computed from two
+// series in memory, with no file and no front end; it can be copied, moved, kept
+// and read from any thread.
 #pragma once
 
-#include "core/frontend.h"
-#include "core/run_state.h"
-#include "core/span.h"
+#include "core/series.h"
+#include "core/statistics.h"
 
-#include <functional>
-#include <string>
+#include <optional>
 
 namespace remeter {
 
-// The stage that writes the report once everything is computed (the report
-// library's write_file); the core knows it only through this.
-using ReportStage = std::function<void(RunState&, Frontend&)>;
+// The years both series cover.
+struct Span {
+    int FIRSTYR = 0; // the later of the two first years
+    int LASTYR = 0;  // the earlier of the two last years
+    int DATAOBS() const { return LASTYR - FIRSTYR + 1; }
+};
+// Nothing when the two series share no year.
+std::optional<Span> common_span(const Series& original, const Series& verification);
 
-// Reads both files with the readers their format codes choose, finds the common
-// span and computes the statistics. Leaves DATA_OK false when the run must end.
-void read_files(RunState& s, Frontend& ui, FreeSpaceQuery free_space = working_directory_free_space);
+struct Comparison {
+    Series original;     // the original measurements, as read
+    Series verification; // the verification measurements
 
-// Before a run from the window: "" when the three files are open, otherwise the
-// message that says which to choose again or reopen.
-std::string closed_files_message(const RunState& s);
+    // The common span.
+    int FIRSTYR = 0, LASTYR = 0, DATAOBS = 0;
 
-// One comparison, as the "Remeter Measurements" button runs it: read_files, then
-// (when DATA_OK) remeter_file and the report, then "Verification process completed.".
-// Precondition: both input files are open at the place to read from.
-// Returns true when the report was written.
-//
-// Throws IoError when a file cannot be read or written; the caller shows it. Lines
-// already written stay, and the files stay open.
-bool run_comparison(RunState& s, Frontend& ui, const ReportStage& write_report,
-                    FreeSpaceQuery free_space = working_directory_free_space);
+    // The statistics of each series over the common span.
+    double MEAN1 = 0, MEAN2 = 0;
+    double MED1 = 0, MED2 = 0;
+    double VAR1 = 0, VAR2 = 0;
+    double SKEW1 = 0, SKEW2 = 0;
+    double GAMMA1 = 0, GAMMA2 = 0;
+    double KURT1 = 0, KURT2 = 0;
+    double SENSE1 = 0, SENSE2 = 0;
+    double R1 = 0, R2 = 0;
+
+    // The regression of original (Y) on verification (X).
+    double SLOPE = 0, INT = 0, R = 0, ROOTMSE = 0;
+
+    // The sums of the year-by-year absolute differences, and their averages.
+    double DIFFSUM = 0, DIFFSQ = 0, DIFFAV = 0, AVDIFSQ = 0;
+
+    Verdict verdict() const { return ACCEPT_TEST(AVDIFSQ); }
+};
+
+// The statistics of both series over the span, then the regression.
+void CRUNCH(Comparison& c);
+// The difference sums over the span.
+void remeter_file(Comparison& c);
+
+// The whole comparison: span, CRUNCH, remeter_file.
+// Precondition: common_span(original, verification) has a value.
+Comparison compare(Series original, Series verification);
+
+// What the outlier table shows for one year of the span.
+struct OutlierRow {
+    double PREDICTY = 0;      // the width the regression predicts from the verification
+    double RESID = 0;         // original minus predicted
+    double STUDENT_RESID = 0; // RESID over ROOTMSE (over 1.0 when ROOTMSE is exactly 0)
+    char mark = ' ';          // '*' when the year should be inspected
+};
+// A year is marked when its widths differ and their absolute difference is at least
+// kOutlierFactor times DIFFAV. Precondition: FIRSTYR <= year <= LASTYR.
+OutlierRow OUTLIER_TEST(const Comparison& c, int year);
 
 } // namespace remeter

@@ -14,6 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A measurement file that cannot be compared as it stands: what() is a whole sentence
+// that names the file, the line where it matters, and the reason. A run that meets one
+// writes no report; the command line exits with status 1.
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Builds the sentence for a failed operation, e.g.
 // io_failure("open", "a.rw", ENOENT) -> "Cannot open file \"a.rw\": No such file or directory."
 IoError io_failure(const std::string& what, const std::string& file, int error_number);

@@ -1,7 +1,11 @@
-// The DECADAL and TRIMS reading algorithms and their six entries.
+// The DECADAL and TRIMS readers: lines, identifiers, years, widths and their refusals.
 #include "core/readers.h"
 
-#include <string>
+#include "core/errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace remeter {
 
@@ -15,140 +19,487 @@ constexpr double kTrimsDivisor = 100.0;
 constexpr double kTrimsMarker = 999.0;
 constexpr std::size_t kIdentifierWidth = 8;
 constexpr std::size_t kHeadTextWidth = 10;
+// A token longer than this is no number anyone writes.
+constexpr std::size_t kMaxToken = 512;
+// How many series a refusal lists before "…".
+constexpr std::size_t kListedSeries = 8;
 
-// The fields of the run state that one reader fills.
-struct Target {
-    TextFile& file;
-    DATALIST& data;
-    std::int32_t& first;
-    std::int32_t& last;
-    std::string& opname;
-    std::string& date;
-    const char* role;     // "original" or "verification"
-    const char* progress; // the reader's progress line
+bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One line of the file, without its line end, and its number counted from 1.
+struct Line {
+    std::string_view text;
+    int number = 0;
 };
 
-Target target(RunState& s, Input input)
+// Splits at CR LF, LF or a lone CR; a last line without a line end counts too.
+std::vector<Line> split_lines(std::string_view text)
 {
-    if (input == Input::original)
-        return {s.RWFILE, s.DATA1, s.YEAR1, s.LAST1, s.OPNAME1, s.DATE1, "original",
-                "End reading original file. . . ."};
-    return {s.VERFILE, s.DATA2, s.YEAR2, s.LAST2, s.OPNAME2, s.DATE2, "verification",
-            "End reading verification file. . . ."};
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back({text.substr(start, end - start), ++number});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
 }
 
-// Stores one value at year s.I, or ends the run when the series cannot hold that year.
-bool store(RunState& s, Frontend& ui, const Target& t, double divisor)
+// The tokens of a text: runs of characters above code 32.
+std::vector<std::string_view> tokens(std::string_view text)
 {
-    if (!DATALIST::holds(s.I)) {
-        ui.show_message("The " + std::string(t.role) + " file \"" + t.file.name() +
-                        "\" has a value for the year " + std::to_string(s.I) +
-                        ", outside the years " + std::to_string(kFirstYear) + " to " +
-                        std::to_string(kLastYear) + " that a series can hold.");
-        s.DATA_OK = false;
-        return false;
+    std::vector<std::string_view> out;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        while (k < text.size() && is_blank_char(text[k]))
+            ++k;
+        const std::size_t start = k;
+        while (k < text.size() && !is_blank_char(text[k]))
+            ++k;
+        if (k > start)
+            out.push_back(text.substr(start, k - start));
     }
-    t.data[s.I] = s.VALUE / divisor;
-    return true;
+    return out;
 }
 
-void finish(RunState& s, Frontend& ui, const Target& t, bool stopped, bool marker_read, double marker)
+bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
+
+std::optional<int> integer(std::string_view token)
 {
-    if (!stopped && !marker_read) {
-        ui.show_message("The " + std::string(t.role) + " file \"" + t.file.name() +
-                        "\" has no end marker: " + std::to_string(static_cast<long long>(marker)) +
-                        " must follow its last value.");
-        s.DATA_OK = false;
-    }
-    ui.add_progress(t.progress);
+    if (token.size() > kMaxToken)
+        return std::nullopt;
+    const NumberRead<int> n = parse_integer(token);
+    return n.ok ? std::optional<int>(n.value) : std::nullopt;
+}
+
+std::optional<double> value(std::string_view token)
+{
+    if (token.size() > kMaxToken)
+        return std::nullopt;
+    const NumberRead<double> n = parse_value(token);
+    return n.ok ? std::optional<double>(n.value) : std::nullopt;
+}
+
+// A token for a message: quoted, and cut when it is long.
+std::string quoted(std::string_view token)
+{
+    constexpr std::size_t kShown = 20;
+    return "\"" + std::string(token.substr(0, kShown)) + (token.size() > kShown ? "…" : "") + "\"";
+}
+
+std::string file_role(Input input, const std::string& name)
+{
+    return "The " + std::string(role_name(input)) + " file \"" + name + "\"";
+}
+
+[[noreturn]] void refuse_at(const std::string& name, int line, const std::string& reason)
+{
+    throw Refusal(name + ", line " + std::to_string(line) + ": " + reason);
+}
+
+[[noreturn]] void refuse_year(Input input, const std::string& name, long long year)
+{
+    throw Refusal(file_role(input, name) + " has a value for the year " + std::to_string(year) + ", outside the years " +
+                  std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
 }
 
 // Floor modulo: the year's place in its decade, 0 to 9, for negative years too.
-int place_in_decade(std::int32_t year) { return ((year % 10) + 10) % 10; }
+int place_in_decade(long long year) { return static_cast<int>(((year % 10) + 10) % 10); }
+
+// ---- DECADAL ----
+
+// A line split into its fields. Columns 1-8 are the identifier, unless column 8 holds
+// the minus sign of a year before -999: then columns 1-7 are.
+struct DecadalLine {
+    std::string_view id;
+    std::vector<std::string_view> fields; // the year, then the values
+};
+
+DecadalLine split_decadal(std::string_view text)
+{
+    std::size_t width = kIdentifierWidth;
+    if (text.size() > kIdentifierWidth && text[kIdentifierWidth - 1] == '-' && is_digit(text[kIdentifierWidth]))
+        width = kIdentifierWidth - 1;
+    std::string_view id = text.substr(0, std::min(width, text.size()));
+    while (!id.empty() && is_blank_char(id.back()))
+        id.remove_suffix(1);
+    const std::string_view rest = text.size() > width ? text.substr(width) : std::string_view();
+    std::vector<std::string_view> fields = tokens(rest);
+    return {id, std::move(fields)};
+}
+
+// A line that may hold widths: an integer year and values that are mostly numbers
+// (one mistyped value must not turn a line of widths into a skipped header line).
+bool could_be_widths(const DecadalLine& line)
+{
+    if (line.fields.size() < 2 || !integer(line.fields[0]))
+        return false;
+    const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(),
+                                       [](std::string_view t) { return value(t).has_value(); });
+    return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
+}
+
+struct DecadalVariant {
+    double divisor;
+    double marker;
+};
+
+DecadalVariant decadal_variant(char format)
+{
+    return format == DECADAL_THOU ? DecadalVariant{kDecadalThouDivisor, kDecadalThouMarker}
+                                  : DecadalVariant{kDecadalDivisor, kDecadalMarker};
+}
+
+std::string marker_text(double marker) { return std::to_string(static_cast<long long>(marker)); }
+
+class DecadalReader {
+public:
+    DecadalReader(const std::string& name, char format, Input input)
+        : name_(name), variant_(decadal_variant(format)), input_(input)
+    {
+        file_.name = name;
+        file_.format = format;
+    }
+
+    MeasurementFile read(std::string_view text)
+    {
+        bool in_data = false;
+        for (const Line& line : split_lines(text)) {
+            if (is_blank_line(line.text))
+                continue;
+            const DecadalLine fields = split_decadal(line.text);
+            if (!in_data && !could_be_widths(fields)) {
+                ++file_.header_lines;
+                continue;
+            }
+            in_data = true;
+            take(fields, line.number);
+        }
+        if (open_)
+            refuse_no_marker();
+        if (file_.series.empty())
+            throw Refusal(file_role(input_, name_) + " holds no series: no line of ring widths was found.");
+        return std::move(file_);
+    }
+
+private:
+    void take(const DecadalLine& line, int number)
+    {
+        const std::optional<int> year = integer(line.fields.empty() ? std::string_view() : line.fields[0]);
+        if (!year)
+            refuse_at(name_, number,
+                      (line.fields.empty() ? std::string("no year follows the identifier")
+                                           : quoted(line.fields[0]) + " stands where the year of the line must stand") +
+                          ".");
+        if (open_ && line.id != current().id)
+            refuse_no_marker(number, line.id);
+        if (open_) {
+            if (*year != next_)
+                refuse_at(name_, number,
+                          "the line says " + std::to_string(*year) + " but " + std::to_string(next_) + " is due" +
+                              (*year > next_ ? " (a value missing on line " + std::to_string(last_line_) + "?)" : "."));
+        } else {
+            begin(line.id, *year, number);
+        }
+        last_line_ = number;
+        const int slots = 10 - place_in_decade(next_);
+        for (std::size_t k = 1; k < line.fields.size(); ++k) {
+            const std::string_view token = line.fields[k];
+            const std::optional<double> v = value(token);
+            if (!v)
+                refuse_at(name_, number, quoted(token) + " stands where the width of " + std::to_string(next_) + " must stand.");
+            if (!open_)
+                refuse_at(name_, number, quoted(token) + " follows the end marker of the series " + current().id + ".");
+            if (*v == variant_.marker) {
+                current().last_year = static_cast<int>(next_ - 1);
+                open_ = false;
+                continue;
+            }
+            if (static_cast<int>(k) > slots)
+                refuse_at(name_, number,
+                          "the line holds more values than the years " + std::to_string(*year) + " to " +
+                              std::to_string(*year + slots - 1) + "; only the end marker " + marker_text(variant_.marker) +
+                              " may follow them.");
+            if (*v < 0)
+                refuse_at(name_, number,
+                          "the width of " + std::to_string(next_) + " is " + std::string(token) +
+                              "; a negative width (some files mark a missing ring so) cannot be compared.");
+            if (!year_in_range(next_))
+                refuse_year(input_, name_, next_);
+            current().widths.push_back(*v / variant_.divisor);
+            ++next_;
+        }
+    }
+
+    void begin(std::string_view id, int year, int number)
+    {
+        for (const Series& s : file_.series)
+            if (s.id == id)
+                refuse_at(name_, number,
+                          "a second series " + std::string(id) + " begins; the first one began on line " +
+                              std::to_string(s.first_line) + ".");
+        if (!year_in_range(year))
+            refuse_year(input_, name_, year);
+        Series s;
+        s.id = std::string(id);
+        s.operator_name = "N/A";
+        s.date = "N/A";
+        s.first_year = year;
+        s.first_line = number;
+        file_.series.push_back(std::move(s));
+        next_ = year;
+        open_ = true;
+    }
+
+    [[noreturn]] void refuse_no_marker(int number = 0, std::string_view next_id = {})
+    {
+        const std::string marker = marker_text(variant_.marker);
+        if (number == 0 && file_.series.size() == 1)
+            throw Refusal(file_role(input_, name_) + " has no end marker: " + marker + " must follow its last value.");
+        const std::string which = "the series " + current().id + " (from line " + std::to_string(current().first_line) +
+                                  ") has no end marker: " + marker + " must follow its last value";
+        if (number == 0)
+            throw Refusal(name_ + ": " + which + ".");
+        refuse_at(name_, number, which + " before the series " + std::string(next_id) + " begins.");
+    }
+
+    Series& current() { return file_.series.back(); }
+
+    MeasurementFile file_;
+    const std::string& name_;
+    DecadalVariant variant_;
+    Input input_;
+    bool open_ = false;   // a series has begun and its end marker is not read yet
+    long long next_ = 0;  // the year of the next value
+    int last_line_ = 0;   // the line read before, for hints
+};
+
+// ---- TRIMS ----
+
+MeasurementFile read_trims(std::string_view text, const std::string& name, Input input)
+{
+    const std::vector<Line> lines = split_lines(text);
+    Series s;
+    auto head_text = [&](std::size_t k) {
+        return k < lines.size() ? std::string(lines[k].text.substr(0, kHeadTextWidth)) : std::string();
+    };
+    s.operator_name = head_text(0);
+    s.date = head_text(1);
+    std::size_t k = 2;
+    while (k < lines.size() && is_blank_line(lines[k].text))
+        ++k;
+    if (k >= lines.size())
+        throw Refusal(file_role(input, name) + " holds no series: no first year follows the operator and date lines.");
+    const std::string_view year_token = tokens(lines[k].text)[0];
+    const std::optional<int> year = integer(year_token);
+    if (!year)
+        refuse_at(name, lines[k].number, quoted(year_token) + " stands where the first year must stand.");
+    if (!year_in_range(*year))
+        refuse_year(input, name, *year);
+    s.first_year = *year;
+    s.first_line = k + 1 < lines.size() ? lines[k + 1].number : lines[k].number;
+    long long next = *year;
+    int marker_line = 0;
+    for (++k; k < lines.size(); ++k) {
+        const Line& line = lines[k];
+        if (is_blank_line(line.text))
+            continue;
+        const std::string_view token = tokens(line.text)[0];
+        if (marker_line != 0)
+            refuse_at(name, line.number,
+                      quoted(token) + " follows the end marker 999 of line " + std::to_string(marker_line) + ".");
+        const std::optional<double> v = value(token);
+        if (!v)
+            refuse_at(name, line.number, quoted(token) + " stands where the width of " + std::to_string(next) + " must stand.");
+        if (*v == kTrimsMarker) {
+            s.last_year = static_cast<int>(next - 1);
+            marker_line = line.number;
+            continue;
+        }
+        if (*v < 0)
+            refuse_at(name, line.number,
+                      "the width of " + std::to_string(next) + " is " + std::string(token) +
+                          "; a negative width (some files mark a missing ring so) cannot be compared.");
+        if (!year_in_range(next))
+            refuse_year(input, name, next);
+        s.widths.push_back(*v / kTrimsDivisor);
+        ++next;
+    }
+    if (marker_line == 0)
+        throw Refusal(file_role(input, name) + " has no end marker: 999 must follow its last value.");
+    MeasurementFile file;
+    file.name = name;
+    file.format = TRIMS;
+    file.series.push_back(std::move(s));
+    return file;
+}
+
+// ---- Telling the formats apart ----
+
+// The reason the guessed format gives in a refusal.
+const char* format_evidence(char format)
+{
+    switch (format) {
+    case TRIMS: return "one width to a line after an operator line and a date line";
+    case DECADAL_THOU: return "its series end with -9999";
+    default: return "its series end with 999";
+    }
+}
+
+bool looks_like_trims(const std::vector<Line>& lines)
+{
+    std::size_t k = 2;
+    while (k < lines.size() && is_blank_line(lines[k].text))
+        ++k;
+    if (k >= lines.size() || !integer(tokens(lines[k].text)[0]))
+        return false;
+    std::size_t widths = 0;
+    bool marker = false;
+    for (++k; k < lines.size(); ++k) {
+        const std::vector<std::string_view> t = tokens(lines[k].text);
+        if (t.empty())
+            continue;
+        if (t.size() != 1 || !value(t[0]) || marker)
+            return false;
+        marker = *value(t[0]) == kTrimsMarker;
+        ++widths;
+    }
+    return marker && widths >= 2;
+}
+
+// The last value of every series of a DECADAL file: +1 when all are 999, -1 when all
+// are -9999, 0 otherwise.
+int decadal_ends(const std::vector<Line>& lines)
+{
+    int ends999 = 0, ends9999 = 0, others = 0;
+    std::string_view id, last;
+    bool in_data = false;
+    auto close = [&] {
+        const std::optional<double> v = value(last);
+        if (v == kDecadalMarker)
+            ++ends999;
+        else if (v == kDecadalThouMarker)
+            ++ends9999;
+        else if (!last.empty())
+            ++others;
+        last = {};
+    };
+    for (const Line& line : lines) {
+        if (is_blank_line(line.text))
+            continue;
+        const DecadalLine d = split_decadal(line.text);
+        if (!could_be_widths(d)) {
+            if (in_data)
+                return 0;
+            continue;
+        }
+        if (in_data && d.id != id)
+            close();
+        in_data = true;
+        id = d.id;
+        last = d.fields.back();
+    }
+    close();
+    if (others == 0 && ends999 > 0 && ends9999 == 0)
+        return 1;
+    if (others == 0 && ends9999 > 0 && ends999 == 0)
+        return -1;
+    return 0;
+}
 
 } // namespace
 
-void read_decadal(RunState& s, Frontend& ui, Input input, double divisor, double end_marker)
-{
-    const Target t = target(s, input);
-    s.FIRST_TIME = true;
-    t.opname = "N/A";
-    t.date = "N/A";
-    bool marker_read = false;
-    bool stopped = false;
-    while (!stopped && !t.file.eof()) {
-        s.JUNK5 = t.file.read_text(kIdentifierWidth);
-        s.X = t.file.read_integer().value;
-        if (s.FIRST_TIME) {
-            t.first = s.X;
-            s.I = s.X;
-            s.FIRST_TIME = false;
-        }
-        s.MAX = 10 - place_in_decade(s.I);
-        for (s.J = 1; s.J <= s.MAX; ++s.J) {
-            s.VALUE = t.file.read_value().value;
-            if (!store(s, ui, t, divisor)) {
-                stopped = true;
-                break;
-            }
-            if (s.VALUE == end_marker) {
-                t.last = s.I - 1;
-                marker_read = true;
-            }
-            ++s.I;
-        }
-        t.file.skip_line();
-    }
-    finish(s, ui, t, stopped, marker_read, end_marker);
-}
+const char* role_name(Input input) { return input == Input::original ? "original" : "verification"; }
 
-void read_trims(RunState& s, Frontend& ui, Input input)
+const char* format_name(char format)
 {
-    const Target t = target(s, input);
-    t.opname = t.file.read_text(kHeadTextWidth);
-    t.file.skip_line();
-    t.date = t.file.read_text(kHeadTextWidth);
-    t.file.skip_line();
-    const NumberRead<int> year = t.file.read_integer();
-    t.first = year.value;
-    if (year.ok)
-        t.file.skip_line();
-    s.I = t.first;
-    bool marker_read = false;
-    bool stopped = false;
-    while (!t.file.eof()) {
-        const NumberRead<double> value = t.file.read_value();
-        s.VALUE = value.value;
-        if (value.ok)
-            t.file.skip_line();
-        if (!store(s, ui, t, kTrimsDivisor)) {
-            stopped = true;
-            break;
-        }
-        if (s.VALUE == kTrimsMarker) {
-            t.last = s.I - 1;
-            marker_read = true;
-        }
-        ++s.I;
-    }
-    finish(s, ui, t, stopped, marker_read, kTrimsMarker);
-}
-
-Reader reader_for(Input input, char format)
-{
-    const bool original = input == Input::original;
     switch (format) {
-    case TRIMS: return original ? get_trims1 : get_trims2;
-    case DECADAL_THOU: return original ? get_decadeX1 : get_decadeX2;
-    default: return original ? get_decade1 : get_decade2;
+    case TRIMS: return "TRIMS";
+    case DECADAL_THOU: return "DECADAL 0.001 mm";
+    default: return "DECADAL 0.01 mm";
     }
 }
 
-void get_decade1(RunState& s, Frontend& ui) { read_decadal(s, ui, Input::original, kDecadalDivisor, kDecadalMarker); }
-void get_decadeX1(RunState& s, Frontend& ui) { read_decadal(s, ui, Input::original, kDecadalThouDivisor, kDecadalThouMarker); }
-void get_decade2(RunState& s, Frontend& ui) { read_decadal(s, ui, Input::verification, kDecadalDivisor, kDecadalMarker); }
-void get_decadeX2(RunState& s, Frontend& ui) { read_decadal(s, ui, Input::verification, kDecadalThouDivisor, kDecadalThouMarker); }
-void get_trims1(RunState& s, Frontend& ui) { read_trims(s, ui, Input::original); }
-void get_trims2(RunState& s, Frontend& ui) { read_trims(s, ui, Input::verification); }
+char guess_format(std::string_view text)
+{
+    const std::vector<Line> lines = split_lines(text);
+    if (looks_like_trims(lines))
+        return TRIMS;
+    switch (decadal_ends(lines)) {
+    case 1: return DECADAL;
+    case -1: return DECADAL_THOU;
+    default: return 0;
+    }
+}
+
+MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
+{
+    const char guessed = guess_format(text);
+    if (guessed != 0 && guessed != format)
+        throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" + format_evidence(guessed) +
+                      "), not " + format_name(format) + ": choose " + std::string(1, guessed) + ".");
+    if (format == TRIMS)
+        return read_trims(text, name, input);
+    return DecadalReader(name, format, input).read(text);
+}
+
+MeasurementFile read_measurements(TextFile& file, char format, Input input)
+{
+    const std::string text = file.read_rest(kMaxMeasurementFile);
+    return read_measurements(text, file.name(), format, input);
+}
+
+std::string header_note(const MeasurementFile& file, Input input)
+{
+    return "Skipped " + std::to_string(file.header_lines) + " header line" + (file.header_lines == 1 ? "" : "s") +
+           " at the start of the " + role_name(input) + " file \"" + file.name + "\".";
+}
+
+std::string series_list(const MeasurementFile& file)
+{
+    std::string list;
+    for (std::size_t k = 0; k < file.series.size() && k < kListedSeries; ++k) {
+        const Series& s = file.series[k];
+        list += (k ? ", " : "") + s.id + " (" + std::to_string(s.first_year) + "-" + std::to_string(s.last_year) + ")";
+    }
+    if (file.series.size() > kListedSeries)
+        list += ", … and " + std::to_string(file.series.size() - kListedSeries) + " more";
+    return list;
+}
+
+const Series& choose_series(const MeasurementFile& file, const std::string& id, Input input)
+{
+    if (id.empty()) {
+        if (file.series.size() == 1)
+            return file.series.front();
+        throw Refusal(file_role(input, file.name) + " holds " + std::to_string(file.series.size()) +
+                      " series; choose one: " + series_list(file) + ".");
+    }
+    for (const Series& s : file.series)
+        if (s.id == id)
+            return s;
+    throw Refusal(file_role(input, file.name) + " holds no series \"" + id + "\"; it holds " +
+                  (file.series.size() == 1 && file.series[0].id.empty() ? std::string("one series without an identifier")
+                                                                        : series_list(file)) +
+                  ".");
+}
+
+std::string InputFile::shown() const
+{
+    if (series_in_file < 2)
+        return name;
+    return name + " (series " + series + ")";
+}
+
+InputFile input_file(const MeasurementFile& file, const Series& series)
+{
+    return {file.name, file.format, series.id, file.series.size()};
+}
 
 } // namespace remeter

@@ -1,43 +1,85 @@
-// The measurement-file readers: DECADAL (0.01 mm and 0.001 mm) and TRIMS.
+// The measurement-file readers: DECADAL (0.01 mm and 0.001 mm, any number of series,
+// header lines before the data) and TRIMS (one series).
 #pragma once
 
-#include "core/frontend.h"
-#include "core/run_state.h"
+#include "core/series.h"
+#include "core/text_file.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace remeter {
 
-// Which of the two input files a reader fills.
+// Which of the two input files a file is; messages name it.
 enum class Input { original, verification };
+const char* role_name(Input input); // "original" or "verification"
 
-// A DECADAL file: ten years to a line after an 8-character identifier and the
-// line's year; the first line's year is the first year of the series, and a first
-// line that starts within a decade holds the values up to that decade's end. The
-// series ends with the end marker in the slot after its last year. Each value is
-// divided by `divisor` and stored in millimetres at its year.
+// "TRIMS", "DECADAL 0.01 mm" or "DECADAL 0.001 mm".
+const char* format_name(char format);
+
+// Everything one measurement file holds.
+struct MeasurementFile {
+    std::string name;           // the file's name as given
+    char format = 0;            // the format it was read in
+    std::vector<Series> series; // in the file's order; never empty
+    int header_lines = 0;       // lines before the first line of widths, skipped
+};
+
+// The largest file a reader takes: far more than any measurement file.
+inline constexpr std::size_t kMaxMeasurementFile = 64u * 1024 * 1024;
+
+// Reads a whole measurement file in `format` ('T', 'D' or 'X').
 //
-// Reads from wherever the file stands to its end and leaves it open there. Ends the
-// run (DATA_OK false, with a message) when a value's year lies outside the years a
-// series holds, or when no end marker is read. Its last act is its progress line.
-void read_decadal(RunState& s, Frontend& ui, Input input, double divisor, double end_marker);
+// DECADAL: each line is an identifier (columns 1-8, trailing blanks dropped; columns
+// 1-7 when column 8 holds the minus sign of a year), the year of its first value, and
+// the values up to that decade's end, in 0.01 mm ('D') or 0.001 mm ('X'). A series
+// ends with its end marker (999 or -9999) in the slot after its last year; the next
+// line with widths begins the next series. Lines before the first line of widths that
+// cannot be widths (a data bank's header) are skipped and counted. Every later line's
+// year must be the year due.
+//
+// TRIMS: operator name (first 10 characters of line 1), date (of line 2), first year
+// (the first number of the next line that is not empty), then one width in 0.01 mm a
+// line (the first number of the line), ending with 999.
+//
+// Throws Refusal, naming the file, the line and the reason, for anything that would
+// make the widths or their years doubtful: text where a number must stand, a line
+// whose year is not the one due, a value where only the end marker may stand, a
+// negative width, a series without end marker, a year a series cannot hold, a file
+// that plainly is in another format, or a file without any series.
+MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input);
+// The same, for an open file, read from where it stands to its end.
+MeasurementFile read_measurements(TextFile& file, char format, Input input);
 
-// A TRIMS file: operator name (first 10 characters of line 1), date (of line 2),
-// first year (line 3), then one value in 0.01 mm to a line, ending with 999.
-// Same rules for the file, the years and the end marker as read_decadal.
-void read_trims(RunState& s, Frontend& ui, Input input);
+// What a run says of the header lines it skipped, e.g. "Skipped 3 header lines at the
+// start of the original file "a.rwl"."
+std::string header_note(const MeasurementFile& file, Input input);
 
-// A reader: fills one series of the run state from its open file.
-using Reader = void (*)(RunState&, Frontend&);
+// The format a text is plainly in ('T', 'D' or 'X'), or 0 when its content does not
+// say: a DECADAL file whose series all end with -9999 is 'X', with 999 'D'; a file of
+// one number a line after two lines of text is 'T'.
+char guess_format(std::string_view text);
 
-// The reader of the given input for a format code ('T', 'D' or 'X'; any other
-// code reads as 'D').
-Reader reader_for(Input input, char format);
+// The series `id` of the file; an empty id takes the file's only series. Throws
+// Refusal when the file holds several series and none was chosen (listing them), or
+// does not hold `id` (listing those it holds).
+const Series& choose_series(const MeasurementFile& file, const std::string& id, Input input);
 
-// The six readers that the run driver chooses from by format code.
-void get_decade1(RunState& s, Frontend& ui);  // original, 0.01 mm
-void get_decadeX1(RunState& s, Frontend& ui); // original, 0.001 mm
-void get_decade2(RunState& s, Frontend& ui);  // verification, 0.01 mm
-void get_decadeX2(RunState& s, Frontend& ui); // verification, 0.001 mm
-void get_trims1(RunState& s, Frontend& ui);   // original, TRIMS
-void get_trims2(RunState& s, Frontend& ui);   // verification, TRIMS
+// "ID (first-last)" of the first few series, then "… and N more", for messages.
+std::string series_list(const MeasurementFile& file);
+
+// How one input of a comparison was given: the file, its format and the series taken.
+struct InputFile {
+    std::string name;    // the file's name as given
+    char format = 0;
+    std::string series;  // the identifier of the series taken ("" for TRIMS)
+    std::size_t series_in_file = 1;
+
+    // How the report names it: the file's name, followed by " (series ID)" when the
+    // file holds several series.
+    std::string shown() const;
+};
+InputFile input_file(const MeasurementFile& file, const Series& series);
 
 } // namespace remeter

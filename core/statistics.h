@@ -1,12 +1,15 @@
 // Statistics of a comparison: the eight figures of each series, the regression of
-// original on verification, the acceptance test and the outlier marks.
+// original on verification, the acceptance test and the derived figures.
 //
 // All arithmetic is in 8-byte IEEE reals without traps: a division by zero or the
 // root of a negative number gives a non-finite value, which the report prints as
-// "n/a". Each formula is computed in the order written here.
+// "n/a". Each formula is computed in the order written here, because reports are
+// compared byte for byte.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/series.h"
+
+#include <vector>
 
 namespace remeter {
 
@@ -20,33 +23,54 @@ inline constexpr double kConiferLevel = 0.01;
 // A year is marked when its absolute difference is at least this times DIFFAV.
 inline constexpr double kOutlierFactor = 2.5;
 
-// Precondition of everything below: FIRSTYR <= LASTYR, DATAOBS = LASTYR - FIRSTYR + 1.
+// The work array: one series over the common span at positions 1 to n (position 0
+// is unused), changed in place by SENSE and SORT_DATA.
+using WorkArray = std::vector<double>;
 
-// The statistics of DATA1 (MEAN1 ... R1), then of DATA2 (MEAN2 ... R2), each over the
-// common span through the work array DATA3, then the regression. Leaves DATA3 holding
-// the verification widths of the span in ascending order.
-void CRUNCH(RunState& s);
+// Replaces zero widths by kZeroWidth (last pair first) and returns the sum of the
+// relative changes |2 (b - a) / (b + a)| of the n - 1 consecutive pairs.
+double SENSE(WorkArray& a, int n);
+// The sum of the values.
+double MEAN(const WorkArray& a, int n);
 
-// Work-array procedures, on DATA3 positions 1 to DATAOBS (n below).
-// Replaces zero widths by kZeroWidth (last pair first) and leaves in SUM the sum of
-// the relative changes |2 (b - a) / (b + a)| of the n - 1 consecutive pairs.
-void SENSE(RunState& s);
-// SUM = the sum of the values.
-void MEAN(RunState& s);
-// SUM = sum of squared deviations from mean; SKEWSUM, KURTSUM = sums of their cubes
-// and fourth powers; MOMENT3, MOMENT4 = those divided by n - 1.
-void MOMENTS(RunState& s, double mean);
+// Sums of squared, cubed and fourth-power deviations from the mean, and the third
+// and fourth moments (those sums divided by n - 1).
+struct Moments {
+    double SUM = 0, SKEWSUM = 0, KURTSUM = 0, MOMENT3 = 0, MOMENT4 = 0;
+};
+Moments MOMENTS(const WorkArray& a, int n, double mean);
+
 // The five sums of the n - 1 pairs (value i, value i + 1), and
 // TOP = (n - 1) SUMALLXY - SUMALLX SUMALLY.
-void AUTO(RunState& s);
-// Sorts the values in place, ascending: Shell sort with halving gaps.
-void SORT_DATA(RunState& s);
+struct PairSums {
+    double SUMALLX = 0, SUMALLY = 0, SUMALLXY = 0, SUMXSQ = 0, SUMYSQ = 0, TOP = 0;
+};
+PairSums AUTO(const WorkArray& a, int n);
 
-// Least squares of DATA1 (Y) on DATA2 (X) over the span: SLOPE, INT (from the sums),
-// R and ROOTMSE (residual sum of squares over n - 2, square-rooted). Undefined
-// (NaN) when every verification width is equal, and R also when every original
-// width is equal.
-void regression(RunState& s);
+// Sorts the values in place, ascending: Shell sort with halving gaps.
+void SORT_DATA(WorkArray& a, int n);
+
+// The eight statistics of one series over a span.
+struct SeriesStatistics {
+    double MEAN = 0; // mean width, mm
+    double MED = 0;  // median width, mm
+    double VAR = 0;  // variance (divisor n - 1), square mm
+    double SKEW = 0; // relative skewness
+    double GAMMA = 0; // Pearson's gamma
+    double KURT = 0; // kurtosis
+    double SENSE = 0; // mean sensitivity
+    double R = 0;    // first-order autocorrelation
+};
+// Precondition: series.first_year <= first <= last <= series.last_year.
+SeriesStatistics describe(const Series& series, int first, int last);
+
+// Least squares of the original widths (Y) on the verification widths (X) over
+// first..last. Undefined (NaN) when every verification width is equal, and R also
+// when every original width is equal.
+struct Regression {
+    double SLOPE = 0, INT = 0, R = 0, ROOTMSE = 0;
+};
+Regression regression(const Series& original, const Series& verification, int first, int last);
 
 // The verdict of the average squared difference for each kind of wood.
 struct Verdict {
@@ -54,14 +78,6 @@ struct Verdict {
     bool conifers_accept;
 };
 Verdict ACCEPT_TEST(double avdifsq);
-// The report line of a verdict, e.g.
-// "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT".
-const char* verdict_line(Verdict v);
-
-// For one year of the span: sets PREDICTY, RESID and STUDENT_RESID (the residual
-// over ROOTMSE, or over 1.0 when ROOTMSE is exactly 0; undefined when ROOTMSE is)
-// and returns the mark, '*' when |DATA2 - DATA1| >= 2.5 DIFFAV, else ' '.
-char OUTLIER_TEST(RunState& s, int year);
 
 // Derived figures; each is NaN when a figure it is made from is not finite.
 double standard_deviation(double variance);

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxToken = 512;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Optional sign, then at least one digit and nothing else.
-bool is_integer_token(const std::string& t)
+bool is_integer_token(std::string_view t)
 {
     std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     if (i == t.size())
@@ -34,7 +34,7 @@ bool is_integer_token(const std::string& t)
 
 // Optional sign, digits with at most one decimal point and at least one digit,
 // then an optional exponent: E or e, an optional sign, at least one digit.
-bool is_value_token(const std::string& t)
+bool is_value_token(std::string_view t)
 {
     std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     std::size_t digits = 0;
@@ -65,7 +65,7 @@ bool is_value_token(const std::string& t)
 // The token as a number when it follows the grammar and fits the type (an int of
 // 32 bits, an 8-byte real); a failed read otherwise.
 template <class T>
-NumberRead<T> parse(const std::string& token, bool (*follows_grammar)(const std::string&))
+NumberRead<T> parse(std::string_view token, bool (*follows_grammar)(std::string_view))
 {
     if (!follows_grammar(token))
         return {};
@@ -207,9 +207,36 @@ std::string TextFile::read_token()
     return token;
 }
 
-NumberRead<int> TextFile::read_integer() { return parse<int>(read_token(), is_integer_token); }
+NumberRead<int> parse_integer(std::string_view token) { return parse<int>(token, is_integer_token); }
 
-NumberRead<double> TextFile::read_value() { return parse<double>(read_token(), is_value_token); }
+NumberRead<double> parse_value(std::string_view token) { return parse<double>(token, is_value_token); }
+
+NumberRead<int> TextFile::read_integer() { return parse_integer(read_token()); }
+
+NumberRead<double> TextFile::read_value() { return parse_value(read_token()); }
+
+std::string TextFile::read_rest(std::size_t limit)
+{
+    std::string text;
+    for (;;) {
+        if (peek() == -1)
+            return text;
+        // Whole buffers at a time, up to a Ctrl-Z.
+        const unsigned char* first = buffer_.data() + pos_;
+        const unsigned char* last = buffer_.data() + end_;
+        const unsigned char* stop = static_cast<const unsigned char*>(std::memchr(first, kCtrlZ, static_cast<std::size_t>(last - first)));
+        const unsigned char* until = stop ? stop : last;
+        if (text.size() + static_cast<std::size_t>(until - first) > limit)
+            throw IoError("Cannot read file \"" + name_ + "\": it is larger than " + std::to_string(limit / (1024 * 1024)) +
+                          " MiB, far more than a measurement file holds.");
+        text.append(first, until);
+        pos_ += static_cast<std::size_t>(until - first);
+        if (stop) {
+            ended_ = true;
+            return text;
+        }
+    }
+}
 
 IoError io_failure(const std::string& what, const std::string& file, int error_number)
 {

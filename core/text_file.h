@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace remeter {
@@ -16,6 +17,13 @@ struct NumberRead {
     T value{};
     bool ok = false;
 };
+
+// The number grammar on its own, for a token already split off: an integer is an
+// optional sign and decimal digits that fit 32 bits; a value is an optional sign,
+// digits with at most one decimal point and at least one digit, and an optional
+// exponent. Anything else is a failed read.
+NumberRead<int> parse_integer(std::string_view token);
+NumberRead<double> parse_value(std::string_view token);
 
 // A text file open for reading, with a current position that is kept between
 // operations: a reader reads from wherever the file stands and leaves it there.
@@ -64,6 +72,10 @@ public:
 
     // Consumes the characters up to and including the next line end, or to the end.
     void skip_line();
+
+    // Takes everything from the current position to the end of the file (a Ctrl-Z
+    // ends it). Throws IoError when more than `limit` bytes remain.
+    std::string read_rest(std::size_t limit);
 
 private:
     int peek();     // next character code (0-255), or -1 at the end

@@ -86,7 +86,7 @@ std::string fixed(double value, int width, int decimals)
     return out;
 }
 
-std::string results_report(RunState& s)
+std::string results_report(const Comparison& s, const std::string& original_name, const std::string& verification_name)
 {
     std::string out;
     out.reserve(4200 + 80 * static_cast<std::size_t>(s.DATAOBS > 0 ? s.DATAOBS : 0));
@@ -98,18 +98,18 @@ std::string results_report(RunState& s)
 
     line("                      MEASUREMENT VERIFICATION RESULTS");
     line("");
-    line("     ORIGINAL FILE    : " + s.IN1FILE);
-    line("     VERIFICATION FILE: " + s.IN2FILE);
+    line("     ORIGINAL FILE    : " + original_name);
+    line("     VERIFICATION FILE: " + verification_name);
     line("");
     line("                             Base Information");
     line("");
     line("     ORIGINAL FILE:                     VERIFICATION FILE:");
-    line(pair_line("     Measured by  : ", right_aligned(s.OPNAME1, 12), "        Measured by  : ", right_aligned(s.OPNAME2, 12)));
-    line(pair_line("     Measured on  : ", right_aligned(s.DATE1, 12), "        Measured on  : ", right_aligned(s.DATE2, 12)));
-    line(pair_line("     First year   : ", in(s.YEAR1, 12), "        First year   : ", in(s.YEAR2, 12)));
-    line(pair_line("     Last year    : ", in(s.LAST1, 12), "        Last year    : ", in(s.LAST2, 12)));
-    line(pair_line("     Total years  : ", in(static_cast<long long>(s.LAST1) - s.YEAR1 + 1, 12),
-                   "        Total years  : ", in(static_cast<long long>(s.LAST2) - s.YEAR2 + 1, 12)));
+    line(pair_line("     Measured by  : ", right_aligned(s.original.operator_name, 12), "        Measured by  : ", right_aligned(s.verification.operator_name, 12)));
+    line(pair_line("     Measured on  : ", right_aligned(s.original.date, 12), "        Measured on  : ", right_aligned(s.verification.date, 12)));
+    line(pair_line("     First year   : ", in(s.original.first_year, 12), "        First year   : ", in(s.verification.first_year, 12)));
+    line(pair_line("     Last year    : ", in(s.original.last_year, 12), "        Last year    : ", in(s.verification.last_year, 12)));
+    line(pair_line("     Total years  : ", in(static_cast<long long>(s.original.last_year) - s.original.first_year + 1, 12),
+                   "        Total years  : ", in(static_cast<long long>(s.verification.last_year) - s.verification.first_year + 1, 12)));
     line("");
     line(kSeparator1);
     line("           FIRST ANALYSIS: COMPARATIVE STATISTICS, " + span);
@@ -155,7 +155,7 @@ std::string results_report(RunState& s)
     line("                Average squared difference: " + fixed(s.AVDIFSQ, 12, 3));
     line("");
     line("                HARDWOODS                       CONIFERS");
-    line(verdict_line(ACCEPT_TEST(s.AVDIFSQ)));
+    line(verdict_line(s.verdict()));
     line("");
     line(kSeparator1);
     line("                    FOURTH ANALYSIS: OUTLIER DETECTION");
@@ -167,20 +167,21 @@ std::string results_report(RunState& s)
     line("         Value       Value                   Value              Residual");
     line(kSeparator2);
     for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
-        out += OUTLIER_TEST(s, year);
+        const OutlierRow row = OUTLIER_TEST(s, year);
+        out += row.mark;
         append_right(out, whole(year), 4);
         out += "    ";
-        append_fixed(out, s.DATA1[year], 5, 2);
+        append_fixed(out, s.original[year], 5, 2);
         out += "      ";
-        append_fixed(out, s.DATA2[year], 5, 2);
+        append_fixed(out, s.verification[year], 5, 2);
         out += "       ";
-        append_fixed(out, s.DATA1[year] - s.DATA2[year], 6, 2);
+        append_fixed(out, s.original[year] - s.verification[year], 6, 2);
         out += "      ";
-        append_fixed(out, s.PREDICTY, 5, 2);
+        append_fixed(out, row.PREDICTY, 5, 2);
         out += "      ";
-        append_fixed(out, s.RESID, 5, 2);
+        append_fixed(out, row.RESID, 5, 2);
         out += "     ";
-        append_fixed(out, s.STUDENT_RESID, 5, 2);
+        append_fixed(out, row.STUDENT_RESID, 5, 2);
         out += kEol;
     }
     line(kSeparator2);
@@ -188,36 +189,42 @@ std::string results_report(RunState& s)
     return out;
 }
 
-void create_print_file(RunState& s, const std::string& report)
+std::string results_report(const RunResult& r)
 {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(PRINTFILE, ec)) {
-        std::filesystem::remove(PRINTFILEBAK, ec); // one generation; failures are not reported
-        std::filesystem::rename(PRINTFILE, PRINTFILEBAK, ec);
-    }
-    s.PRINTME.create(PRINTFILE);
-    s.PRINTME.write(report);
-    s.PRINTME.close();
+    return results_report(r.comparison, r.original.shown(), r.verification.shown());
 }
 
-void write_file(RunState& s, Frontend& ui)
+const char* verdict_line(Verdict v)
+{
+    if (!v.hardwoods_accept)
+        return "      Confidence level: 0.05 REJECT   Confidence level: 0.01 REJECT";
+    if (!v.conifers_accept)
+        return "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT";
+    return "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT";
+}
+
+void create_print_file(const std::string& folder, const std::string& report)
+{
+    const std::filesystem::path copy = std::filesystem::path(folder) / PRINTFILE;
+    const std::filesystem::path backup = std::filesystem::path(folder) / PRINTFILEBAK;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(copy, ec)) {
+        std::filesystem::remove(backup, ec); // one generation; failures are not reported
+        std::filesystem::rename(copy, backup, ec);
+    }
+    OutputFile print;
+    print.create(copy.string());
+    print.write(report);
+    print.close();
+}
+
+void write_file(RunFiles& f, const RunResult& r, Frontend& ui, const std::string& print_folder)
 {
     ui.add_progress("Creating output file. . . .");
-    const std::string report = results_report(s);
-    s.OUTFILE.append(s.OUTFILE.name()); // fails when the file was removed since it was chosen
-    s.OUTFILE.write(report);
-    create_print_file(s, report);
-
-    s.RWFILE.close();
-    ui.set_file_state(1, file_closed_text(1));
-    s.IN1FILE = NO_FILE;
-    s.VERFILE.close();
-    ui.set_file_state(2, file_closed_text(2));
-    s.IN2FILE = NO_FILE;
-    s.OUTFILE.close();
-    ui.set_file_state(3, file_closed_text(3));
-    s.IN3FILE = NO_FILE;
-    ui.set_guidance(kGuidanceAfterRun);
+    const std::string report = results_report(r);
+    f.OUTFILE.append(f.OUTFILE.name()); // fails when the file was removed since it was chosen
+    f.OUTFILE.write(report);
+    create_print_file(print_folder, report);
 }
 
 } // namespace remeter

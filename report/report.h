@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/frontend.h"
-#include "core/run_state.h"
+#include "core/run.h"
 
 #include <string>
 
@@ -15,19 +15,25 @@ namespace remeter {
 std::string right_aligned(const std::string& text, int width);
 std::string fixed(double value, int width, int decimals);
 
-// The whole report, 65 + DATAOBS lines, each ending with CR LF. Reads the run state
-// after remeter_file; sets PREDICTY, RESID and STUDENT_RESID year by year (they hold
-// the last year's values afterwards).
-std::string results_report(RunState& s);
+// The whole report, 65 + DATAOBS lines, each ending with CR LF. The two names head
+// it as the files the user chose.
+std::string results_report(const Comparison& c, const std::string& original_name, const std::string& verification_name);
+// The report of a run, naming each input as InputFile::shown() does.
+std::string results_report(const RunResult& r);
 
-// The last stage of a run: appends the report to the output file, writes the print
-// copy, then closes the three files, blanks their slots and tells the user. On an
-// input/output failure it throws IoError; lines already written stay, and the files
-// stay open with their slots.
-void write_file(RunState& s, Frontend& ui);
+// The report line of a verdict, e.g.
+// "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT".
+const char* verdict_line(Verdict v);
 
-// Writes `report` to "remeterprint.txt" in the working directory, keeping the copy
-// before as "remeterprint.bak" (one generation).
-void create_print_file(RunState& s, const std::string& report);
+// The last stage of a run: appends the report to the output file (reopened by its
+// name, so a file removed since it was chosen is an error, not a new file), then
+// writes the print copy into `print_folder`. On an input/output failure it throws
+// IoError; lines already written stay. The files stay open: what follows a run is
+// the front end's business.
+void write_file(RunFiles& f, const RunResult& r, Frontend& ui, const std::string& print_folder);
+
+// Writes `report` to "remeterprint.txt" in `folder`, keeping the copy before as
+// "remeterprint.bak" (one generation).
+void create_print_file(const std::string& folder, const std::string& report);
 
 } // namespace remeter

@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include "core/errors.h"
+#include "ui/texts.h"
 #include "core/paths.h"
 
 #include <QLineEdit>
@@ -33,9 +34,9 @@ bool file_exists(const std::string& name)
 TRemeterMainForm::InputSlot TRemeterMainForm::input_slot(int panel)
 {
     if (panel == 1)
-        return {&RunState::IN1FILE, &RunState::RWFILE, RWFileEdit, 1,
+        return {&RunFiles::IN1FILE, &RunFiles::RWFILE, RWFileEdit, 1,
                 "Invalid path/filename specified for original measurement file."};
-    return {&RunState::IN2FILE, &RunState::VERFILE, VerFileEdit, 2,
+    return {&RunFiles::IN2FILE, &RunFiles::VERFILE, VerFileEdit, 2,
             "Invalid path/filename specified for verification measurement file."};
 }
 
@@ -59,7 +60,7 @@ void TRemeterMainForm::choose_input(const InputSlot& slot)
         message(QStringLiteral("The file you have named does not exist.  Please select another name."));
         return;
     }
-    RunState& s = *state_;
+    RunFiles& s = *state_;
     s.*slot.name = name;
     slot.edit->setText(*chosen);
     guarded([&] {
@@ -106,7 +107,7 @@ void TRemeterMainForm::check_outfile()
 
 void TRemeterMainForm::check_input(const InputSlot& slot)
 {
-    RunState& s = *state_;
+    RunFiles& s = *state_;
     const std::string name = s.*slot.name;
     if (file_exists(name)) {
         (s.*slot.file).open(name);
@@ -122,7 +123,7 @@ void TRemeterMainForm::check_input(const InputSlot& slot)
 
 void TRemeterMainForm::check_output()
 {
-    RunState& s = *state_;
+    RunFiles& s = *state_;
     const std::string name = s.IN3FILE;
     bool created = false;
     if (name.empty() || is_blank(name)) {
@@ -151,7 +152,7 @@ bool TRemeterMainForm::names_print_copy(const std::string& name) const
 // When the file cannot be moved, the name is refused and the file stays as it was.
 bool TRemeterMainForm::create_output(const std::string& name)
 {
-    RunState& s = *state_;
+    RunFiles& s = *state_;
     if (names_print_copy(name)) {
         message(QString::fromLatin1(kPrintCopyRefused));
         return false;
@@ -212,7 +213,7 @@ void TRemeterMainForm::OutFileEditExit()
 void TRemeterMainForm::CloseAll1Click()
 {
     guarded([this] {
-        RunState& s = *state_;
+        RunFiles& s = *state_;
         if (!is_blank(s.IN1FILE)) {
             s.RWFILE.close();
             s.IN1FILE = NO_FILE;
@@ -238,7 +239,7 @@ void TRemeterMainForm::CloseAll1Click()
 void TRemeterMainForm::ReopenAll1Click()
 {
     guarded([this] {
-        RunState& s = *state_;
+        RunFiles& s = *state_;
         if (is_blank(s.IN1FILE)) {
             s.IN1FILE = RWFileEdit->text().toStdString();
             check_input(input_slot(1));

@@ -2,11 +2,12 @@
 // front end, the format lists, the guidance rule, the run and the results display.
 #include "ui/main_form.h"
 
-#include "core/comparison.h"
+#include "core/run.h"
 #include "core/errors.h"
 #include "report/report.h"
 #include "ui/about_dialog.h"
 #include "ui/help_window.h"
+#include "ui/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,8 +98,27 @@ int textWidth(const QWidget* widget, const QString& text)
 
 } // namespace
 
+std::string closed_files_message(const RunFiles& f)
+{
+    std::vector<std::string> closed;
+    if (!f.RWFILE.is_open())
+        closed.emplace_back("original");
+    if (!f.VERFILE.is_open())
+        closed.emplace_back("verification");
+    if (!f.OUTFILE.is_open())
+        closed.emplace_back("output");
+    if (closed.empty())
+        return "";
+    std::string which = closed[0];
+    for (std::size_t k = 1; k < closed.size(); ++k)
+        which += (k + 1 == closed.size() ? " and " : ", ") + closed[k];
+    if (closed.size() == 1)
+        return "The " + which + " file is not open. Choose it again, or choose \"File | Reopen All\".";
+    return "The " + which + " files are not open. Choose them again, or choose \"File | Reopen All\".";
+}
+
 TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
-    : QMainWindow(parent), interaction_(interaction), state_(std::make_unique<RunState>())
+    : QMainWindow(parent), interaction_(interaction), state_(std::make_unique<RunFiles>())
 {
     setObjectName(QStringLiteral("RemeterMainForm"));
     setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
@@ -535,12 +555,25 @@ void TRemeterMainForm::RemeterButtonClick()
         show_message(closed);
         return;
     }
-    // The run blanks the slots at its end: the plot keeps the names it ran with.
-    const std::string original = state_->IN1FILE;
-    const std::string verification = state_->IN2FILE;
     guarded([&] {
-        if (run_comparison(*state_, *this, write_file))
-            plot_->keep(*state_, original, verification);
+        RunFiles& f = *state_;
+        const auto result = run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) {
+            write_file(f, r, ui, f.REMETERPATH);
+        });
+        if (!result)
+            return;
+        plot_->keep(*result);
+        // A run consumes its files: the next one needs them chosen or reopened.
+        f.RWFILE.close();
+        set_file_state(1, file_closed_text(1));
+        f.IN1FILE = NO_FILE;
+        f.VERFILE.close();
+        set_file_state(2, file_closed_text(2));
+        f.IN2FILE = NO_FILE;
+        f.OUTFILE.close();
+        set_file_state(3, file_closed_text(3));
+        f.IN3FILE = NO_FILE;
+        set_guidance(kGuidanceAfterRun);
     });
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/frontend.h"
-#include "core/run_state.h"
+#include "core/run_files.h"
 #include "ui/interaction.h"
 #include "ui/plot/comparison_plot.h"
 
@@ -38,8 +38,8 @@ public:
     explicit TRemeterMainForm(Interaction& interaction, QWidget* parent = nullptr);
     ~TRemeterMainForm() override;
 
-    RunState& state() { return *state_; }
-    const RunState& state() const { return *state_; }
+    RunFiles& state() { return *state_; }
+    const RunFiles& state() const { return *state_; }
 
     // What the two status bars show: the guidance text, and panel 1 to 4.
     QString guidanceText() const;
@@ -55,8 +55,8 @@ public:
     void clear_progress() override;
     void add_progress(const std::string& line) override;
     void show_message(const std::string& text) override;
-    void set_file_state(int panel, const std::string& text) override;
-    void set_guidance(const std::string& text) override;
+    void set_file_state(int panel, const std::string& text);
+    void set_guidance(const std::string& text);
 
     // Controls.
     QLabel* OstrelLabel = nullptr;
@@ -151,8 +151,8 @@ protected:
 private:
     // One of the two measurement files: its slot, file, edit box, panel and texts.
     struct InputSlot {
-        std::string RunState::*name;
-        TextFile RunState::*file;
+        std::string RunFiles::*name;
+        TextFile RunFiles::*file;
         QLineEdit* edit;
         int panel;
         const char* invalid_text;
@@ -179,7 +179,7 @@ private:
     void message(const QString& text);
 
     Interaction& interaction_;
-    std::unique_ptr<RunState> state_;
+    std::unique_ptr<RunFiles> state_;
     QLabel* guidance_ = nullptr;
     QLabel* panels_[4] = {};
     HelpWindow* help_ = nullptr;

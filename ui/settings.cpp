@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include "core/errors.h"
+#include "ui/texts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,22 +51,22 @@ void TRemeterMainForm::FormCreate()
 void TRemeterMainForm::GetSettings1Click()
 {
     guarded([this] {
-        RunState& s = *state_;
+        RunFiles& s = *state_;
         std::error_code ec;
         if (!fs::is_regular_file(SETFILE, ec)) {
             message(QStringLiteral("The remeterwin.ini file does not exist."));
         } else {
-            s.INIT.open(SETFILE);
-            s.IN1FILE = read_name_line(s.INIT);
-            s.IN2FILE = read_name_line(s.INIT);
-            s.IN3FILE = read_name_line(s.INIT);
-            s.RWFORMAT = read_code_line(s.INIT);
-            s.VERFORMAT = read_code_line(s.INIT);
+            TextFile settings;
+            settings.open(SETFILE);
+            s.IN1FILE = read_name_line(settings);
+            s.IN2FILE = read_name_line(settings);
+            s.IN3FILE = read_name_line(settings);
+            s.RWFORMAT = read_code_line(settings);
+            s.VERFORMAT = read_code_line(settings);
             if (!is_format_code(s.RWFORMAT))
                 s.RWFORMAT = DECADAL;
             if (!is_format_code(s.VERFORMAT))
                 s.VERFORMAT = DECADAL;
-            s.INIT.close();
         }
         show_code(ComboRWDataFormat, s.RWFORMAT);
         show_code(ComboVerDataFormat, s.VERFORMAT);
@@ -78,7 +79,7 @@ void TRemeterMainForm::GetSettings1Click()
 void TRemeterMainForm::SaveSettings1Click()
 {
     guarded([this] {
-        const RunState& s = *state_;
+        const RunFiles& s = *state_;
         std::error_code ec;
         fs::remove(SETFILEBAK, ec); // one generation; failures are not reported
         fs::rename(SETFILE, SETFILEBAK, ec);
@@ -101,8 +102,10 @@ void TRemeterMainForm::SaveSettings1Click()
 
 void TRemeterMainForm::ResetSettings1Click()
 {
-    RunState& s = *state_;
-    s.IN1FILE = s.IN2FILE = s.IN3FILE = NO_FILE;
+    RunFiles& s = *state_;
+    s.IN1FILE = NO_FILE;
+    s.IN2FILE = NO_FILE;
+    s.IN3FILE = NO_FILE;
     for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
         edit->setText(QString::fromLatin1(NO_FILE));
     s.RWFORMAT = s.VERFORMAT = DECADAL;

@@ -47,9 +47,9 @@ ComparisonPlot::~ComparisonPlot()
     delete window_.data();
 }
 
-void ComparisonPlot::keep(RunState& s, const std::string& original_file, const std::string& verification_file)
+void ComparisonPlot::keep(const RunResult& result)
 {
-    data_ = make_plot_data(s, original_file, verification_file);
+    data_ = make_plot_data(result);
     if (window_)
         window_->setData(*data_);
 }

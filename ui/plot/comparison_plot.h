@@ -2,7 +2,7 @@
 // taken when a run completes, and the plot window that shows it on request.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/run.h"
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_window.h"
 
@@ -37,9 +37,8 @@ public:
     ComparisonPlot& operator=(const ComparisonPlot&) = delete;
 
     // After a completed run: copies its plot (see make_plot_data), replacing the one
-    // kept before; an open plot window shows the new one at once. The run blanks its
-    // file-name slots, so the caller passes the names it ran with.
-    void keep(RunState& s, const std::string& original_file, const std::string& verification_file);
+    // kept before; an open plot window shows the new one at once.
+    void keep(const RunResult& result);
 
     // Shows the plot window, raised, or before any completed run the message kNoPlotYet.
     void show();

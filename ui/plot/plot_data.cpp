@@ -18,32 +18,37 @@ int PlotData::index_of(int year) const
     return year - years.front();
 }
 
-PlotData make_plot_data(RunState& s, const std::string& original_file, const std::string& verification_file)
+PlotData make_plot_data(const Comparison& c, const std::string& original_file, const std::string& verification_file)
 {
     PlotData d;
     d.original_file = original_file;
     d.verification_file = verification_file;
-    d.average_difference = s.DIFFAV;
-    d.average_squared_difference = s.AVDIFSQ;
-    d.band = kOutlierFactor * s.DIFFAV;
-    d.verdict = ACCEPT_TEST(s.AVDIFSQ);
+    d.average_difference = c.DIFFAV;
+    d.average_squared_difference = c.AVDIFSQ;
+    d.band = kOutlierFactor * c.DIFFAV;
+    d.verdict = c.verdict();
 
-    if (s.FIRSTYR > s.LASTYR)
+    if (c.FIRSTYR > c.LASTYR)
         return d;
-    const auto n = static_cast<std::size_t>(s.LASTYR - s.FIRSTYR + 1);
+    const auto n = static_cast<std::size_t>(c.LASTYR - c.FIRSTYR + 1);
     d.years.reserve(n);
     d.original.reserve(n);
     d.verification.reserve(n);
     d.difference.reserve(n);
-    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
+    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
         d.years.push_back(year);
-        d.original.push_back(s.DATA1[year]);
-        d.verification.push_back(s.DATA2[year]);
-        d.difference.push_back(s.DATA1[year] - s.DATA2[year]);
-        if (OUTLIER_TEST(s, year) == '*')
+        d.original.push_back(c.original[year]);
+        d.verification.push_back(c.verification[year]);
+        d.difference.push_back(c.original[year] - c.verification[year]);
+        if (OUTLIER_TEST(c, year).mark == '*')
             d.marked_years.push_back(year);
     }
     return d;
+}
+
+PlotData make_plot_data(const RunResult& r)
+{
+    return make_plot_data(r.comparison, r.original.shown(), r.verification.shown());
 }
 
 const char* verdict_word(bool accept) { return accept ? "ACCEPT" : "REJECT"; }

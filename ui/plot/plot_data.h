@@ -3,7 +3,7 @@
 // Plain C++: the window draws it, the tests check it without a display.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/run.h"
 #include "core/statistics.h"
 
 #include <string>
@@ -41,14 +41,9 @@ struct PlotData {
     int index_of(int year) const;
 };
 
-// Copies the plot of the comparison that `s` has just finished. The run blanks its
-// file-name slots when it ends, so the caller passes the two names it ran with.
-//
-// Precondition: `s` holds a completed run (FIRSTYR <= LASTYR, the difference sums
-// done). The marks come from OUTLIER_TEST, called year by year in ascending order as
-// the report does; it leaves PREDICTY, RESID and STUDENT_RESID as the report left
-// them (the last year's values). Nothing else in `s` changes.
-PlotData make_plot_data(RunState& s, const std::string& original_file, const std::string& verification_file);
+// The plot of a finished run: its comparison, and the two inputs as the report names them.
+PlotData make_plot_data(const RunResult& r);
+PlotData make_plot_data(const Comparison& c, const std::string& original_file, const std::string& verification_file);
 
 // "ACCEPT" or "REJECT".
 const char* verdict_word(bool accept);

@@ -1,0 +1,48 @@
+// Whole files at once: every series of an original file against the series of the
+// same identifier in its verification file.
+#pragma once
+
+#include "core/comparison.h"
+#include "core/readers.h"
+
+#include <string>
+#include <vector>
+
+namespace remeter {
+
+// One identifier of either file, and what became of it.
+struct PairOutcome {
+    enum class Kind {
+        compared,          // both files hold it and the two series share years
+        no_common_year,    // both hold it, without a year in common
+        only_original,     // the verification file does not hold it
+        only_verification, // the original file does not hold it
+    };
+    std::string id;
+    Kind kind = Kind::compared;
+    InputFile original;     // set unless only_verification
+    InputFile verification; // set unless only_original
+    Comparison comparison;  // set when compared
+};
+
+struct BatchCounts {
+    int compared = 0;
+    int no_common_year = 0;
+    int accepted_hardwoods = 0; // at 0.05
+    int accepted_conifers = 0;  // at 0.01
+    int only_one_file = 0;
+};
+
+struct Batch {
+    // The original file's identifiers in its order, then those only the verification
+    // file holds, in its order.
+    std::vector<PairOutcome> pairs;
+    BatchCounts counts;
+};
+
+// Pairs the series by identifier and compares each pair as a single run would. Two
+// files of one series each are one pair, whatever their identifiers.
+// Each file is read once; pairing costs no more than the series' number.
+Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification);
+
+} // namespace remeter
