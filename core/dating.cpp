@@ -1,0 +1,456 @@
+// The dating check: per-year match scores at each offset, a best path over offsets
+// with a price per change, then a margin test that keeps only well-supported slips.
+#include "core/dating.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace remeter {
+
+namespace {
+
+constexpr int kStates = 2 * kMaxOffset + 1;
+// Standardized changes are clipped here, so one mistyped width moves the score of
+// the two years it touches by a bounded amount.
+constexpr double kClip = 3.0;
+// Score paid by the path for each ring of offset change.
+constexpr double kChangePenalty = 4.0;
+// A slip stands only when each side holds this many comparable years ...
+constexpr int kMinRun = 8;
+// ... and the two sides together score this much more than the best single offset.
+constexpr double kMinMargin = 7.0;
+// The change may lie wherever the score stays within this of the best place.
+constexpr double kPlaceTolerance = 1.5;
+// The matched changes along the path must correlate with at least this t-value.
+constexpr double kMinMatchT = 4.0;
+// Each side of a slip must match at its offset with at least this mean score per
+// year, leaving out this many years next to the change.
+constexpr double kMinSideQuality = 0.25;
+constexpr int kJunction = 2;
+// Correlations are capped here so that t stays finite for identical series.
+constexpr double kHighestR = 0.999999;
+// The score of a year: 1 - (difference of the two standardized changes)^2 / 2,
+// 1 for equal changes, and never below this, so no single year decides.
+constexpr double kLeastScore = -1.0;
+// The constant added before taking logs, as a fraction of the median width, so that
+// absent rings (width 0) and rings of a unit or two do not dominate.
+constexpr double kLogFloorFraction = 0.1;
+// ... and at least this many units of the coarser format.
+constexpr double kLogFloorUnits = 3.0;
+// Median absolute deviation to standard deviation of a normal distribution.
+constexpr double kMadToSd = 1.4826;
+
+double median_of(std::vector<double> v)
+{
+    if (v.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    if (v.size() % 2 == 1)
+        return *mid;
+    const double upper = *mid;
+    return (*std::max_element(v.begin(), mid) + upper) / 2.0;
+}
+
+// The standardized year-to-year changes of the log widths: element i is the change
+// into year first_year + i (element 0 has none and stays 0). Empty when flat.
+std::vector<double> standardized_changes(YearSpan s, double unit_mm)
+{
+    const std::size_t n = s.widths.size();
+    if (n < 3)
+        return {};
+    std::vector<double> positive;
+    positive.reserve(n);
+    for (double w : s.widths)
+        if (w > 0.0)
+            positive.push_back(w);
+    const double floor = std::max(kLogFloorUnits * unit_mm, kLogFloorFraction * median_of(positive));
+    if (!(floor > 0.0))
+        return {};
+    std::vector<double> d(n, 0.0);
+    double previous = std::log(std::max(s.widths[0], 0.0) + floor);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double x = std::log(std::max(s.widths[i], 0.0) + floor);
+        d[i] = x - previous;
+        previous = x;
+    }
+    const std::vector<double> changes(d.begin() + 1, d.end());
+    const double centre = median_of(changes);
+    std::vector<double> deviation(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        deviation[i] = std::fabs(changes[i] - centre);
+    double scale = kMadToSd * median_of(deviation);
+    if (!(scale > 0.0)) {
+        // Over half the changes equal: fall back on the standard deviation.
+        double ss = 0.0;
+        for (double c : changes)
+            ss += (c - centre) * (c - centre);
+        scale = std::sqrt(ss / static_cast<double>(changes.size()));
+    }
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return {};
+    for (std::size_t i = 1; i < n; ++i)
+        d[i] = std::clamp((d[i] - centre) / scale, -kClip, kClip);
+    return d;
+}
+
+// A run of path positions [from, to] at one offset.
+struct Run {
+    int from;
+    int to;
+    int offset;
+};
+
+// Per path position i (original year first_year() + i) and offset k: the score of
+// matching the original's change into that year with the verification's change
+// into year + k, and prefix sums for the sums and correlations of runs.
+class Scores {
+public:
+    Scores(YearSpan o, YearSpan v, const std::vector<double>& zo, const std::vector<double>& zv)
+    {
+        // Years y whose change the original holds, and some offset the verification's.
+        first_ = std::max(o.first_year + 1, v.first_year + 1 - kMaxOffset);
+        const int last = std::min(o.last_year(), v.last_year() + kMaxOffset);
+        size_ = std::max(0, last - first_ + 1);
+        score_.assign(static_cast<std::size_t>(size_) * kStates, 0.0);
+        prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, Sums{});
+        for (int i = 0; i < size_; ++i) {
+            const int y = first_ + i;
+            const double a = zo[static_cast<std::size_t>(y - o.first_year)];
+            for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
+                Sums sums = prefix_[index(i, k)];
+                const int w = y + k;
+                if (w >= v.first_year + 1 && w <= v.last_year()) {
+                    const double b = zv[static_cast<std::size_t>(w - v.first_year)];
+                    const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / 2.0);
+                    score_[index(i, k)] = s;
+                    sums.score += s;
+                    sums.a += a;
+                    sums.b += b;
+                    sums.aa += a * a;
+                    sums.bb += b * b;
+                    sums.ab += a * b;
+                    ++sums.held;
+                }
+                prefix_[index(i + 1, k)] = sums;
+            }
+        }
+    }
+
+    int first_year() const { return first_; }
+    int size() const { return size_; }
+    double at(int i, int k) const { return score_[index(i, k)]; }
+    // Over positions [from, to] at offset k: the sum of the scores, the number of
+    // comparable years, and the t-value of the correlation of the matched changes.
+    double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)].score - prefix_[index(from, k)].score; }
+    int held(int from, int to, int k) const { return prefix_[index(to + 1, k)].held - prefix_[index(from, k)].held; }
+    double match_t(int from, int to, int k) const
+    {
+        const Sums& hi = prefix_[index(to + 1, k)];
+        const Sums& lo = prefix_[index(from, k)];
+        const double n = hi.held - lo.held;
+        if (n < 3)
+            return 0.0;
+        const double a = hi.a - lo.a;
+        const double b = hi.b - lo.b;
+        const double cov = (hi.ab - lo.ab) - a * b / n;
+        const double va = (hi.aa - lo.aa) - a * a / n;
+        const double vb = (hi.bb - lo.bb) - b * b / n;
+        if (!(va > 0.0 && vb > 0.0))
+            return 0.0;
+        const double r = std::min(cov / std::sqrt(va * vb), kHighestR);
+        return r * std::sqrt(n - 2.0) / std::sqrt(1.0 - r * r);
+    }
+
+private:
+    struct Sums {
+        double score = 0.0;
+        double a = 0.0;
+        double b = 0.0;
+        double aa = 0.0;
+        double bb = 0.0;
+        double ab = 0.0;
+        int held = 0;
+    };
+    static std::size_t index(int i, int k)
+    {
+        return static_cast<std::size_t>(i) * kStates + static_cast<std::size_t>(k + kMaxOffset);
+    }
+
+    int first_ = 0;
+    int size_ = 0;
+    std::vector<double> score_;
+    std::vector<Sums> prefix_;
+};
+
+// The path of offsets with the highest total score less kChangePenalty per ring of
+// change, as runs. Ties keep the offset, and at the start favour small offsets.
+std::vector<Run> best_path(const Scores& sc)
+{
+    const int n = sc.size();
+    std::vector<std::int8_t> from(static_cast<std::size_t>(n) * kStates, 0);
+    std::array<double, kStates> best{};
+    for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
+        best[static_cast<std::size_t>(k + kMaxOffset)] = sc.at(0, k) - 1e-9 * std::abs(k);
+    for (int i = 1; i < n; ++i) {
+        std::array<double, kStates> next{};
+        for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
+            const std::size_t s = static_cast<std::size_t>(k + kMaxOffset);
+            double top = best[s];
+            int arg = k;
+            for (int j = -kMaxOffset; j <= kMaxOffset; ++j) {
+                const double c = best[static_cast<std::size_t>(j + kMaxOffset)] - kChangePenalty * std::abs(j - k);
+                if (c > top) {
+                    top = c;
+                    arg = j;
+                }
+            }
+            next[s] = top + sc.at(i, k);
+            from[static_cast<std::size_t>(i) * kStates + s] = static_cast<std::int8_t>(arg);
+        }
+        best = next;
+    }
+    int k = 0;
+    for (int j = -kMaxOffset; j <= kMaxOffset; ++j)
+        if (best[static_cast<std::size_t>(j + kMaxOffset)] > best[static_cast<std::size_t>(k + kMaxOffset)])
+            k = j;
+    std::vector<Run> runs{{n - 1, n - 1, k}};
+    for (int i = n - 1; i > 0; --i) {
+        const int j = from[static_cast<std::size_t>(i) * kStates + static_cast<std::size_t>(k + kMaxOffset)];
+        if (j != k) {
+            runs.back().from = i;
+            runs.push_back({i - 1, i - 1, j});
+            k = j;
+        }
+    }
+    runs.back().from = 0;
+    std::reverse(runs.begin(), runs.end());
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r)
+        runs[r].to = runs[r + 1].from - 1;
+    runs.back().to = n - 1;
+    return runs;
+}
+
+// The best single offset over [from, to] and its score.
+std::pair<int, double> best_single(const Scores& sc, int from, int to)
+{
+    int k = 0;
+    double top = sc.sum(from, to, 0);
+    for (int j = -kMaxOffset; j <= kMaxOffset; ++j) {
+        const double s = sc.sum(from, to, j);
+        if (s > top || (s == top && std::abs(j) < std::abs(k))) {
+            top = s;
+            k = j;
+        }
+    }
+    return {k, top};
+}
+
+double change_margin(const Scores& sc, const Run& a, const Run& b)
+{
+    return sc.sum(a.from, a.to, a.offset) + sc.sum(b.from, b.to, b.offset) - best_single(sc, a.from, b.to).second;
+}
+
+// The mean score of a run at its offset, leaving out the kJunction positions next
+// to the change, where the slipped ring stands.
+double side_quality(const Scores& sc, int from, int to, int k)
+{
+    const int n = sc.held(from, to, k);
+    return n > 0 ? sc.sum(from, to, k) / n : 0.0;
+}
+
+bool change_holds(const Scores& sc, const Run& a, const Run& b)
+{
+    return sc.held(a.from, a.to, a.offset) >= kMinRun && sc.held(b.from, b.to, b.offset) >= kMinRun &&
+           side_quality(sc, a.from, a.to - kJunction, a.offset) >= kMinSideQuality &&
+           side_quality(sc, b.from + kJunction, b.to, b.offset) >= kMinSideQuality &&
+           change_margin(sc, a, b) >= kMinMargin;
+}
+
+// Drops the weakest unsupported change, one at a time, until every change holds.
+void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
+{
+    for (;;) {
+        int weakest = -1;
+        double weakest_margin = 0.0;
+        for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+            if (change_holds(sc, runs[r], runs[r + 1]))
+                continue;
+            const double m = change_margin(sc, runs[r], runs[r + 1]);
+            if (weakest < 0 || m < weakest_margin) {
+                weakest = static_cast<int>(r);
+                weakest_margin = m;
+            }
+        }
+        if (std::getenv("DATING_DEBUG"))
+            for (std::size_t r = 0; r + 1 < runs.size(); ++r)
+                std::fprintf(stderr, "  change %d..%d@%d | %d..%d@%d held %d %d t %.2f %.2f margin %.2f\n",
+                             sc.first_year() + runs[r].from, sc.first_year() + runs[r].to, runs[r].offset,
+                             sc.first_year() + runs[r + 1].from, sc.first_year() + runs[r + 1].to, runs[r + 1].offset,
+                             sc.held(runs[r].from, runs[r].to, runs[r].offset),
+                             sc.held(runs[r + 1].from, runs[r + 1].to, runs[r + 1].offset),
+                             side_quality(sc, runs[r].from, runs[r].to - kJunction, runs[r].offset),
+                             side_quality(sc, runs[r + 1].from + kJunction, runs[r + 1].to, runs[r + 1].offset), change_margin(sc, runs[r], runs[r + 1]));
+        if (weakest < 0)
+            return;
+        Run& a = runs[static_cast<std::size_t>(weakest)];
+        const Run& b = runs[static_cast<std::size_t>(weakest) + 1];
+        a = {a.from, b.to, best_single(sc, a.from, b.to).first};
+        runs.erase(runs.begin() + weakest + 1);
+        // Neighbours now at the same offset become one run.
+        std::vector<Run> joined;
+        for (const Run& r : runs) {
+            if (!joined.empty() && joined.back().offset == r.offset)
+                joined.back().to = r.to;
+            else
+                joined.push_back(r);
+        }
+        runs = std::move(joined);
+    }
+}
+
+// Places the change between a and b where it scores best, and finds the stretch of
+// places within kPlaceTolerance of the best; returns the stretch [earliest, latest]
+// as path positions and moves the boundary to the best place.
+std::pair<int, int> place_change(const Scores& sc, Run& a, Run& b)
+{
+    // c(p): a's offset before p, b's from p on.
+    auto c = [&](int p) { return sc.sum(a.from, p - 1, a.offset) + sc.sum(p, b.to, b.offset); };
+    int best = b.from;
+    double top = c(best);
+    for (int p = a.from + 1; p <= b.to; ++p) {
+        const double v = c(p);
+        if (v > top) {
+            top = v;
+            best = p;
+        }
+    }
+    int earliest = best;
+    while (earliest - 1 > a.from && c(earliest - 1) >= top - kPlaceTolerance)
+        --earliest;
+    int latest = best;
+    while (latest + 1 <= b.to && c(latest + 1) >= top - kPlaceTolerance)
+        ++latest;
+    a.to = best - 1;
+    b.from = best;
+    return {earliest, latest};
+}
+
+// Pearson r of the matched standardized changes along the runs, and their number.
+std::pair<double, int> path_match(const std::vector<Run>& runs, int first, YearSpan o, YearSpan v,
+                                  const std::vector<double>& zo, const std::vector<double>& zv)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    int n = 0;
+    for (const Run& r : runs)
+        for (int i = r.from; i <= r.to; ++i) {
+            const int y = first + i;
+            const int w = y + r.offset;
+            if (w < v.first_year + 1 || w > v.last_year())
+                continue;
+            const double a = zo[static_cast<std::size_t>(y - o.first_year)];
+            const double b = zv[static_cast<std::size_t>(w - v.first_year)];
+            sa += a;
+            sb += b;
+            saa += a * a;
+            sbb += b * b;
+            sab += a * b;
+            ++n;
+        }
+    if (n < 3)
+        return {std::numeric_limits<double>::quiet_NaN(), n};
+    const double cov = sab - sa * sb / n;
+    const double va = saa - sa * sa / n;
+    const double vb = sbb - sb * sb / n;
+    return {cov / std::sqrt(va * vb), n};
+}
+
+} // namespace
+
+DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_mm)
+{
+    DatingCheck result;
+    result.realigned = agreement_figures(original, verification, {}, unit_mm);
+
+    const std::vector<double> zo = standardized_changes(original, unit_mm);
+    const std::vector<double> zv = standardized_changes(verification, unit_mm);
+    if (original.widths.size() < 3 || verification.widths.size() < 3) {
+        result.evidence = DatingEvidence::too_short;
+        return result;
+    }
+    if (zo.empty() || zv.empty()) {
+        result.evidence = DatingEvidence::flat;
+        return result;
+    }
+    const Scores sc(original, verification, zo, zv);
+    int most_held = 0;
+    for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
+        most_held = std::max(most_held, sc.size() > 0 ? sc.held(0, sc.size() - 1, k) : 0);
+    if (most_held < kMinDatingYears) {
+        result.evidence = DatingEvidence::too_short;
+        return result;
+    }
+
+    std::vector<Run> runs = best_path(sc);
+    keep_supported_changes(sc, runs);
+    std::vector<std::pair<int, int>> stretch;
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r)
+        stretch.push_back(place_change(sc, runs[r], runs[r + 1]));
+
+    const auto [r, n] = path_match(runs, sc.first_year(), original, verification, zo, zv);
+    if (n < kMinDatingYears) {
+        result.evidence = DatingEvidence::too_short;
+        return result;
+    }
+    const double t = r * std::sqrt(static_cast<double>(n - 2)) / std::sqrt(std::max(1.0 - r * r, 1e-12));
+    if (!(t >= kMinMatchT)) {
+        result.evidence = DatingEvidence::no_match;
+        return result;
+    }
+    result.evidence = DatingEvidence::decided;
+
+    const int first = sc.first_year();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        int lo = first + run.from;
+        int hi = first + run.to;
+        if (i == 0)
+            lo = original.first_year;
+        if (i + 1 == runs.size())
+            hi = original.last_year();
+        // Leave out the year before and the year of each change.
+        if (i > 0)
+            ++lo;
+        if (i + 1 < runs.size())
+            --hi;
+        lo = std::max({lo, original.first_year, verification.first_year - run.offset});
+        hi = std::min({hi, original.last_year(), verification.last_year() - run.offset});
+        if (lo <= hi)
+            result.segments.push_back({lo, hi, run.offset});
+        if (i + 1 < runs.size()) {
+            const Run& next = runs[i + 1];
+            Slip s;
+            s.year = first + next.from;
+            s.earliest = first + stretch[i].first;
+            s.latest = first + stretch[i].second;
+            s.offset_before = run.offset;
+            s.offset_after = next.offset;
+            s.kind = next.offset < run.offset ? SlipKind::missing_in_verification : SlipKind::extra_in_verification;
+            s.in_line = run.offset == 0 ? CalendarSide::before
+                        : next.offset == 0 ? CalendarSide::after
+                                           : CalendarSide::neither;
+            s.margin = change_margin(sc, run, next);
+            result.slips.push_back(s);
+        }
+    }
+    result.realigned = agreement_figures(original, verification, result.segments, unit_mm);
+    return result;
+}
+
+} // namespace remeter

@@ -1,0 +1,338 @@
+// The dating check: slips found and placed on remeasurements of real series with
+// injected missed and false rings, and silence on clean pairs, a mistyped width,
+// two radii of one tree, short and flat series.
+#include "core/dating.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace remeter {
+namespace {
+
+// Uniform and normal numbers of our own from std::mt19937_64 (whose output the
+// standard fixes), so the cases are the same with every standard library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    double uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+    int between(int lo, int hi) { return lo + static_cast<int>(uniform() * (hi - lo + 1)); }
+    double normal()  // Box-Muller
+    {
+        const double u = 1.0 - uniform();
+        const double v = uniform();
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979323846 * v);
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+struct Series {
+    std::string id;
+    int first_year = 0;
+    double unit_mm = 0.0;
+    std::vector<double> widths;
+    YearSpan span() const { return {first_year, widths}; }
+};
+
+// The series of a decadal file: identifier, decade year, values; each series ends
+// with its stop marker.
+std::vector<Series> read_decadal(const std::filesystem::path& path, double unit_mm, int header_lines, int stop)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<Series> all;
+    std::string line;
+    bool open = false;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n < header_lines || line.find_first_not_of(" \r") == std::string::npos)
+            continue;
+        std::istringstream fields(line);
+        std::string id;
+        int year = 0;
+        fields >> id >> year;
+        if (!open) {
+            all.push_back({id, year, unit_mm, {}});
+            open = true;
+        }
+        int value = 0;
+        while (fields >> value) {
+            if (value == stop) {
+                open = false;
+                break;
+            }
+            all.back().widths.push_back(value * unit_mm);
+        }
+    }
+    return all;
+}
+
+std::filesystem::path real_data(const std::string& name)
+{
+    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
+}
+
+std::vector<Series> real_series()
+{
+    if (!std::filesystem::exists(real_data("co021.rwl")) || !std::filesystem::exists(real_data("cana181.rwl")))
+        return {};
+    std::vector<Series> all = read_decadal(real_data("co021.rwl"), 0.01, 0, 999);
+    for (Series& s : read_decadal(real_data("cana181.rwl"), 0.001, 3, -9999))
+        all.push_back(std::move(s));
+    return all;
+}
+
+// A remeasurement: a few per cent and a few units of error, rounded to the unit.
+std::vector<double> remeasured(const std::vector<double>& widths, double unit_mm, Random& rnd)
+{
+    std::vector<double> out;
+    for (double w : widths) {
+        const double noisy = w * (1.0 + 0.03 * rnd.normal()) + 2.0 * unit_mm * rnd.normal();
+        out.push_back(w == 0.0 ? 0.0 : std::max(0.0, std::round(noisy / unit_mm)) * unit_mm);
+    }
+    return out;
+}
+
+// One ring of the verification before it is dated: its width and the original
+// year it measures (0 for a merged or split ring, which matches no year).
+struct Ring {
+    double width;
+    int year;
+};
+
+enum class Fault { missed, false_ring };
+enum class Dated { from_outer_end, from_inner_end };
+
+struct ExpectedSlip {
+    int year;  // first original year at the new offset
+    int before;
+    int after;
+};
+
+struct Case {
+    std::string name;
+    Series original;
+    Series verification;
+    std::vector<ExpectedSlip> slips;
+};
+
+// Injects the faults (year, kind) into a remeasurement of s, dates it from one end,
+// and works out the slips from where each original year's ring ends up.
+Case faulty_case(const Series& s, std::vector<std::pair<int, Fault>> faults, Dated dated, Random& rnd)
+{
+    std::vector<Ring> rings;
+    const std::vector<double> widths = remeasured(s.widths, s.unit_mm, rnd);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        rings.push_back({widths[i], s.first_year + static_cast<int>(i)});
+    std::sort(faults.begin(), faults.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::string name = s.id;
+    for (const auto& [year, fault] : faults) {
+        const auto at = static_cast<std::size_t>(year - s.first_year);
+        if (fault == Fault::missed) {  // rings of year and year + 1 measured as one
+            rings[at] = {rings[at].width + rings[at + 1].width, 0};
+            rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+            name += " missed " + std::to_string(year);
+        } else {  // one ring measured as two
+            const double part = std::round(rings[at].width * (0.3 + 0.4 * rnd.uniform()) / s.unit_mm) * s.unit_mm;
+            const double rest = rings[at].width - part;
+            rings[at] = {part, 0};
+            rings.insert(rings.begin() + static_cast<std::ptrdiff_t>(at) + 1, Ring{rest, 0});
+            name += " false " + std::to_string(year);
+        }
+    }
+    const int first = dated == Dated::from_inner_end
+                          ? s.first_year
+                          : s.first_year + static_cast<int>(s.widths.size()) - static_cast<int>(rings.size());
+    name += dated == Dated::from_inner_end ? ", dated from the inner end" : ", dated from the outer end";
+    Case c{name, s, {s.id, first, s.unit_mm, {}}, {}};
+    int previous = 0;
+    bool seen = false;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        c.verification.widths.push_back(rings[i].width);
+        if (rings[i].year == 0)
+            continue;
+        const int offset = first + static_cast<int>(i) - rings[i].year;
+        if (seen && offset != previous)
+            c.slips.push_back({rings[i].year, previous, offset});
+        previous = offset;
+        seen = true;
+    }
+    return c;
+}
+
+// A width typed wrongly: two digits swapped, a digit left out or typed twice.
+std::vector<double> mistyped(std::vector<double> widths, double unit_mm, Random& rnd, std::string& what)
+{
+    for (;;) {
+        const auto at = static_cast<std::size_t>(rnd.between(0, static_cast<int>(widths.size()) - 1));
+        std::string digits = std::to_string(static_cast<long>(std::lround(widths[at] / unit_mm)));
+        const std::string before = digits;
+        const auto pos = static_cast<std::size_t>(rnd.between(0, static_cast<int>(digits.size()) - 1));
+        switch (rnd.between(0, 2)) {
+        case 0:
+            if (pos + 1 < digits.size())
+                std::swap(digits[pos], digits[pos + 1]);
+            break;
+        case 1:
+            if (digits.size() > 1)
+                digits.erase(pos, 1);
+            break;
+        default:
+            digits.insert(pos, 1, digits[pos]);
+        }
+        if (digits == before)
+            continue;
+        what = before + " typed " + digits;
+        widths[at] = std::stol(digits) * unit_mm;
+        return widths;
+    }
+}
+
+constexpr int kLongSeries = 100;
+// Injected faults keep this far from the ends and from each other: a slip needs
+// comparable years on both sides to be seen at all.
+constexpr int kEdge = 10;
+constexpr int kApart = 20;
+
+struct Tally {
+    int cases = 0;
+    int slips = 0;
+    int found = 0;   // with the right offsets
+    int placed = 0;  // and within 3 years
+    int false_alarms = 0;
+    std::vector<std::string> failures;
+};
+
+void score_case(const Case& c, Tally& t)
+{
+    const DatingCheck d = check_dating(c.original.span(), c.verification.span(), c.original.unit_mm);
+    ++t.cases;
+    t.slips += static_cast<int>(c.slips.size());
+    bool ok = d.decided() && d.slips.size() == c.slips.size();
+    if (ok)
+        for (std::size_t i = 0; i < c.slips.size(); ++i) {
+            const Slip& got = d.slips[i];
+            const ExpectedSlip& want = c.slips[i];
+            const bool right = got.offset_before == want.before && got.offset_after == want.after &&
+                               (got.kind == SlipKind::missing_in_verification) == (want.after < want.before) &&
+                               (got.in_line == CalendarSide::before) == (want.before == 0) &&
+                               (got.in_line == CalendarSide::after) == (want.after == 0);
+            t.found += right;
+            t.placed += right && std::abs(got.year - want.year) <= 3;
+            ok = ok && right && std::abs(got.year - want.year) <= 3;
+        }
+    if (d.slips.size() > c.slips.size())
+        t.false_alarms += static_cast<int>(d.slips.size() - c.slips.size());
+    if (!ok) {
+        std::string got;
+        for (const Slip& s : d.slips)
+            got += " [" + std::to_string(s.year) + " " + std::to_string(s.offset_before) + "->" +
+                   std::to_string(s.offset_after) + " m=" + std::to_string(s.margin) + "]";
+        t.failures.push_back(c.name + ": found" + (d.decided() ? got : " nothing (undecided " + std::to_string(static_cast<int>(d.evidence)) + ")"));
+    }
+}
+
+void print(const std::string& what, const Tally& t)
+{
+    std::cout << what << ": " << t.cases << " pairs, " << t.slips << " slips, " << t.found << " found, "
+              << t.placed << " placed within 3 years, " << t.false_alarms << " false alarms\n";
+    for (std::size_t i = 0; i < t.failures.size() && i < 20; ++i)
+        std::cout << "  " << t.failures[i] << "\n";
+}
+
+TEST(DatingCheck, FindsAndPlacesSlipsInRemeasuredRealSeries)
+{
+    const std::vector<Series> all = real_series();
+    if (all.empty())
+        GTEST_SKIP() << "no real data beside the repository";
+    Random rnd(20240614);
+    Tally one;
+    Tally two;
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round)
+        for (const Series& s : all) {
+            const int n = static_cast<int>(s.widths.size());
+            if (n < kLongSeries)
+                continue;
+            const int lo = s.first_year + kEdge;
+            const int hi = s.first_year + n - 1 - kEdge - 1;
+            for (Dated dated : {Dated::from_outer_end, Dated::from_inner_end}) {
+                score_case(faulty_case(s, {{rnd.between(lo, hi), Fault::missed}}, dated, rnd), one);
+                score_case(faulty_case(s, {{rnd.between(lo, hi), Fault::false_ring}}, dated, rnd), one);
+                const int a = rnd.between(lo, hi);
+                int b = a;
+                while (std::abs(b - a) < kApart)
+                    b = rnd.between(lo, hi);
+                score_case(faulty_case(s, {{a, Fault::missed}, {b, Fault::false_ring}}, dated, rnd), two);
+            }
+        }
+    print("one slip", one);
+    print("two slips", two);
+    EXPECT_EQ(one.placed, one.slips);
+    EXPECT_EQ(two.placed, two.slips);
+    EXPECT_EQ(one.false_alarms + two.false_alarms, 0);
+}
+
+TEST(DatingCheck, SilentOnCleanRemeasurementsMistypedWidthsAndTwoRadii)
+{
+    const std::vector<Series> all = real_series();
+    if (all.empty())
+        GTEST_SKIP() << "no real data beside the repository";
+    Random rnd(1969);
+    Tally clean;
+    Tally typo;
+    Tally radii;
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round)
+        for (const Series& s : all) {
+            if (s.widths.size() < kMinDatingYears + 1)
+                continue;
+            Series again{s.id, s.first_year, s.unit_mm, remeasured(s.widths, s.unit_mm, rnd)};
+            score_case({s.id + " remeasured", s, again, {}}, clean);
+            std::string what;
+            again.widths = mistyped(again.widths, s.unit_mm, rnd, what);
+            score_case({s.id + " remeasured, " + what, s, again, {}}, typo);
+        }
+    for (const Series& a : all)
+        for (const Series& b : all)
+            if (a.id.size() == 6 && b.id.size() == 6 && a.id.compare(0, 5, b.id, 0, 5) == 0 && a.id[5] == 'a' &&
+                b.id[5] == 'b')
+                score_case({a.id + " and " + b.id, a, b, {}}, radii);
+    print("clean remeasurements", clean);
+    print("one mistyped width", typo);
+    print("two radii of one tree", radii);
+    EXPECT_EQ(clean.false_alarms + typo.false_alarms + radii.false_alarms, 0);
+    EXPECT_EQ(clean.failures.size(), 0u);
+    EXPECT_GE(radii.cases, 6);
+}
+
+} // namespace
+} // namespace remeter
+namespace remeter { namespace {
+TEST(DatingDebug, One)
+{
+    const char* id = std::getenv("DATING_ID");
+    if (!id) GTEST_SKIP();
+    for (const Series& s : real_series())
+        if (s.id == id) {
+            Random rnd(5);
+            const int year = std::atoi(std::getenv("DATING_YEAR"));
+            const Fault f = std::string(std::getenv("DATING_FAULT")) == "missed" ? Fault::missed : Fault::false_ring;
+            const Dated d = std::string(std::getenv("DATING_DATED")) == "inner" ? Dated::from_inner_end : Dated::from_outer_end;
+            Tally t;
+            score_case(faulty_case(s, {{year, f}}, d, rnd), t);
+            print("debug", t);
+        }
+}
+}}
