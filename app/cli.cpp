@@ -6,7 +6,9 @@
 #include "core/paths.h"
 #include "core/batch.h"
 #include "report/batch_report.h"
+#include "report/json.h"
 #include "report/report.h"
+#include "report/summary.h"
 
 #include <filesystem>
 
@@ -20,9 +22,10 @@ namespace {
 constexpr const char* kUsage =
     "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
     "                   [--original-series ID] [--verification-series ID]\n"
-    "                   [-o FILE] [--print-copy] ORIGINAL VERIFICATION\n"
+    "                   [-o FILE] [--print-copy] [--json | --summary]\n"
+    "                   ORIGINAL VERIFICATION\n"
     "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
-    "                   [--csv] [--reports DIR] [--strict 0.05|0.01]\n"
+    "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
     "                   ORIGINAL VERIFICATION\n"
     "\n"
     "Compares the original ring-width measurements of a specimen with its\n"
@@ -40,6 +43,10 @@ constexpr const char* kUsage =
     "                               instead of writing it to standard output\n"
     "  --print-copy                 also write remeterprint.txt (the copy before it\n"
     "                               becomes remeterprint.bak) in this directory\n"
+    "  --json                       write the results as one JSON object (with --all:\n"
+    "                               the pairs and the counts) instead of the report\n"
+    "  --summary                    write a short summary in plain words instead of\n"
+    "                               the report: verdicts, agreement, dating check\n"
     "  --all                        compare whole files, series by identifier\n"
     "  --csv                        with --all: the table as CSV\n"
     "  --reports DIR                with --all: also write each pair's report to\n"
@@ -63,6 +70,8 @@ struct Options {
     bool print_copy = false;
     bool all = false;
     bool csv = false;
+    bool json = false;
+    bool summary = false;
     std::optional<std::string> reports;
     std::optional<double> strict;
     std::vector<std::string> files;
@@ -111,6 +120,10 @@ Options parse(const std::vector<std::string>& args)
             o.all = true;
         else if (a == "--csv")
             o.csv = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--summary")
+            o.summary = true;
         else if (is("--reports"))
             o.reports = value("--reports");
         else if (is("--strict")) {
@@ -128,6 +141,10 @@ Options parse(const std::vector<std::string>& args)
     }
     if (o.files.size() != 2)
         throw UsageError{"give the original and the verification file"};
+    if (o.json + o.summary + o.csv > 1)
+        throw UsageError{"choose one of --json, --summary and --csv"};
+    if (o.all && o.summary)
+        throw UsageError{"--summary goes with a single comparison, not --all"};
     if (!o.all && (o.csv || o.reports || o.strict))
         throw UsageError{"--csv, --reports and --strict go with --all"};
     if (o.all && (o.output || o.print_copy || !o.original_series.empty() || !o.verification_series.empty()))
@@ -184,7 +201,7 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         const MeasurementFile original = read(o.files[0], o.original_format, Input::original);
         const MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
         const Batch batch = compare_files(original, verification);
-        out << (o.csv ? batch_csv(batch) : batch_table(batch));
+        out << (o.csv ? batch_csv(batch) : o.json ? json_text(batch_json(batch)) : batch_table(batch));
         out.flush();
         if (!out)
             throw IoError("Cannot write the table to standard output.");
@@ -255,7 +272,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             f.OUTFILE.append(*o.output, true);
         }
         const auto written = run_comparison(f, ui, [&](const RunResult& result, Frontend&) {
-            const std::string report = results_report(result);
+            const std::string report = o.json      ? json_text(run_json(result))
+                                       : o.summary ? summary_text(result, examine(result.comparison,
+                                                                                  coarser_unit_mm(result.original.format,
+                                                                                                  result.verification.format)))
+                                                   : results_report(result);
             if (o.output) {
                 f.OUTFILE.write(report);
                 f.OUTFILE.close();

@@ -36,6 +36,8 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
                 ++batch.counts.no_common_year;
             } else {
                 p.comparison = compare(o, v);
+                p.findings = examine(p.comparison, coarser_unit_mm(original.format, verification.format));
+                batch.counts.with_slip += p.has_slip();
                 const Verdict verdict = p.comparison.verdict();
                 ++batch.counts.compared;
                 batch.counts.accepted_hardwoods += verdict.hardwoods_accept;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/comparison.h"
+#include "core/findings.h"
 #include "core/readers.h"
 
 #include <string>
@@ -23,6 +24,9 @@ struct PairOutcome {
     InputFile original;     // set unless only_verification
     InputFile verification; // set unless only_original
     Comparison comparison;  // set when compared
+    Findings findings;      // set when compared
+
+    bool has_slip() const { return kind == Kind::compared && !findings.dating.slips.empty(); }
 };
 
 struct BatchCounts {
@@ -30,6 +34,7 @@ struct BatchCounts {
     int no_common_year = 0;
     int accepted_hardwoods = 0; // at 0.05
     int accepted_conifers = 0;  // at 0.01
+    int with_slip = 0;          // the dating check found a missed or false ring
     int only_one_file = 0;
 };
 

@@ -33,6 +33,25 @@ const char* word(bool accept) { return accept ? "ACCEPT" : "REJECT"; }
 
 } // namespace
 
+std::string dating_finding(const DatingCheck& d)
+{
+    if (!d.decided())
+        return "not decided";
+    if (d.slips.empty()) {
+        const int offset = d.segments.empty() ? 0 : d.segments.front().offset;
+        return offset == 0 ? "in line" : "off by " + std::to_string(offset) + " throughout";
+    }
+    std::string text;
+    for (const Slip& s : d.slips) {
+        if (!text.empty())
+            text += "; ";
+        text += (s.kind == SlipKind::missing_in_verification ? "ring missing in verification near "
+                                                              : "extra ring in verification near ") +
+                std::to_string(s.year);
+    }
+    return text;
+}
+
 const char* pair_status(const PairOutcome& p)
 {
     switch (p.kind) {
@@ -47,7 +66,8 @@ const char* pair_status(const PairOutcome& p)
 std::string batch_counts(const BatchCounts& c)
 {
     return "Compared: " + std::to_string(c.compared) + "   Accepted at 0.05: " + std::to_string(c.accepted_hardwoods) +
-           "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) + "   No common year: " +
+           "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) + "   With a slip: " +
+           std::to_string(c.with_slip) + "   No common year: " +
            std::to_string(c.no_common_year) + "   Only in one file: " + std::to_string(c.only_one_file);
 }
 
@@ -62,7 +82,7 @@ std::string batch_table(const Batch& batch)
     };
     std::string out = left("Identifier", w) + "  " + left("Span", 11) + right_aligned("Years", 6) +
                       right_aligned("r", 8) + right_aligned("Slope", 8) + right_aligned("AvDifSq", 9) + "  " +
-                      left("0.05", 8) + "0.01\n";
+                      left("0.05", 8) + left("0.01", 8) + right_aligned("Bias %", 7) + "  Dating\n";
     for (const PairOutcome& p : batch.pairs) {
         std::string line = left(p.id, w) + "  ";
         if (p.kind == PairOutcome::Kind::compared) {
@@ -70,7 +90,8 @@ std::string batch_table(const Batch& batch)
             const Verdict v = c.verdict();
             line += left(span_text(c), 11) + right_aligned(std::to_string(c.DATAOBS), 6) + fixed(c.R, 8, kDecimals) +
                     fixed(c.SLOPE, 8, kDecimals) + fixed(c.AVDIFSQ, 9, kDecimals) + "  " +
-                    left(word(v.hardwoods_accept), 8) + word(v.conifers_accept);
+                    left(word(v.hardwoods_accept), 8) + left(word(v.conifers_accept), 8) +
+                    fixed(p.findings.agreement.relative_bias, 7, 1) + "  " + dating_finding(p.findings.dating);
         } else {
             line += pair_status(p);
         }
@@ -82,7 +103,8 @@ std::string batch_table(const Batch& batch)
 
 std::string batch_csv(const Batch& batch)
 {
-    std::string out = "id,status,first_year,last_year,years,r,slope,avdifsq,verdict_0.05,verdict_0.01\r\n";
+    std::string out =
+        "id,status,first_year,last_year,years,r,slope,avdifsq,verdict_0.05,verdict_0.01,relative_bias,dating\r\n";
     for (const PairOutcome& p : batch.pairs) {
         out += csv_field(p.id) + "," + csv_field(pair_status(p));
         if (p.kind == PairOutcome::Kind::compared) {
@@ -90,9 +112,10 @@ std::string batch_csv(const Batch& batch)
             const Verdict v = c.verdict();
             out += "," + std::to_string(c.FIRSTYR) + "," + std::to_string(c.LASTYR) + "," + std::to_string(c.DATAOBS) + "," +
                    csv_number(c.R) + "," + csv_number(c.SLOPE) + "," + csv_number(c.AVDIFSQ) + "," +
-                   word(v.hardwoods_accept) + "," + word(v.conifers_accept);
+                   word(v.hardwoods_accept) + "," + word(v.conifers_accept) + "," +
+                   csv_number(p.findings.agreement.relative_bias) + "," + csv_field(dating_finding(p.findings.dating));
         } else {
-            out += ",,,,,,,,";
+            out += ",,,,,,,,,,";
         }
         out += "\r\n";
     }

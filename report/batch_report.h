@@ -11,6 +11,10 @@ namespace remeter {
 // What a row says of its pair: "ACCEPT"/"REJECT" at each level, or why it has none.
 const char* pair_status(const PairOutcome& p);
 
+// The dating check in a few words: "in line", "ring missing in verification near
+// 1700", "not decided", ...
+std::string dating_finding(const DatingCheck& d);
+
 // One line a pair, in the batch's order, under a heading line, then the counts.
 // Lines end with LF.
 std::string batch_table(const Batch& batch);

@@ -1,0 +1,21 @@
+// The agreement figures and the dating check of one comparison.
+#include "core/findings.h"
+
+#include <algorithm>
+
+namespace remeter {
+
+double format_unit_mm(char format) { return format == DECADAL_THOU ? 0.001 : 0.01; }
+
+double coarser_unit_mm(char a, char b) { return std::max(format_unit_mm(a), format_unit_mm(b)); }
+
+YearSpan year_span(const Series& series) { return {series.first_year, series.widths}; }
+
+Findings examine(const Comparison& c, double unit_mm)
+{
+    const YearSpan original = year_span(c.original);
+    const YearSpan verification = year_span(c.verification);
+    return {agreement_figures(original, verification, unit_mm), check_dating(original, verification, unit_mm)};
+}
+
+} // namespace remeter

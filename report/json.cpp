@@ -1,0 +1,202 @@
+// The JSON form of a comparison and of a batch.
+#include "report/json.h"
+
+#include "report/batch_report.h"
+#include "report/report.h"
+
+#include <cmath>
+
+namespace remeter {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+
+json input_json(const InputFile& in, const Series& s)
+{
+    return {
+        {"name", in.name},
+        {"series", in.series_in_file > 1 || !in.series.empty() ? json(in.series) : json(nullptr)},
+        {"format", std::string(1, in.format)},
+        {"first_year", s.first_year},
+        {"last_year", s.last_year},
+        {"operator", s.operator_name},
+        {"date", s.date},
+    };
+}
+
+json statistics_json(double mean, double median, double variance, double skew, double gamma, double kurt,
+                     double sense, double r)
+{
+    return {
+        {"mean", number(mean)},
+        {"median", number(median)},
+        {"variance", number(variance)},
+        {"standard_deviation", number(standard_deviation(variance))},
+        {"coefficient_of_variation", number(coefficient_of_variation(variance, mean))},
+        {"skewness", number(skew)},
+        {"pearsons_gamma", number(gamma)},
+        {"kurtosis", number(kurt)},
+        {"mean_sensitivity", number(sense)},
+        {"autocorrelation", number(r)},
+    };
+}
+
+json agreement_json(const Agreement& a)
+{
+    return {
+        {"years", a.years},
+        {"changes", a.changes},
+        {"mean_width", number(a.mean_width)},
+        {"bias", number(a.bias)},
+        {"sd_difference", number(a.sd_difference)},
+        {"lower_limit", number(a.lower_limit)},
+        {"upper_limit", number(a.upper_limit)},
+        {"relative_bias", number(a.relative_bias)},
+        {"relative_lower_limit", number(a.relative_lower_limit)},
+        {"relative_upper_limit", number(a.relative_upper_limit)},
+        {"within_tolerance", number(a.within_tolerance)},
+        {"gleichlaeufigkeit", number(a.gleichlaeufigkeit)},
+        {"change_correlation", number(a.change_correlation)},
+        {"change_t", number(a.change_t)},
+    };
+}
+
+const char* evidence_word(DatingEvidence e)
+{
+    switch (e) {
+    case DatingEvidence::decided: return "decided";
+    case DatingEvidence::too_short: return "too_short";
+    case DatingEvidence::flat: return "flat";
+    case DatingEvidence::no_match: return "no_match";
+    }
+    return "";
+}
+
+const char* side_word(CalendarSide side)
+{
+    switch (side) {
+    case CalendarSide::before: return "before";
+    case CalendarSide::after: return "after";
+    case CalendarSide::neither: return "neither";
+    }
+    return "";
+}
+
+json segments_json(const std::vector<AlignmentSegment>& segments)
+{
+    json out = json::array();
+    for (const AlignmentSegment& s : segments)
+        out.push_back({{"first", s.first}, {"last", s.last}, {"offset", s.offset}});
+    return out;
+}
+
+json dating_json(const DatingCheck& d)
+{
+    json slips = json::array();
+    for (const Slip& s : d.slips)
+        slips.push_back({
+            {"year", s.year},
+            {"earliest", s.earliest},
+            {"latest", s.latest},
+            {"offset_before", s.offset_before},
+            {"offset_after", s.offset_after},
+            {"kind", s.kind == SlipKind::missing_in_verification ? "missing_in_verification" : "extra_in_verification"},
+            {"in_line_with_calendar", side_word(s.in_line)},
+        });
+    return {
+        {"evidence", evidence_word(d.evidence)},
+        {"slips", slips},
+        {"realigned", d.decided() ? agreement_json(d.realigned) : json(nullptr)},
+    };
+}
+
+} // namespace
+
+json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
+                     const Findings& findings)
+{
+    json years = json::array();
+    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+        const OutlierRow row = OUTLIER_TEST(c, year);
+        years.push_back({
+            {"year", year},
+            {"original", number(c.original[year])},
+            {"verification", number(c.verification[year])},
+            {"difference", number(c.original[year] - c.verification[year])},
+            {"predicted", number(row.PREDICTY)},
+            {"residual", number(row.RESID)},
+            {"standardized_residual", number(row.STUDENT_RESID)},
+            {"marked", row.mark == '*'},
+        });
+    }
+    const Verdict v = c.verdict();
+    return {
+        {"original", input_json(original, c.original)},
+        {"verification", input_json(verification, c.verification)},
+        {"span", {{"first", c.FIRSTYR}, {"last", c.LASTYR}, {"years", c.DATAOBS}}},
+        {"statistics",
+         {{"original", statistics_json(c.MEAN1, c.MED1, c.VAR1, c.SKEW1, c.GAMMA1, c.KURT1, c.SENSE1, c.R1)},
+          {"verification", statistics_json(c.MEAN2, c.MED2, c.VAR2, c.SKEW2, c.GAMMA2, c.KURT2, c.SENSE2, c.R2)}}},
+        {"regression",
+         {{"slope", number(c.SLOPE)},
+          {"intercept", number(c.INT)},
+          {"root_mean_square_error", number(c.ROOTMSE)},
+          {"coefficient_of_variation", number(regression_coefficient_of_variation(c.ROOTMSE, c.MEAN1))},
+          {"r", number(c.R)},
+          {"r_squared", number(coefficient_of_determination(c.R))}}},
+        {"differences",
+         {{"sum", number(c.DIFFSUM)},
+          {"sum_of_squares", number(c.DIFFSQ)},
+          {"average", number(c.DIFFAV)},
+          {"average_squared", number(c.AVDIFSQ)}}},
+        {"verdict", {{"0.05", v.hardwoods_accept ? "ACCEPT" : "REJECT"}, {"0.01", v.conifers_accept ? "ACCEPT" : "REJECT"}}},
+        {"years", years},
+        {"agreement", agreement_json(findings.agreement)},
+        {"dating", dating_json(findings.dating)},
+        {"alignment", segments_json(findings.dating.segments)},
+    };
+}
+
+json run_json(const RunResult& r)
+{
+    const Findings findings =
+        examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
+    return comparison_json(r.original, r.verification, r.comparison, findings);
+}
+
+json batch_json(const Batch& batch)
+{
+    json pairs = json::array();
+    for (const PairOutcome& p : batch.pairs) {
+        json item;
+        if (p.kind == PairOutcome::Kind::compared) {
+            item = comparison_json(p.original, p.verification, p.comparison, p.findings);
+        } else {
+            if (p.kind != PairOutcome::Kind::only_verification)
+                item["original"] = {{"name", p.original.name}, {"series", p.id}};
+            if (p.kind != PairOutcome::Kind::only_original)
+                item["verification"] = {{"name", p.verification.name}, {"series", p.id}};
+        }
+        item["id"] = p.id;
+        item["status"] = pair_status(p);
+        pairs.push_back(std::move(item));
+    }
+    const BatchCounts& c = batch.counts;
+    return {
+        {"pairs", pairs},
+        {"counts",
+         {{"compared", c.compared},
+          {"accepted_0.05", c.accepted_hardwoods},
+          {"accepted_0.01", c.accepted_conifers},
+          {"with_slip", c.with_slip},
+          {"no_common_year", c.no_common_year},
+          {"only_in_one_file", c.only_one_file}}},
+    };
+}
+
+std::string json_text(const nlohmann::ordered_json& value) { return value.dump(2) + "\n"; }
+
+} // namespace remeter

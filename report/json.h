@@ -1,0 +1,31 @@
+// Results for scripts: one comparison, or a whole-file batch, as JSON. The schema is
+// described in docs/json.md.
+#pragma once
+
+#include "core/batch.h"
+#include "core/findings.h"
+#include "core/run.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace remeter {
+
+// One comparison as a JSON object: the two inputs, the common span, the statistics
+// of both series, the regression, the difference sums, the verdict, every year's
+// row, the agreement figures, the dating check and the alignment. A figure the
+// report prints as "n/a" is null.
+nlohmann::ordered_json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
+                               const Findings& findings);
+nlohmann::ordered_json run_json(const RunResult& r);
+
+// A batch: {"pairs": [one object a pair], "counts": {...}}. A compared pair is its
+// comparison's object with "id" and "status"; any other pair has "id", "status" and
+// the input it was found in.
+nlohmann::ordered_json batch_json(const Batch& batch);
+
+// The text of a JSON value, two blanks an indent, ending with a line end.
+std::string json_text(const nlohmann::ordered_json& value);
+
+} // namespace remeter

@@ -1,0 +1,20 @@
+// The short text a technician reads in ten seconds: verdicts, agreement figures and
+// the dating check in plain words.
+#pragma once
+
+#include "core/findings.h"
+#include "core/run.h"
+
+#include <string>
+
+namespace remeter {
+
+// The dating check in sentences, e.g. "From 1700 back the verification lines up one
+// year late: a ring looks missed in the verification near 1700 (1699-1701).
+// Realigned, the two agree: ...". Lines end with LF.
+std::string dating_text(const DatingCheck& d);
+
+// The whole summary of a run. Lines end with LF.
+std::string summary_text(const RunResult& r, const Findings& findings);
+
+} // namespace remeter
