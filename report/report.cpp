@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -20,9 +21,16 @@ constexpr const char* kEol = "\r\n";
 constexpr std::size_t kFixedBuffer = 400;
 
 // The value in fixed notation with `decimals` digits, written at `first`; returns the end.
+// A C++ library without floating-point std::to_chars (the browser build's) gets the
+// same exact digits from snprintf: that C library knows only the "C" locale, so the
+// point is always '.'. Room for the terminating NUL is kept in kFixedBuffer.
 char* to_fixed(char* first, char* last, double value, int decimals)
 {
+#if defined(__cpp_lib_to_chars)
     return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+#else
+    return first + std::snprintf(first, static_cast<std::size_t>(last - first), "%.*f", decimals, value);
+#endif
 }
 
 // True when the value lies exactly halfway between two neighbours of `decimals`
