@@ -56,7 +56,9 @@
     return {
       // file: {bytes: Uint8Array, name, format: 'T' | 'D' | 'X', series: identifier or ''}.
       // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
-      // 'verification' | '', text}], progress: [lines], plot (see remeter_web.cpp) or null}.
+      // 'verification' | '', text}], progress: [lines], plot or null}; the plot is the
+      // module's (see remeter_web.cpp) with the arrays original, verification and
+      // difference (Float64Arrays, mm, by year from firstYear) in place of where they lie.
       run(original, verification) {
         try {
           const r = answer(module._remeter_run(
@@ -64,10 +66,20 @@
             cString(original.series),
             copyIn(verification.bytes), verification.bytes.length, cString(verification.name),
             formatCode(verification.format), cString(verification.series)));
+          if (r.plot) {
+            const n = r.plot.lastYear - r.plot.firstYear + 1;
+            const start = r.plot.values / 8;
+            const series = (k) => module.HEAPF64.slice(start + k * n, start + (k + 1) * n);
+            r.plot.original = series(0);
+            r.plot.verification = series(1);
+            r.plot.difference = series(2);
+            delete r.plot.values;
+          }
+          const report = module.HEAPU8.slice(r.report, r.report + r.reportSize);
           return {
             ok: r.ok,
-            report: bytesOf(r.report),
-            reportText: textOf(r.report),
+            report,
+            reportText: decoder.decode(report),
             messages: r.messages.map((m) => ({file: m.file, text: textOf(m.text)})),
             progress: r.progress.map(textOf),
             plot: r.plot,

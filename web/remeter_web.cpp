@@ -3,8 +3,9 @@
 // Everything the page needs from C++ goes through the three functions at the end of
 // this file; web/remeter-api.js is their only caller. Each returns a JSON text that
 // stays valid until the next call. Texts in it are bytes: a byte of 0x80 or more is
-// written as \u0080 to \u00ff, so the report keeps every byte of the files it quotes
-// and the page decodes it once, as it decodes the files themselves.
+// written as \u0080 to \u00ff, so a message keeps every byte of the names it quotes.
+// The report and the plot's series are not copied into it: it says where in memory
+// they lie, and the page copies them from there (the report's bytes unchanged).
 #include "core/comparison.h"
 #include "core/statistics.h"
 #include "report/report.h"
@@ -12,6 +13,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -96,27 +98,29 @@ void append_list(std::string& out, const std::vector<T>& values, Append append)
     out += ']';
 }
 
-// Both series over the common span, their differences and the marked years, as the
-// window's plot shows them. Calls OUTLIER_TEST year by year as the report does.
+// Both series over the common span and their differences, by year, for the page to
+// read straight from memory; kept until the next run.
+std::vector<double> plot_values;
+
+// The plot as the window shows it: the three series (where plot_values starts, in
+// bytes), the marked years, the band and the verdict. Calls OUTLIER_TEST year by year
+// as the report does.
 std::string plot_json(RunState& s)
 {
-    std::vector<double> original, verification, difference;
+    const auto n = static_cast<std::size_t>(s.LASTYR - s.FIRSTYR + 1);
+    plot_values.assign(3 * n, 0.0);
     std::vector<int> marked;
     for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
-        original.push_back(s.DATA1[year]);
-        verification.push_back(s.DATA2[year]);
-        difference.push_back(s.DATA1[year] - s.DATA2[year]);
+        const auto k = static_cast<std::size_t>(year - s.FIRSTYR);
+        plot_values[k] = s.DATA1[year];
+        plot_values[n + k] = s.DATA2[year];
+        plot_values[2 * n + k] = s.DATA1[year] - s.DATA2[year];
         if (OUTLIER_TEST(s, year) == '*')
             marked.push_back(year);
     }
     const Verdict verdict = ACCEPT_TEST(s.AVDIFSQ);
     std::string out = "{\"firstYear\":" + std::to_string(s.FIRSTYR) + ",\"lastYear\":" + std::to_string(s.LASTYR);
-    out += ",\"original\":";
-    append_list(out, original, append_number);
-    out += ",\"verification\":";
-    append_list(out, verification, append_number);
-    out += ",\"difference\":";
-    append_list(out, difference, append_number);
+    out += ",\"values\":" + std::to_string(reinterpret_cast<std::uintptr_t>(plot_values.data()));
     out += ",\"marked\":";
     append_list(out, marked, [](std::string& o, int year) { o += std::to_string(year); });
     out += ",\"band\":";
@@ -131,6 +135,9 @@ std::string plot_json(RunState& s)
     return out;
 }
 
+// The last report, for the page to read straight from memory; kept until the next run.
+std::string report;
+
 std::string run(std::string original, const std::string& original_name, char original_format,
                 std::string verification, const std::string& verification_name, char verification_format)
 {
@@ -144,15 +151,16 @@ std::string run(std::string original, const std::string& original_name, char ori
     s->IN2FILE = verification_name;
     s->VERFILE.open_text(std::move(verification), verification_name);
 
-    std::string report, plot;
+    report.clear();
+    std::string plot;
     const bool ok = run_comparison(*s, ui, [&](RunState& state, Frontend&) {
         report = results_report(state);
         plot = plot_json(state);
     }, room_in_the_browser);
 
     std::string out = ok ? "{\"ok\":true" : "{\"ok\":false";
-    out += ",\"report\":";
-    append_string(out, report);
+    out += ",\"report\":" + std::to_string(reinterpret_cast<std::uintptr_t>(report.data()));
+    out += ",\"reportSize\":" + std::to_string(report.size());
     out += ",\"messages\":";
     append_list(out, ui.messages, [](std::string& o, const Message& m) {
         o += "{\"file\":\"";
@@ -178,9 +186,11 @@ extern "C" {
 // One comparison. Each file is its bytes (`size` of them) and its name as chosen, its
 // format code ('T', 'D' or 'X') and the identifier of the series to compare ("" for
 // the file's only series). Returns
-//   {"ok": report written, "report": the report's bytes, "messages": [{"file":
+//   {"ok": report written, "report", "reportSize": where the report's bytes lie in
+//    memory and how many, "messages": [{"file":
 //    "original" | "verification" | "", "text"}], "progress": [lines], "plot":
-//    {"firstYear", "lastYear", "original", "verification", "difference" (by year, mm),
+//    {"firstYear", "lastYear", "values" (where the original, verification and
+//     difference series lie in memory: 3 (lastYear - firstYear + 1) doubles, mm),
 //     "marked" (years), "band" (mm), "averageSquaredDifference", "hardwoods",
 //     "conifers"} or null}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t original_size, const char* original_name,

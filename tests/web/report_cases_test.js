@@ -138,6 +138,27 @@ createRemeterModule().then((module) => {
         });
       }
     }
+    // Thousands of arbitrary reals in every column: residuals, predictions, differences.
+    check('same as remeter-cli: two 1500-year series in 0.001 mm', () => {
+      const series = (name, seed) => {
+        let text = '';
+        for (let year = 301; year < 1801; ++year) {
+          if (year === 301 || year % 10 === 0) text += `${text ? '\r\n' : ''}LONG    ${String(year).padStart(4)}`;
+          seed = (seed * 1103515245 + 12345) % 2147483648;
+          text += String(seed % 4000).padStart(6);
+        }
+        text += ' -9999\r\n';
+        fs.writeFileSync(path.join(scratch, name), text, 'latin1');
+        return {bytes: bytesFrom(text), name, format: 'X', series: ''};
+      };
+      const a = series('long-a.rwl', 11);
+      const b = series('long-b.rwl', 12);
+      const cliRun = childProcess.spawnSync(cli, ['--original-format', 'X', '--verification-format', 'X', a.name, b.name],
+          {cwd: scratch, maxBuffer: 1 << 24});
+      assert.equal(cliRun.status, 0, cliRun.stderr.toString());
+      const r = remeter.run(a, b);
+      sameBytes(r.report, cliRun.stdout);
+    });
     fs.rmSync(scratch, {recursive: true});
   } else {
     console.log('skip  comparisons with remeter-cli: no remeter-cli given');
