@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -62,6 +64,26 @@ bool is_value_token(std::string_view t)
     return true;
 }
 
+using std::from_chars;
+#if !defined(__cpp_lib_to_chars)
+// A C++ library without floating-point std::from_chars (the browser build's) reads a
+// real with strtod: the same correctly rounded value, and that C library knows only
+// the "C" locale. Out of range as from_chars has it: an overflow, or a value that is
+// not zero read as zero; a subnormal value is read.
+std::from_chars_result from_chars(const char* first, const char* last, double& value)
+{
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (errno == ERANGE && (read == 0.0 || std::isinf(read)))
+        return {ptr, std::errc::result_out_of_range};
+    value = read;
+    return {ptr, std::errc()};
+}
+#endif
+
 // The token as a number when it follows the grammar and fits the type (an int of
 // 32 bits, an 8-byte real); a failed read otherwise.
 template <class T>
@@ -72,7 +94,7 @@ NumberRead<T> parse(std::string_view token, bool (*follows_grammar)(std::string_
     const char* first = token.data() + (token[0] == '+' ? 1 : 0); // from_chars takes no plus sign
     const char* last = token.data() + token.size();
     T value{};
-    const auto [ptr, ec] = std::from_chars(first, last, value);
+    const auto [ptr, ec] = from_chars(first, last, value);
     if (ec != std::errc() || ptr != last)
         return {};
     return {value, true};

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -20,10 +22,59 @@ constexpr const char* kEol = "\r\n";
 constexpr std::size_t kFixedBuffer = 400;
 
 // The value in fixed notation with `decimals` digits, written at `first`; returns the end.
+#if !defined(__cpp_lib_to_chars)
+// A C++ library without floating-point std::to_chars (the browser build's) gets the
+// same exact digits from snprintf, whose C library knows only the "C" locale. That is
+// slow there (its arithmetic is in a software long double), so the report's own
+// fields, up to 3 decimals of a value below 2^52, are worked out in whole numbers: the
+// value is m 2^-shift exactly, and m 10^decimals fits 64 bits. Ties go to even, as
+// in snprintf.
+char* to_fixed_slowly(char* first, char* last, double value, int decimals)
+{
+    return first + std::snprintf(first, static_cast<std::size_t>(last - first), "%.*f", decimals, value);
+}
+
+char* to_fixed(char* first, char* last, double value, int decimals)
+{
+    if (decimals < 0 || decimals > 3 || !(std::fabs(value) < 0x1p52))
+        return to_fixed_slowly(first, last, value, decimals);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent; // at least 1
+    std::uint64_t scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    std::uint64_t q = 0;
+    if (shift < 64) {
+        const std::uint64_t n = m * scale;
+        q = n >> shift;
+        const std::uint64_t rest = n - (q << shift), half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0))
+            ++q;
+    }
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0 || count <= decimals);
+    char* out = first;
+    if (std::signbit(value))
+        *out++ = '-';
+    while (count > 0) {
+        if (count == decimals)
+            *out++ = '.';
+        *out++ = digits[--count];
+    }
+    return out;
+}
+#else
 char* to_fixed(char* first, char* last, double value, int decimals)
 {
     return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
 }
+#endif
 
 // True when the value lies exactly halfway between two neighbours of `decimals`
 // digits. Such a value is a whole number of 2^-(decimals + 1), which is cheap to test

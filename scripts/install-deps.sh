@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Remeter need (clang-14 and its
-# runtime libraries build the fuzz targets): only those missing.
+# runtime libraries build the fuzz targets; emscripten builds the browser page, which
+# the tests drive in chromium): only those missing.
 set -euo pipefail
 
 packages=(
@@ -9,8 +10,11 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  emscripten chromium
   "$@"
 )
+# The browser test installs its npm packages with npm; a Node.js from elsewhere brings its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,169 @@
+// The WebAssembly build held to the same bytes as the native one: the golden reports of
+// tests/report, the refusals beside the file they concern, and, when remeter-cli is
+// built, reports of awkward numbers compared with the command line's.
+//
+//   node tests/web/report_cases_test.js BUILD_WEB_NODE_DIR [REMETER_CLI]
+//
+// The expected reports are those of tests/report/report_test.cpp (same cases, same
+// bare file names); regenerate them there, never from this build.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const [nodeDir, cliArgument] = process.argv.slice(2);
+const cli = cliArgument && path.resolve(cliArgument);
+const root = path.resolve(__dirname, '..', '..');
+const createRemeterModule = require(path.resolve(nodeDir, 'remeter-web-node.js'));
+const {bind} = require(path.resolve(nodeDir, 'remeter-api.js'));
+
+const reportFixtures = path.join(root, 'tests', 'report', 'fixtures');
+const expectedDir = path.join(root, 'tests', 'report', 'expected');
+const coreFixtures = path.join(root, 'tests', 'fixtures');
+
+function file(dir, name, format) {
+  return {bytes: new Uint8Array(fs.readFileSync(path.join(dir, name))), name, format, series: ''};
+}
+
+function bytesFrom(text) {
+  return new Uint8Array(Buffer.from(text, 'latin1'));
+}
+
+let failures = 0;
+function check(title, body) {
+  try {
+    body();
+    console.log(`ok    ${title}`);
+  } catch (e) {
+    failures += 1;
+    console.log(`FAIL  ${title}\n${e.message}`);
+  }
+}
+
+// The first differing line, so that a failure says where, not only that.
+function sameBytes(actual, expected) {
+  if (Buffer.compare(Buffer.from(actual), Buffer.from(expected)) === 0) return;
+  const a = Buffer.from(actual).toString('latin1').split('\r\n');
+  const b = Buffer.from(expected).toString('latin1').split('\r\n');
+  const k = a.findIndex((line, i) => line !== b[i]);
+  assert.fail(`reports differ at line ${k + 1}:\n  got      "${a[k]}"\n  expected "${b[k]}"`);
+}
+
+createRemeterModule().then((module) => {
+  const remeter = bind(module);
+
+  const golden = [
+    ['decadal-pair.ver', 'pair-original.rw', 'D', 'pair-verification.rwl', 'X'],
+    ['trims-decadal.ver', 'keller.txt', 'T', 'pair-verification.rwl', 'X'],
+    ['one-year.ver', 'one-year-original.rw', 'D', 'one-year-verification.rwl', 'X'],
+    ['identical.ver', 'pair-original.rw', 'D', 'pair-original.rw', 'D'],
+    ['wide-values.ver', 'wide-original.rw', 'D', 'wide-verification.rw', 'D'],
+  ];
+  for (const [expected, original, originalFormat, verification, verificationFormat] of golden) {
+    check(`golden report ${expected}`, () => {
+      const r = remeter.run(file(reportFixtures, original, originalFormat),
+          file(reportFixtures, verification, verificationFormat));
+      assert.deepEqual(r.messages, []);
+      assert.equal(r.ok, true);
+      sameBytes(r.report, fs.readFileSync(path.join(expectedDir, expected)));
+      assert.equal(r.reportText, Buffer.from(r.report).toString('latin1'), 'an ASCII report reads as its bytes');
+      assert.equal(r.plot.original.length, r.plot.lastYear - r.plot.firstYear + 1);
+      const marked = Buffer.from(r.report).toString('latin1').split('\r\n')
+          .filter((line) => /^\*[ -]?\d/.test(line)).map((line) => Number(line.slice(1, 5)));
+      assert.deepEqual(r.plot.marked, marked, 'the plot marks the years the report marks');
+    });
+  }
+
+  // Each refusal names its file; the page shows it beside that file.
+  const pair = file(reportFixtures, 'pair-verification.rwl', 'X');
+  const refusals = [
+    [file(coreFixtures, 'decadal-no-marker.rw', 'D'), pair, 'original',
+      'The original file "decadal-no-marker.rw" has no end marker: 999 must follow its last value.'],
+    [file(reportFixtures, 'pair-original.rw', 'D'), file(coreFixtures, 'decadal-year-10000.rw', 'D'), 'verification',
+      'The verification file "decadal-year-10000.rw" has a value for the year 10000, outside the years -9999 to 9999 that a series can hold.'],
+    [{bytes: bytesFrom('EARLY   1790   100   999\r\n'), name: 'early.rw', format: 'D', series: ''},
+      {bytes: bytesFrom('LATE    1800   100   999\r\n'), name: 'late.rw', format: 'D', series: ''}, '',
+      'No overlap between the two files.'],
+  ];
+  for (const [original, verification, concerns, text] of refusals) {
+    check(`refusal: ${text}`, () => {
+      const r = remeter.run(original, verification);
+      assert.equal(r.ok, false);
+      assert.equal(r.report.length, 0);
+      assert.equal(r.plot, null);
+      assert.deepEqual(r.messages, [{file: concerns, text}]);
+    });
+  }
+
+  check('bytes of the files and names outside ASCII reach the report unchanged', () => {
+    const original = {bytes: bytesFrom('K\xe4ller\xff   \r\n2001-05-03\r\n2000\r\n125\r\n130\r\n999\r\n'),
+      name: 'eiche-ä.txt', format: 'T', series: ''};
+    const r = remeter.run(original, file(reportFixtures, 'pair-verification.rwl', 'X'));
+    assert.equal(r.ok, true);
+    const lines = Buffer.from(r.report).toString('latin1').split('\r\n');
+    assert.equal(lines[2], '     ORIGINAL FILE    : eiche-\xc3\xa4.txt');
+    assert.equal(lines[8].slice(20, 32), '  K\xe4ller\xff   ');
+    assert.match(r.reportText.split('\r\n')[2], /eiche-ä\.txt$/);
+  });
+
+  // Numbers the browser's C++ library reads and writes by other means than the native
+  // one: exponents, subnormal values, values too large to read, exact halves.
+  if (cli) {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'remeter-web-'));
+    // Without their end markers, which differ by format.
+    const awkward = [
+      ['exponents.rw', 'AWK     1990   1.25e2  12.5E1  +130  0.0125e4  1e-310  4.9e-324  1e400  -1e400  125  2e-324\r\n' +
+        'AWK     2000   135.0  13.5e+1  00140  '],
+      ['halves.rw', 'HALF    1990   12.5  1.25  0.5  2.675  1001  1003  1005  1007  1009  1011\r\n' +
+        'HALF    2000   1013  1015  '],
+    ];
+    const verification = 'VER     1990   100   120   95   130   101   99   140   80   125   111\r\n' +
+      'VER     2000   133   97   150   999\r\n';
+    fs.writeFileSync(path.join(scratch, 'ver.rw'), verification, 'latin1');
+    for (const [name, start] of awkward) {
+      for (const format of ['D', 'X']) {
+        check(`same as remeter-cli: ${name} (${format})`, () => {
+          const text = start + (format === 'D' ? '999\r\n' : '-9999\r\n');
+          fs.writeFileSync(path.join(scratch, name), text, 'latin1');
+          const cliRun = childProcess.spawnSync(cli, ['--original-format', format, name, 'ver.rw'], {cwd: scratch});
+          assert.equal(cliRun.error, undefined);
+          const r = remeter.run({bytes: bytesFrom(text), name, format, series: ''},
+              {bytes: bytesFrom(verification), name: 'ver.rw', format: 'D', series: ''});
+          assert.equal(r.ok, cliRun.status === 0);
+          sameBytes(r.report, cliRun.stdout);
+          assert.equal(r.messages.map((m) => `remeter-cli: ${m.text}\n`).join(''), cliRun.stderr.toString('latin1'));
+        });
+      }
+    }
+    // Thousands of arbitrary reals in every column: residuals, predictions, differences.
+    check('same as remeter-cli: two 1500-year series in 0.001 mm', () => {
+      const series = (name, seed) => {
+        let text = '';
+        for (let year = 301; year < 1801; ++year) {
+          if (year === 301 || year % 10 === 0) text += `${text ? '\r\n' : ''}LONG    ${String(year).padStart(4)}`;
+          seed = (seed * 1103515245 + 12345) % 2147483648;
+          text += String(seed % 4000).padStart(6);
+        }
+        text += ' -9999\r\n';
+        fs.writeFileSync(path.join(scratch, name), text, 'latin1');
+        return {bytes: bytesFrom(text), name, format: 'X', series: ''};
+      };
+      const a = series('long-a.rwl', 11);
+      const b = series('long-b.rwl', 12);
+      const cliRun = childProcess.spawnSync(cli, ['--original-format', 'X', '--verification-format', 'X', a.name, b.name],
+          {cwd: scratch, maxBuffer: 1 << 24});
+      assert.equal(cliRun.status, 0, cliRun.stderr.toString());
+      const r = remeter.run(a, b);
+      sameBytes(r.report, cliRun.stdout);
+    });
+    fs.rmSync(scratch, {recursive: true});
+  } else {
+    console.log('skip  comparisons with remeter-cli: no remeter-cli given');
+  }
+
+  console.log(failures ? `${failures} failed` : 'all passed');
+  process.exitCode = failures ? 1 : 0;
+});

@@ -1,0 +1,116 @@
+// The way from JavaScript to the WebAssembly module (web/remeter_web.cpp), for the page and the Node.js tests.
+//
+// Files go in as their bytes; the report comes back as its bytes (for the download,
+// CR LF and every byte kept) and as text (for the view), with the messages and the plot.
+(function (root) {
+  'use strict';
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+
+  // The module's answers hold one byte per character (0 to 255).
+  function bytesOf(byteString) {
+    const bytes = new Uint8Array(byteString.length);
+    for (let k = 0; k < byteString.length; ++k) bytes[k] = byteString.charCodeAt(k);
+    return bytes;
+  }
+
+  function textOf(byteString) {
+    return decoder.decode(bytesOf(byteString));
+  }
+
+  // Wraps a loaded module (what createRemeterModule() resolves to).
+  function bind(module) {
+    const held = [];
+
+    function copyIn(bytes) {
+      const pointer = module._malloc(Math.max(1, bytes.length));
+      module.HEAPU8.set(bytes, pointer);
+      held.push(pointer);
+      return pointer;
+    }
+
+    function cString(text) {
+      const utf8 = encoder.encode(text || '');
+      const bytes = new Uint8Array(utf8.length + 1);
+      bytes.set(utf8);
+      return copyIn(bytes);
+    }
+
+    function release() {
+      while (held.length) module._free(held.pop());
+    }
+
+    // The answer is ASCII JSON ending with a NUL; the heap may have grown meanwhile.
+    function answer(pointer) {
+      const heap = module.HEAPU8;
+      let end = pointer;
+      while (heap[end] !== 0) ++end;
+      return JSON.parse(decoder.decode(heap.subarray(pointer, end)));
+    }
+
+    function formatCode(format) {
+      return (format || 'D').charCodeAt(0);
+    }
+
+    return {
+      // file: {bytes: Uint8Array, name, format: 'T' | 'D' | 'X', series: identifier or ''}.
+      // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
+      // 'verification' | '', text}], progress: [lines], plot or null}; the plot is the
+      // module's (see remeter_web.cpp) with the arrays original, verification and
+      // difference (Float64Arrays, mm, by year from firstYear) in place of where they lie.
+      run(original, verification) {
+        try {
+          const r = answer(module._remeter_run(
+            copyIn(original.bytes), original.bytes.length, cString(original.name), formatCode(original.format),
+            cString(original.series),
+            copyIn(verification.bytes), verification.bytes.length, cString(verification.name),
+            formatCode(verification.format), cString(verification.series)));
+          if (r.plot) {
+            const n = r.plot.lastYear - r.plot.firstYear + 1;
+            const start = r.plot.values / 8;
+            const series = (k) => module.HEAPF64.slice(start + k * n, start + (k + 1) * n);
+            r.plot.original = series(0);
+            r.plot.verification = series(1);
+            r.plot.difference = series(2);
+            delete r.plot.values;
+          }
+          const report = module.HEAPU8.slice(r.report, r.report + r.reportSize);
+          return {
+            ok: r.ok,
+            report,
+            reportText: decoder.decode(report),
+            messages: r.messages.map((m) => ({file: m.file, text: textOf(m.text)})),
+            progress: r.progress.map(textOf),
+            plot: r.plot,
+          };
+        } finally {
+          release();
+        }
+      },
+
+      // The identifiers of the series in a file; fewer than two: the file is one series.
+      listSeries(bytes, format) {
+        try {
+          return answer(module._remeter_list_series(copyIn(bytes), bytes.length, formatCode(format))).series.map(textOf);
+        } finally {
+          release();
+        }
+      },
+
+      // 'T', 'D' or 'X' when the content makes the format plain, otherwise ''.
+      guessFormat(bytes) {
+        try {
+          const code = module._remeter_guess_format(copyIn(bytes), bytes.length);
+          return code ? String.fromCharCode(code) : '';
+        } finally {
+          release();
+        }
+      },
+    };
+  }
+
+  const api = {bind};
+  root.RemeterApi = api;
+  if (typeof module === 'object' && module.exports) module.exports = api;
+})(typeof globalThis === 'object' ? globalThis : this);
