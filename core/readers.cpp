@@ -121,8 +121,17 @@ struct DecadalLine {
     std::vector<std::string_view> fields; // the year, then the values
 };
 
-DecadalLine split_decadal(std::string_view text)
+DecadalLine split_decadal(std::string_view text, std::string_view open_id = {})
 {
+    // A year that runs into the identifier's columns (five digits after a short
+    // identifier) is read whole on a line of the series in progress.
+    if (!open_id.empty() && text.substr(0, open_id.size()) == open_id) {
+        std::size_t k = open_id.size();
+        while (k < kIdentifierWidth && k < text.size() && text[k] == ' ')
+            ++k;
+        if (k > open_id.size() && k < kIdentifierWidth && k < text.size() && (is_digit(text[k]) || text[k] == '-'))
+            return {open_id, tokens(text.substr(k))};
+    }
     std::size_t width = kIdentifierWidth;
     if (text.size() > kIdentifierWidth && text[kIdentifierWidth - 1] == '-' && is_digit(text[kIdentifierWidth]))
         width = kIdentifierWidth - 1;
@@ -173,7 +182,7 @@ public:
         for (const Line& line : split_lines(text)) {
             if (is_blank_line(line.text))
                 continue;
-            const DecadalLine fields = split_decadal(line.text);
+            const DecadalLine fields = split_decadal(line.text, open_ ? std::string_view(current().id) : std::string_view());
             if (!in_data && !could_be_widths(fields)) {
                 ++file_.header_lines;
                 continue;
@@ -440,6 +449,7 @@ char guess_format(std::string_view text)
 
 MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
 {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
     const char guessed = guess_format(text);
     if (guessed != 0 && guessed != format)
         throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" + format_evidence(guessed) +

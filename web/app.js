@@ -31,7 +31,7 @@
     const select = $(`${role}-series`);
     select.textContent = '';
     const series = files[role] ? remeter.listSeries(files[role].bytes, $(`${role}-format`).value) : [];
-    for (const id of series) select.appendChild(new Option(id, id));
+    for (const s of series) select.appendChild(new Option(s.label, s.id));
     row.hidden = series.length < 2;
   }
 
@@ -88,6 +88,7 @@
     }
     lastReport = {bytes: r.report, name: `${baseName(files.original.name)}.ver`};
     $('report').textContent = r.reportText;
+    $('dating').textContent = r.dating;
     const caption = RemeterPlot.draw($('plot'), r.plot, files.original.name, files.verification.name);
     $('plot-caption').textContent = caption;
     $('results').hidden = false;

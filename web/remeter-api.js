@@ -83,16 +83,18 @@
             messages: r.messages.map((m) => ({file: m.file, text: textOf(m.text)})),
             progress: r.progress.map(textOf),
             plot: r.plot,
+            dating: textOf(r.dating),
           };
         } finally {
           release();
         }
       },
 
-      // The identifiers of the series in a file; fewer than two: the file is one series.
+      // The series in a file, [{id, label}]; fewer than two: the file is one series.
       listSeries(bytes, format) {
         try {
-          return answer(module._remeter_list_series(copyIn(bytes), bytes.length, formatCode(format))).series.map(textOf);
+          return answer(module._remeter_list_series(copyIn(bytes), bytes.length, formatCode(format)))
+            .series.map((s) => ({id: textOf(s.id), label: textOf(s.label)}));
         } finally {
           release();
         }

@@ -6,16 +6,17 @@
 // written as \u0080 to \u00ff, so a message keeps every byte of the names it quotes.
 // The report and the plot's series are not copied into it: it says where in memory
 // they lie, and the page copies them from there (the report's bytes unchanged).
-#include "core/comparison.h"
-#include "core/statistics.h"
+#include "core/errors.h"
+#include "core/findings.h"
+#include "core/run.h"
 #include "report/report.h"
+#include "report/summary.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,27 +31,26 @@ struct Message {
 };
 
 // The page's front end: it keeps the messages for the page to show beside their files.
+// A message comes from the file being read when it is shown: the original until its
+// reader's progress line, then the verification until its own; later ones concern both.
 class PageFrontend : public Frontend {
 public:
     std::vector<Message> messages;
     std::vector<std::string> progress;
 
     void clear_progress() override { progress.clear(); }
-    void add_progress(const std::string& line) override { progress.push_back(line); }
-    void show_message(const std::string& text) override { messages.push_back({file_of(text), text}); }
-    void set_file_state(int, const std::string&) override {}
-    void set_guidance(const std::string&) override {}
+    void add_progress(const std::string& line) override
+    {
+        progress.push_back(line);
+        if (line == "End reading original file. . . .")
+            reading_ = "verification";
+        else if (line == "End reading verification file. . . .")
+            reading_ = "";
+    }
+    void show_message(const std::string& text) override { messages.push_back({reading_, text}); }
 
 private:
-    // The readers name their file's role first ("The original file ..."); the other
-    // refusals concern both files.
-    static const char* file_of(const std::string& text)
-    {
-        for (const char* role : {"original", "verification"})
-            if (text.rfind(std::string("The ") + role + " file", 0) == 0)
-                return role;
-        return "";
-    }
+    const char* reading_ = "original";
 };
 
 // The page writes no file, so there is always room for one.
@@ -105,20 +105,20 @@ std::vector<double> plot_values;
 // The plot as the window shows it: the three series (where plot_values starts, in
 // bytes), the marked years, the band and the verdict. Calls OUTLIER_TEST year by year
 // as the report does.
-std::string plot_json(RunState& s)
+std::string plot_json(const Comparison& s)
 {
     const auto n = static_cast<std::size_t>(s.LASTYR - s.FIRSTYR + 1);
     plot_values.assign(3 * n, 0.0);
     std::vector<int> marked;
     for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
         const auto k = static_cast<std::size_t>(year - s.FIRSTYR);
-        plot_values[k] = s.DATA1[year];
-        plot_values[n + k] = s.DATA2[year];
-        plot_values[2 * n + k] = s.DATA1[year] - s.DATA2[year];
-        if (OUTLIER_TEST(s, year) == '*')
+        plot_values[k] = s.original[year];
+        plot_values[n + k] = s.verification[year];
+        plot_values[2 * n + k] = s.original[year] - s.verification[year];
+        if (OUTLIER_TEST(s, year).mark == '*')
             marked.push_back(year);
     }
-    const Verdict verdict = ACCEPT_TEST(s.AVDIFSQ);
+    const Verdict verdict = s.verdict();
     std::string out = "{\"firstYear\":" + std::to_string(s.FIRSTYR) + ",\"lastYear\":" + std::to_string(s.LASTYR);
     out += ",\"values\":" + std::to_string(reinterpret_cast<std::uintptr_t>(plot_values.data()));
     out += ",\"marked\":";
@@ -139,24 +139,29 @@ std::string plot_json(RunState& s)
 std::string report;
 
 std::string run(std::string original, const std::string& original_name, char original_format,
-                std::string verification, const std::string& verification_name, char verification_format)
+                const std::string& original_series, std::string verification, const std::string& verification_name,
+                char verification_format, const std::string& verification_series)
 {
     PageFrontend ui;
-    auto s = std::make_unique<RunState>();
-    set_start_values(*s, ".");
-    s->RWFORMAT = original_format;
-    s->VERFORMAT = verification_format;
-    s->IN1FILE = original_name;
-    s->RWFILE.open_text(std::move(original), original_name);
-    s->IN2FILE = verification_name;
-    s->VERFILE.open_text(std::move(verification), verification_name);
+    RunFiles f;
+    set_start_values(f, ".");
+    f.RWFORMAT = original_format;
+    f.VERFORMAT = verification_format;
+    f.RWSERIES = original_series;
+    f.VERSERIES = verification_series;
+    f.IN1FILE = original_name;
+    f.RWFILE.open_text(std::move(original), original_name);
+    f.IN2FILE = verification_name;
+    f.VERFILE.open_text(std::move(verification), verification_name);
 
     report.clear();
     std::string plot;
-    const bool ok = run_comparison(*s, ui, [&](RunState& state, Frontend&) {
-        report = results_report(state);
-        plot = plot_json(state);
-    }, room_in_the_browser);
+    std::string dating;
+    const bool ok = run_comparison(f, ui, [&](const RunResult& r, Frontend&) {
+        report = results_report(r);
+        plot = plot_json(r.comparison);
+        dating = dating_text(examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format)).dating);
+    }, room_in_the_browser).has_value();
 
     std::string out = ok ? "{\"ok\":true" : "{\"ok\":false";
     out += ",\"report\":" + std::to_string(reinterpret_cast<std::uintptr_t>(report.data()));
@@ -173,6 +178,8 @@ std::string run(std::string original, const std::string& original_name, char ori
     append_list(out, ui.progress, [](std::string& o, const std::string& line) { append_string(o, line); });
     out += ",\"plot\":";
     out += ok ? plot : "null";
+    out += ",\"dating\":";
+    append_string(out, dating);
     out += '}';
     return out;
 }
@@ -192,39 +199,46 @@ extern "C" {
 //    {"firstYear", "lastYear", "values" (where the original, verification and
 //     difference series lie in memory: 3 (lastYear - firstYear + 1) doubles, mm),
 //     "marked" (years), "band" (mm), "averageSquaredDifference", "hardwoods",
-//     "conifers"} or null}.
+//     "conifers"} or null, "dating": the dating check in plain words}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t original_size, const char* original_name,
                                              int original_format, const char* original_series,
                                              const char* verification, std::size_t verification_size,
                                              const char* verification_name, int verification_format,
                                              const char* verification_series)
 {
-    // Every file holds one series for now: the choice of series is not read yet.
-    (void)original_series;
-    (void)verification_series;
     result = run(std::string(original, original_size), original_name, static_cast<char>(original_format),
-                 std::string(verification, verification_size), verification_name,
-                 static_cast<char>(verification_format));
+                 original_series, std::string(verification, verification_size), verification_name,
+                 static_cast<char>(verification_format), verification_series);
     return result.c_str();
 }
 
-// The identifiers of the series a file holds: {"series": [identifiers]}. An empty
-// list means the file is read as one series.
+// The series a file holds in the given format: {"series": [{"id", "label"}]}, the
+// label being "ID (first-last, N rings)". An empty list when the file cannot be read
+// in that format: the run says why.
 EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size_t size, int format)
 {
-    (void)text;
-    (void)size;
-    (void)format;
-    result = "{\"series\":[]}";
+    std::vector<Series> series;
+    try {
+        series = read_measurements(std::string_view(text, size), "", static_cast<char>(format), Input::original).series;
+    } catch (const Refusal&) {
+    }
+    result = "{\"series\":";
+    append_list(result, series, [](std::string& o, const Series& s) {
+        o += "{\"id\":";
+        append_string(o, s.id);
+        o += ",\"label\":";
+        append_string(o, s.id + " (" + std::to_string(s.first_year) + "-" + std::to_string(s.last_year) + ", " +
+                             std::to_string(s.years()) + " rings)");
+        o += '}';
+    });
+    result += '}';
     return result.c_str();
 }
 
 // The format code a file's content makes plain ('T', 'D' or 'X'), or 0 when it does not.
 EMSCRIPTEN_KEEPALIVE int remeter_guess_format(const char* text, std::size_t size)
 {
-    (void)text;
-    (void)size;
-    return 0;
+    return guess_format(std::string_view(text, size));
 }
 
 } // extern "C"

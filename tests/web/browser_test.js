@@ -195,15 +195,25 @@ async function main() {
     const cana = path.join(root, '..', 'shared', 'data', 'real', 'cana181.rwl');
     await check('a file of several series asks which to compare', async () => {
       if (!fs.existsSync(cana)) return 'skipped: no cana181.rwl';
-      await choose(page, 'original', cana, 'D');
+      // No format given: the page sets DECADAL 0.001 mm from the file's content.
+      await choose(page, 'original', cana);
+      assert.equal(await page.$eval('#original-format', (e) => e.value), 'X');
       const options = await page.$$eval('#original-series option', (all) => all.map((o) => o.value));
-      if (options.length < 2) return 'skipped: the module lists no series yet';
+      assert.equal(options.length, 44);
       assert.equal(await page.$eval('#original-series-row', (e) => e.hidden), false);
-      await choose(page, 'verification', cana, 'D');
-      await page.select('#original-series', options[0]);
-      await page.select('#verification-series', options[0]);
+      await choose(page, 'verification', cana);
+      await page.select('#original-series', 'k001ba');
+      await page.select('#verification-series', 'k001ba');
       await runAndWait(page);
       assert.equal(await page.$eval('#results', (e) => e.hidden), false);
+      const report = await page.$eval('#report', (e) => e.textContent);
+      assert.match(report.split('\r\n')[2], /ORIGINAL FILE {4}: cana181\.rwl \(series k001ba\)$/);
+      if (cli) {
+        const cliRun = childProcess.spawnSync(cli, ['--original-format', 'X', '--verification-format', 'X',
+          '--original-series', 'k001ba', '--verification-series', 'k001ba', 'cana181.rwl', 'cana181.rwl'],
+        {cwd: path.dirname(cana)});
+        assert.equal(report, cliRun.stdout.toString('latin1'));
+      }
       return `${options.length} series`;
     });
 

@@ -60,7 +60,6 @@ createRemeterModule().then((module) => {
     ['trims-decadal.ver', 'keller.txt', 'T', 'pair-verification.rwl', 'X'],
     ['one-year.ver', 'one-year-original.rw', 'D', 'one-year-verification.rwl', 'X'],
     ['identical.ver', 'pair-original.rw', 'D', 'pair-original.rw', 'D'],
-    ['wide-values.ver', 'wide-original.rw', 'D', 'wide-verification.rw', 'D'],
   ];
   for (const [expected, original, originalFormat, verification, verificationFormat] of golden) {
     check(`golden report ${expected}`, () => {
@@ -87,6 +86,11 @@ createRemeterModule().then((module) => {
     [{bytes: bytesFrom('EARLY   1790   100   999\r\n'), name: 'early.rw', format: 'D', series: ''},
       {bytes: bytesFrom('LATE    1800   100   999\r\n'), name: 'late.rw', format: 'D', series: ''}, '',
       'No overlap between the two files.'],
+    [file(reportFixtures, 'wide-original.rw', 'D'), pair, 'original',
+      'wide-original.rw, line 1: the width of 2003 is -5000; a negative width (some files mark a missing ring so) cannot be compared.'],
+    [{bytes: bytesFrom('K00    1 Kildonan Park\nk001ba  1721   929   412   719 -9999\nk002a   1730   267   -9999\n'), name: 'two.rwl',
+      format: 'X', series: ''}, pair, 'original',
+      'The original file "two.rwl" holds 2 series; choose one: k001ba (1721-1723), k002a (1730-1730).'],
   ];
   for (const [original, verification, concerns, text] of refusals) {
     check(`refusal: ${text}`, () => {
