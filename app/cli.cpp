@@ -287,7 +287,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     throw IoError("Cannot write the report to standard output.");
             }
             if (o.print_copy)
-                create_print_file(".", report);
+                create_print_file("", report);
         });
         return written ? kExitReport : kExitNoReport;
     } catch (const IoError& e) {

@@ -2,7 +2,7 @@
 // the report in memory, and the whole run with the output file and the print copy.
 #include "core/comparison.h"
 #include "core/readers.h"
-#include "core/span.h"
+#include "core/run.h"
 #include "core/statistics.h"
 #include "report/report.h"
 
@@ -12,13 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 using namespace remeter;
 
-constexpr int kFirstYear = 501;
+constexpr int kBenchFirstYear = 501;
 constexpr int kYears = 1500;
 
 class SilentFrontend : public Frontend {
@@ -26,15 +27,13 @@ public:
     void clear_progress() override {}
     void add_progress(const std::string&) override {}
     void show_message(const std::string&) override {}
-    void set_file_state(int, const std::string&) override {}
-    void set_guidance(const std::string&) override {}
 };
 
 // A DECADAL 0.01 mm file of kYears widths; `shift` makes the remeasurement differ.
 std::string decadal_file(int shift)
 {
     std::string text;
-    int year = kFirstYear;
+    int year = kBenchFirstYear;
     int k = 0;
     while (k <= kYears) {
         const int count = 10 - ((year % 10) + 10) % 10;
@@ -61,52 +60,54 @@ const std::string& verification_text()
     return text;
 }
 
-std::unique_ptr<RunState> read_state()
+// The two series as a reader gives them.
+const Series& original_series()
 {
-    auto s = std::make_unique<RunState>();
-    set_start_values(*s, ".");
-    SilentFrontend ui;
-    s->RWFILE.open_text(original_text(), "original.rw");
-    s->VERFILE.open_text(verification_text(), "verification.rw");
-    read_files(*s, ui, [] { return std::int64_t{1} << 40; });
-    remeter_file(*s, ui);
-    return s;
+    static const MeasurementFile file = read_measurements(original_text(), "original.rw", DECADAL, Input::original);
+    return file.series[0];
+}
+
+const Series& verification_series()
+{
+    static const MeasurementFile file =
+        read_measurements(verification_text(), "verification.rw", DECADAL, Input::verification);
+    return file.series[0];
 }
 
 void BM_ReadBothFiles(benchmark::State& state)
 {
-    auto s = std::make_unique<RunState>();
-    set_start_values(*s, ".");
-    SilentFrontend ui;
     for (auto _ : state) {
-        s->RWFILE.open_text(original_text(), "original.rw");
-        s->VERFILE.open_text(verification_text(), "verification.rw");
-        get_decade1(*s, ui);
-        get_decade2(*s, ui);
-        benchmark::DoNotOptimize(s->LAST2);
+        TextFile original, verification;
+        original.open_text(original_text(), "original.rw");
+        verification.open_text(verification_text(), "verification.rw");
+        const MeasurementFile a = read_measurements(original, DECADAL, Input::original);
+        const MeasurementFile b = read_measurements(verification, DECADAL, Input::verification);
+        benchmark::DoNotOptimize(a.series[0].last_year + b.series[0].last_year);
     }
 }
 BENCHMARK(BM_ReadBothFiles);
 
+// The span, both series' statistics, the regression and the difference sums.
 void BM_Statistics(benchmark::State& state)
 {
-    auto s = read_state();
+    const Series& a = original_series();
+    const Series& b = verification_series();
     for (auto _ : state) {
-        CRUNCH(*s);
-        benchmark::DoNotOptimize(s->R);
+        const Comparison c = compare(a, b);
+        benchmark::DoNotOptimize(c.R);
     }
 }
 BENCHMARK(BM_Statistics);
 
 void BM_ReportInMemory(benchmark::State& state)
 {
-    auto s = read_state();
+    const Comparison c = compare(original_series(), verification_series());
     for (auto _ : state)
-        benchmark::DoNotOptimize(results_report(*s));
+        benchmark::DoNotOptimize(results_report(c, "original.rw", "verification.rw"));
 }
 BENCHMARK(BM_ReportInMemory);
 
-// From the files on disk to the closed output file and the print copy.
+// From the files on disk to the output file and the print copy.
 void BM_WholeRunWithFiles(benchmark::State& state)
 {
     namespace fs = std::filesystem;
@@ -116,7 +117,7 @@ void BM_WholeRunWithFiles(benchmark::State& state)
     fs::current_path(dir);
     std::ofstream("original.rw", std::ios::binary) << original_text();
     std::ofstream("verification.rw", std::ios::binary) << verification_text();
-    auto s = std::make_unique<RunState>();
+    auto s = std::make_unique<RunFiles>();
     set_start_values(*s, dir.string());
     SilentFrontend ui;
     for (auto _ : state) {
@@ -126,7 +127,9 @@ void BM_WholeRunWithFiles(benchmark::State& state)
         s->VERFILE.open("verification.rw");
         s->IN3FILE = "result.ver";
         s->OUTFILE.create("result.ver");
-        benchmark::DoNotOptimize(run_comparison(*s, ui, write_file));
+        const auto result = run_comparison(*s, ui, [&](const RunResult& r, Frontend& f) { write_file(*s, r, f, s->REMETERPATH); });
+        benchmark::DoNotOptimize(result.has_value());
+        s->OUTFILE.close();
     }
     fs::current_path(previous);
     fs::remove_all(dir);

@@ -40,9 +40,9 @@ std::vector<Line> split_lines(std::string_view text)
     std::size_t start = 0;
     int number = 0;
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         lines.push_back({text.substr(start, end - start), ++number});
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
@@ -55,6 +55,7 @@ std::vector<Line> split_lines(std::string_view text)
 std::vector<std::string_view> tokens(std::string_view text)
 {
     std::vector<std::string_view> out;
+    out.reserve(12); // an identifier's year and ten values, and the end marker
     std::size_t k = 0;
     while (k < text.size()) {
         while (k < text.size() && is_blank_char(text[k]))
@@ -143,15 +144,44 @@ DecadalLine split_decadal(std::string_view text, std::string_view open_id = {})
     return {id, std::move(fields)};
 }
 
-// A line that may hold widths: an integer year and values that are mostly numbers
-// (one mistyped value must not turn a line of widths into a skipped header line).
+// True when a token is made of what numbers are made of: a cheap first look.
+bool looks_numeric(std::string_view t)
+{
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+        return is_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    });
+}
+
+// A line that may hold widths: an integer year and values that mostly look like
+// numbers (one mistyped value must not turn a line of widths into a skipped header
+// line).
 bool could_be_widths(const DecadalLine& line)
 {
     if (line.fields.size() < 2 || !integer(line.fields[0]))
         return false;
-    const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(),
-                                       [](std::string_view t) { return value(t).has_value(); });
+    const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(), looks_numeric);
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
+}
+
+// The lines of a file, split once: each line and, for the DECADAL reading, its fields
+// (none for a blank line).
+struct Scan {
+    std::vector<Line> lines;
+    std::vector<DecadalLine> fields;
+    std::vector<bool> blank;
+};
+
+Scan scan(std::string_view text)
+{
+    Scan s;
+    s.lines = split_lines(text);
+    s.fields.reserve(s.lines.size());
+    s.blank.reserve(s.lines.size());
+    for (const Line& line : s.lines) {
+        s.blank.push_back(is_blank_line(line.text));
+        s.fields.push_back(s.blank.back() ? DecadalLine{} : split_decadal(line.text));
+    }
+    return s;
 }
 
 struct DecadalVariant {
@@ -176,19 +206,23 @@ public:
         file_.format = format;
     }
 
-    MeasurementFile read(std::string_view text)
+    MeasurementFile read(const Scan& scanned)
     {
         bool in_data = false;
-        for (const Line& line : split_lines(text)) {
-            if (is_blank_line(line.text))
+        for (std::size_t k = 0; k < scanned.lines.size(); ++k) {
+            if (scanned.blank[k])
                 continue;
-            const DecadalLine fields = split_decadal(line.text, open_ ? std::string_view(current().id) : std::string_view());
+            const Line& line = scanned.lines[k];
+            const DecadalLine& fields = scanned.fields[k];
             if (!in_data && !could_be_widths(fields)) {
                 ++file_.header_lines;
                 continue;
             }
             in_data = true;
-            take(fields, line.number);
+            if (open_ && fields.id != current().id) // a year that runs into the identifier's columns?
+                take(split_decadal(line.text, current().id), line.number);
+            else
+                take(fields, line.number);
         }
         if (open_)
             refuse_no_marker();
@@ -212,12 +246,15 @@ private:
             if (*year != next_)
                 refuse_at(name_, number,
                           "the line says " + std::to_string(*year) + " but " + std::to_string(next_) + " is due" +
-                              (*year > next_ ? " (a value missing on line " + std::to_string(last_line_) + "?)" : "."));
+                              (*year > next_ && last_line_short_
+                                   ? " (a value missing on line " + std::to_string(last_line_) + "?)"
+                                   : "."));
         } else {
             begin(line.id, *year, number);
         }
         last_line_ = number;
         const int slots = 10 - place_in_decade(next_);
+        last_line_short_ = static_cast<int>(line.fields.size()) - 1 < slots;
         for (std::size_t k = 1; k < line.fields.size(); ++k) {
             const std::string_view token = line.fields[k];
             const std::optional<double> v = value(token);
@@ -226,6 +263,8 @@ private:
             if (!open_)
                 refuse_at(name_, number, quoted(token) + " follows the end marker of the series " + current().id + ".");
             if (*v == variant_.marker) {
+                if (current().widths.empty())
+                    refuse_at(name_, number, "the series " + current().id + " ends before its first width.");
                 current().last_year = static_cast<int>(next_ - 1);
                 open_ = false;
                 continue;
@@ -287,6 +326,7 @@ private:
     bool open_ = false;   // a series has begun and its end marker is not read yet
     long long next_ = 0;  // the year of the next value
     int last_line_ = 0;   // the line read before, for hints
+    bool last_line_short_ = false; // it held fewer values than its decade has years
 };
 
 // ---- TRIMS ----
@@ -384,7 +424,7 @@ bool looks_like_trims(const std::vector<Line>& lines)
 
 // The last value of every series of a DECADAL file: +1 when all are 999, -1 when all
 // are -9999, 0 otherwise.
-int decadal_ends(const std::vector<Line>& lines)
+int decadal_ends(const Scan& scanned)
 {
     int ends999 = 0, ends9999 = 0, others = 0;
     std::string_view id, last;
@@ -399,10 +439,10 @@ int decadal_ends(const std::vector<Line>& lines)
             ++others;
         last = {};
     };
-    for (const Line& line : lines) {
-        if (is_blank_line(line.text))
+    for (std::size_t k = 0; k < scanned.fields.size(); ++k) {
+        if (scanned.blank[k])
             continue;
-        const DecadalLine d = split_decadal(line.text);
+        const DecadalLine& d = scanned.fields[k];
         if (!could_be_widths(d)) {
             if (in_data)
                 return 0;
@@ -435,28 +475,34 @@ const char* format_name(char format)
     }
 }
 
-char guess_format(std::string_view text)
+namespace {
+
+char guess(const Scan& scanned)
 {
-    const std::vector<Line> lines = split_lines(text);
-    if (looks_like_trims(lines))
+    if (looks_like_trims(scanned.lines))
         return TRIMS;
-    switch (decadal_ends(lines)) {
+    switch (decadal_ends(scanned)) {
     case 1: return DECADAL;
     case -1: return DECADAL_THOU;
     default: return 0;
     }
 }
 
+} // namespace
+
+char guess_format(std::string_view text) { return guess(scan(text)); }
+
 MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
-    const char guessed = guess_format(text);
+    const Scan scanned = scan(text);
+    const char guessed = guess(scanned);
     if (guessed != 0 && guessed != format)
         throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" + format_evidence(guessed) +
                       "), not " + format_name(format) + ": choose " + std::string(1, guessed) + ".");
     if (format == TRIMS)
         return read_trims(text, name, input);
-    return DecadalReader(name, format, input).read(text);
+    return DecadalReader(name, format, input).read(scanned);
 }
 
 MeasurementFile read_measurements(TextFile& file, char format, Input input)

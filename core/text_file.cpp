@@ -231,7 +231,22 @@ std::string TextFile::read_token()
 
 NumberRead<int> parse_integer(std::string_view token) { return parse<int>(token, is_integer_token); }
 
-NumberRead<double> parse_value(std::string_view token) { return parse<double>(token, is_value_token); }
+NumberRead<double> parse_value(std::string_view token)
+{
+    // Nearly every value in a measurement file is a short whole number: read it
+    // directly. Up to 15 digits it is exact as a double, as from_chars would give it.
+    constexpr std::size_t kExactDigits = 15;
+    const std::size_t sign = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
+    if (token.size() > sign && token.size() - sign <= kExactDigits) {
+        long long whole = 0;
+        std::size_t k = sign;
+        for (; k < token.size() && is_digit(token[k]); ++k)
+            whole = whole * 10 + (token[k] - '0');
+        if (k == token.size())
+            return {token[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole), true};
+    }
+    return parse<double>(token, is_value_token);
+}
 
 NumberRead<int> TextFile::read_integer() { return parse_integer(read_token()); }
 

@@ -6,14 +6,18 @@
 
 namespace remeter::fuzz {
 
-// Reads `text` as the original file with the reader of the format code (T, D or X),
-// and checks that a series the reader accepted holds only finite widths.
+// Reads `text` as the original file with the reader of the format code (T, D or X).
+// A refusal is an expected outcome (it must name the file); any other exception or a
+// crash is a finding. A file taken must hold at least one series, each with one
+// finite, non-negative width for each of its years, found again by its identifier.
 void read_one(char format, std::string_view text);
 
 // A whole comparison of two in-memory files to the report. The bytes are laid out as
 //   <original format code> <verification format code> <original text> SPLIT <verification text>
 // with SPLIT = kSplit; a missing code is D and a missing SPLIT leaves the verification
-// file empty. Checks that a written report has 65 + DATAOBS lines, each ending with CR LF.
+// file empty. The last series of each file is compared in memory and through a run of
+// the two files with those series chosen: both must give the same report, of 65 +
+// DATAOBS lines each ending with CR LF, and a run without report must give a message.
 inline constexpr std::string_view kSplit = "\n@@@@\n";
 void compare(std::string_view bytes);
 

@@ -118,19 +118,23 @@ json dating_json(const DatingCheck& d)
 json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
                      const Findings& findings)
 {
+    // A row a year, as an array in the order of "year_columns": a long series makes
+    // thousands of rows, and arrays keep the text short and quick to read and write.
     json years = json::array();
+    years.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(c.DATAOBS));
     for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
         const OutlierRow row = OUTLIER_TEST(c, year);
-        years.push_back({
-            {"year", year},
-            {"original", number(c.original[year])},
-            {"verification", number(c.verification[year])},
-            {"difference", number(c.original[year] - c.verification[year])},
-            {"predicted", number(row.PREDICTY)},
-            {"residual", number(row.RESID)},
-            {"standardized_residual", number(row.STUDENT_RESID)},
-            {"marked", row.mark == '*'},
-        });
+        json::array_t cells;
+        cells.reserve(8);
+        cells.emplace_back(year);
+        cells.emplace_back(number(c.original[year]));
+        cells.emplace_back(number(c.verification[year]));
+        cells.emplace_back(number(c.original[year] - c.verification[year]));
+        cells.emplace_back(number(row.PREDICTY));
+        cells.emplace_back(number(row.RESID));
+        cells.emplace_back(number(row.STUDENT_RESID));
+        cells.emplace_back(row.mark == '*');
+        years.push_back(std::move(cells));
     }
     const Verdict v = c.verdict();
     return {
@@ -153,7 +157,9 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
           {"average", number(c.DIFFAV)},
           {"average_squared", number(c.AVDIFSQ)}}},
         {"verdict", {{"0.05", v.hardwoods_accept ? "ACCEPT" : "REJECT"}, {"0.01", v.conifers_accept ? "ACCEPT" : "REJECT"}}},
-        {"years", years},
+        {"year_columns",
+         {"year", "original", "verification", "difference", "predicted", "residual", "standardized_residual", "marked"}},
+        {"years", std::move(years)},
         {"agreement", agreement_json(findings.agreement)},
         {"dating", dating_json(findings.dating)},
         {"alignment", segments_json(findings.dating.segments)},

@@ -32,8 +32,8 @@ const char* verdict_line(Verdict v);
 // the front end's business.
 void write_file(RunFiles& f, const RunResult& r, Frontend& ui, const std::string& print_folder);
 
-// Writes `report` to "remeterprint.txt" in `folder`, keeping the copy before as
-// "remeterprint.bak" (one generation).
+// Writes `report` to "remeterprint.txt" in `folder` ("" for the working directory),
+// keeping the copy before as "remeterprint.bak" (one generation).
 void create_print_file(const std::string& folder, const std::string& report);
 
 } // namespace remeter

@@ -1,8 +1,10 @@
-// Tests of core/comparison: the order of the stages of a run, its progress lines,
-// the readers chosen by format code, and runs one after another.
-#include "core/comparison.h"
+// Tests of core/run: the order of the stages of a run, its progress lines and notes,
+// the readers chosen by format code, the series chosen by identifier, and runs one
+// after another.
+#include "core/run.h"
 
 #include "core/errors.h"
+#include "core/readers.h"
 #include "core/statistics.h"
 
 #include "tests/support/test_support.h"
@@ -29,9 +31,9 @@ struct ReportProbe {
     double diffsum = -1;
     ReportStage stage()
     {
-        return [this](RunState& s, Frontend& ui) {
+        return [this](const RunResult& r, Frontend& ui) {
             ++calls;
-            diffsum = s.DIFFSUM;
+            diffsum = r.comparison.DIFFSUM;
             ui.add_progress("Creating output file. . . .");
         };
     }
@@ -46,13 +48,15 @@ const char* const kTrims = "J. Doe\r\n2024-05-01\r\n1755\r\n123\r\n145\r\n167\r\
 
 const char* text_in(char code) { return code == TRIMS ? kTrims : code == DECADAL ? kDecadal : kDecadalThou; }
 
-void load(RunState& s, char original_code, const std::string& original, char verification_code,
+void load(RunFiles& s, char original_code, const std::string& original, char verification_code,
           const std::string& verification)
 {
     s.RWFORMAT = original_code;
     s.VERFORMAT = verification_code;
-    s.RWFILE.open_text(original, "original.rw");
-    s.VERFILE.open_text(verification, "verification.rw");
+    s.IN1FILE = "original.rw";
+    s.RWFILE.open_text(original, s.IN1FILE);
+    s.IN2FILE = "verification.rw";
+    s.VERFILE.open_text(verification, s.IN2FILE);
 }
 
 // A decadal text (0.01 mm) of the given widths in hundredths, from `first` on.
@@ -65,7 +69,7 @@ std::string decadal(int first, const std::vector<int>& hundredths)
     values.push_back(999);
     while (k < values.size()) {
         char head[32];
-        std::snprintf(head, sizeof head, "TEST%04d%6d", year % 10000, year);
+        std::snprintf(head, sizeof head, "TEST  %6d", year);
         text += head;
         const int count = 10 - ((year % 10) + 10) % 10;
         for (int j = 0; j < count && k < values.size(); ++j, ++k, ++year)
@@ -77,12 +81,13 @@ std::string decadal(int first, const std::vector<int>& hundredths)
 
 TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
 {
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, DECADAL, kDecadal, DECADAL, decadal(1755, {120, 140, 170, 190, 200, 100, 110, 130}));
     test::RecordingFrontend ui;
     ui.progress = {"a line of an earlier run"};
     ReportProbe report;
-    EXPECT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
+    const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+    ASSERT_TRUE(r.has_value());
     EXPECT_EQ(ui.progress, (std::vector<std::string>{
                                "Reading data from files. . . .",
                                "End reading original file. . . .",
@@ -93,20 +98,23 @@ TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
                                "Verification process completed.",
                            }));
     EXPECT_EQ(ui.messages, std::vector<std::string>{});
+    EXPECT_EQ(ui.notes, std::vector<std::string>{});
     EXPECT_EQ(report.calls, 1);
     EXPECT_NEAR(report.diffsum, 0.23, 1e-12); // the sums come before the report
-    EXPECT_TRUE(s->DATA_OK);
-    EXPECT_EQ(s->FIRSTYR, 1755);
-    EXPECT_EQ(s->LASTYR, 1762);
-    EXPECT_EQ(s->DATAOBS, 8);
+    EXPECT_EQ(r->comparison.FIRSTYR, 1755);
+    EXPECT_EQ(r->comparison.LASTYR, 1762);
+    EXPECT_EQ(r->comparison.DATAOBS, 8);
+    EXPECT_EQ(r->original.name, "original.rw");
+    EXPECT_EQ(r->original.series, "QA17A");
+    EXPECT_EQ(r->verification.series, "TEST");
+    EXPECT_EQ(r->verification.shown(), "verification.rw");
 }
 
 TEST(ComparisonRun, NoOverlapEndsAfterTheSpanStage)
 {
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, DECADAL, decadal(1790, {100, 110, 120, 130, 140, 150, 160, 170, 180, 190}), DECADAL,
          decadal(1800, {100, 110, 120}));
-    s->DIFFSUM = 42.0; // an earlier run's figure stays
     test::RecordingFrontend ui;
     ReportProbe report;
     EXPECT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
@@ -119,17 +127,13 @@ TEST(ComparisonRun, NoOverlapEndsAfterTheSpanStage)
                            }));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"No overlap between the two files."});
     EXPECT_EQ(report.calls, 0);
-    EXPECT_FALSE(s->DATA_OK);
-    EXPECT_EQ(s->DIFFSUM, 42.0);
-    EXPECT_EQ(s->LAST1, 1799);
-    EXPECT_EQ(s->YEAR2, 1800);
 }
 
-// After a run that ended at the span stage the input files stand at their end; a
-// new run without reopening them finds the original empty, without end marker.
-TEST(ComparisonRun, RunAgainWithoutReopeningFindsNoEndMarker)
+// After a run the input files stand at their end; a new run without reopening them
+// finds the original empty.
+TEST(ComparisonRun, RunAgainWithoutReopeningFindsAnEmptyFile)
 {
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, DECADAL, decadal(1790, {100, 110}), DECADAL, decadal(1800, {100, 110}));
     test::RecordingFrontend ui;
     ReportProbe report;
@@ -137,11 +141,8 @@ TEST(ComparisonRun, RunAgainWithoutReopeningFindsNoEndMarker)
     ASSERT_TRUE(s->RWFILE.is_open());
     ui.messages.clear();
     EXPECT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].find("original.rw"), std::string::npos) << ui.messages[0];
-    EXPECT_NE(ui.messages[0].find("end marker"), std::string::npos) << ui.messages[0];
-    EXPECT_EQ(s->YEAR1, 1790); // nothing was read, nothing changed
-    EXPECT_EQ(s->LAST1, 1791);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{
+                               "The original file \"original.rw\" holds no series: no line of ring widths was found."});
     EXPECT_EQ(report.calls, 0);
 }
 
@@ -153,19 +154,23 @@ TEST(ComparisonRun, ReadersChosenByFormatCode)
     for (const char original : codes) {
         for (const char verification : codes) {
             SCOPED_TRACE(testing::Message() << original << " + " << verification);
-            auto s = test::started_state();
+            auto s = test::started_files();
             load(*s, original, text_in(original), verification, text_in(verification));
             test::RecordingFrontend ui;
             ReportProbe report;
-            EXPECT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
+            const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+            ASSERT_TRUE(r.has_value());
             EXPECT_EQ(ui.messages, std::vector<std::string>{});
-            EXPECT_EQ(s->FIRSTYR, 1755);
-            EXPECT_EQ(s->LASTYR, 1762);
-            EXPECT_NEAR(s->DATA1[1755], 1.23, 1e-12);
-            EXPECT_NEAR(s->DATA2[1762], 1.20, 1e-12);
-            EXPECT_NEAR(s->DIFFSUM, 0.0, 1e-12);
-            EXPECT_EQ(s->OPNAME1, original == TRIMS ? "J. Doe" : "N/A");
-            EXPECT_EQ(s->DATE2, verification == TRIMS ? "2024-05-01" : "N/A");
+            const Comparison& c = r->comparison;
+            EXPECT_EQ(c.FIRSTYR, 1755);
+            EXPECT_EQ(c.LASTYR, 1762);
+            EXPECT_NEAR(c.original[1755], 1.23, 1e-12);
+            EXPECT_NEAR(c.verification[1762], 1.20, 1e-12);
+            EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
+            EXPECT_EQ(c.original.operator_name, original == TRIMS ? "J. Doe" : "N/A");
+            EXPECT_EQ(c.verification.date, verification == TRIMS ? "2024-05-01" : "N/A");
+            EXPECT_EQ(r->original.format, original);
+            EXPECT_EQ(r->verification.format, verification);
             EXPECT_TRUE(s->RWFILE.eof());
             EXPECT_TRUE(s->VERFILE.eof());
         }
@@ -175,26 +180,28 @@ TEST(ComparisonRun, ReadersChosenByFormatCode)
 // TRIMS original and DECADAL 0.001 mm verification: the original is read first.
 TEST(ComparisonRun, TrimsOriginalThenThousandthsVerification)
 {
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, TRIMS, kTrims, DECADAL_THOU, "QA17A   1758  1890  2010\r\nQA17A   1760  1000  1100 -9999\r\n");
     test::RecordingFrontend ui;
     ReportProbe report;
-    EXPECT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
+    const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+    ASSERT_TRUE(r.has_value());
     EXPECT_EQ(ui.progress[1], "End reading original file. . . .");
     EXPECT_EQ(ui.progress[2], "End reading verification file. . . .");
-    EXPECT_EQ(s->OPNAME1, "J. Doe");
-    EXPECT_EQ(s->OPNAME2, "N/A");
-    EXPECT_EQ(s->YEAR1, 1755);
-    EXPECT_EQ(s->YEAR2, 1758);
-    EXPECT_EQ(s->FIRSTYR, 1758);
-    EXPECT_EQ(s->LASTYR, 1761);
-    EXPECT_NEAR(s->DATA2[1758], 1.89, 1e-12);
-    EXPECT_NEAR(s->DIFFSUM, 0.0, 1e-12);
+    const Comparison& c = r->comparison;
+    EXPECT_EQ(c.original.operator_name, "J. Doe");
+    EXPECT_EQ(c.verification.operator_name, "N/A");
+    EXPECT_EQ(c.original.first_year, 1755);
+    EXPECT_EQ(c.verification.first_year, 1758);
+    EXPECT_EQ(c.FIRSTYR, 1758);
+    EXPECT_EQ(c.LASTYR, 1761);
+    EXPECT_NEAR(c.verification[1758], 1.89, 1e-12);
+    EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
 }
 
 TEST(ComparisonRun, RoomMessageDoesNotStopTheRun)
 {
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, DECADAL, kDecadal, DECADAL, kDecadal);
     test::RecordingFrontend ui;
     ReportProbe report;
@@ -203,41 +210,92 @@ TEST(ComparisonRun, RoomMessageDoesNotStopTheRun)
     EXPECT_EQ(report.calls, 1);
 }
 
-// A refused file (no end marker, a year a series cannot hold) ends the run with
-// its one message; no report, and the last line still closes the panel.
+// A refused file ends the run with its one message; no report, the reader's line
+// still follows, and the last line still closes the panel. A refused original is not
+// followed by the reading of the verification file.
 TEST(ComparisonRun, RefusedFileEndsTheRun)
 {
     struct Case {
         const char* what;
         std::string original, verification;
+        std::string original_series, verification_series;
         std::vector<std::string> progress;
-        const char* in_message;
+        std::string message;
     };
+    const std::vector<std::string> after_original = {"Reading data from files. . . .",
+                                                     "End reading original file. . . .",
+                                                     "Verification process completed."};
+    const std::vector<std::string> after_both = {"Reading data from files. . . .", "End reading original file. . . .",
+                                                 "End reading verification file. . . .",
+                                                 "Verification process completed."};
+    const std::string two_series = "AB1     1755 123 145 999\r\nAB2     1755 120 140 150 999\r\n";
     const Case cases[] = {
-        {"original without end marker", "QA17A   1755   123   145\r\n", kDecadal,
-         {"Reading data from files. . . .", "End reading original file. . . .", "Verification process completed."},
-         "original.rw"},
-        {"verification beyond 9999", kDecadal, "FUTURE  9998   123   145\r\nFUTURE 10000   167   999\r\n",
-         {"Reading data from files. . . .", "End reading original file. . . .",
-          "End reading verification file. . . .", "Verification process completed."},
-         "10000"},
-        {"empty verification", kDecadal, "",
-         {"Reading data from files. . . .", "End reading original file. . . .",
-          "End reading verification file. . . .", "Verification process completed."},
-         "verification.rw"},
+        {"original without end marker", "QA17A   1755   123   145\r\n", kDecadal, "", "", after_original,
+         "The original file \"original.rw\" has no end marker: 999 must follow its last value."},
+        {"verification beyond 9999", kDecadal, "FUTURE  9998   123   145\r\nFUTURE  10000   167   999\r\n", "", "",
+         after_both,
+         "The verification file \"verification.rw\" has a value for the year 10000, outside the years -9999 to "
+         "9999 that a series can hold."},
+        {"empty verification", kDecadal, "", "", "", after_both,
+         "The verification file \"verification.rw\" holds no series: no line of ring widths was found."},
+        {"a short line in the verification", kDecadal, "QA17A   1755   123   145\r\nQA17A   1760   100   999\r\n", "",
+         "", after_both, "verification.rw, line 2: the line says 1760 but 1757 is due (a value missing on line 1?)"},
+        {"several series, none chosen", two_series, kDecadal, "", "", after_original,
+         "The original file \"original.rw\" holds 2 series; choose one: AB1 (1755-1756), AB2 (1755-1757)."},
+        {"a series the verification does not hold", kDecadal, two_series, "", "AB3", after_both,
+         "The verification file \"verification.rw\" holds no series \"AB3\"; it holds AB1 (1755-1756), AB2 "
+         "(1755-1757)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = test::started_state();
+        auto s = test::started_files();
         load(*s, DECADAL, c.original, DECADAL, c.verification);
+        s->RWSERIES = c.original_series;
+        s->VERSERIES = c.verification_series;
         test::RecordingFrontend ui;
         ReportProbe report;
         EXPECT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
         EXPECT_EQ(ui.progress, c.progress);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_NE(ui.messages[0].find(c.in_message), std::string::npos) << ui.messages[0];
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(report.calls, 0);
     }
+}
+
+// The series of each file chosen by identifier; the report names each file with the
+// series when the file holds several.
+TEST(ComparisonRun, SeriesChosenByIdentifier)
+{
+    auto s = test::started_files();
+    load(*s, DECADAL, "Site header\r\nAB1     1755 123 145 999\r\nAB2     1755 120 140 150 999\r\n", DECADAL, kDecadal);
+    s->RWSERIES = "AB2";
+    s->VERSERIES = "QA17A";
+    test::RecordingFrontend ui;
+    ReportProbe report;
+    const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->comparison.original.id, "AB2");
+    EXPECT_EQ(r->comparison.LASTYR, 1757);
+    EXPECT_NEAR(r->comparison.original[1757], 1.50, 1e-12);
+    EXPECT_EQ(r->original.shown(), "original.rw (series AB2)");
+    EXPECT_EQ(r->verification.shown(), "verification.rw");
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+}
+
+// Header lines are skipped with a note to the front end, not a message: the run goes on.
+TEST(ComparisonRun, SkippedHeaderLinesGiveANote)
+{
+    auto s = test::started_files();
+    load(*s, DECADAL, "Site: Mesa Verde\r\n" + std::string(kDecadal), DECADAL_THOU,
+         "K00    1 Kildonan Park\nK00    2 Canada\nK00    3 Scott\n" + std::string(kDecadalThou));
+    test::RecordingFrontend ui;
+    ReportProbe report;
+    ASSERT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
+    EXPECT_EQ(ui.notes, (std::vector<std::string>{
+                            "Skipped 1 header line at the start of the original file \"original.rw\".",
+                            "Skipped 3 header lines at the start of the verification file \"verification.rw\".",
+                        }));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
+    EXPECT_EQ(ui.progress.size(), 7u);
 }
 
 // Undefined figures are no reason to stop: a one-year span, constant and zero
@@ -256,14 +314,15 @@ TEST(ComparisonRun, DegenerateSeriesRunToTheReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = test::started_state();
+        auto s = test::started_files();
         load(*s, DECADAL, c.original, DECADAL, c.verification);
         test::RecordingFrontend ui;
         ReportProbe report;
-        EXPECT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
+        const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+        ASSERT_TRUE(r.has_value());
         EXPECT_EQ(report.calls, 1);
         EXPECT_EQ(ui.messages, std::vector<std::string>{});
-        EXPECT_FALSE(std::isfinite(s->ROOTMSE)); // each case leaves the fit's error undefined
+        EXPECT_FALSE(std::isfinite(r->comparison.ROOTMSE)); // each case leaves the fit's error undefined
     }
 }
 
@@ -272,62 +331,25 @@ TEST(ComparisonRun, TwoThousandYearFiles)
     std::vector<int> widths;
     for (int k = 0; k < 2000; ++k)
         widths.push_back(100 + (k * 37) % 91);
-    auto s = test::started_state();
+    auto s = test::started_files();
     load(*s, DECADAL, decadal(1, widths), DECADAL, decadal(1, widths));
     test::RecordingFrontend ui;
     ReportProbe report;
-    EXPECT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
-    EXPECT_EQ(s->DATAOBS, 2000);
-    EXPECT_EQ(s->LASTYR, 2000);
-    EXPECT_EQ(s->SLOPE, 1.0);
-    EXPECT_EQ(s->ROOTMSE, 0.0);
+    const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->comparison.DATAOBS, 2000);
+    EXPECT_EQ(r->comparison.LASTYR, 2000);
+    EXPECT_EQ(r->comparison.SLOPE, 1.0);
+    EXPECT_EQ(r->comparison.ROOTMSE, 0.0);
     EXPECT_EQ(report.calls, 1);
-}
-
-// The series are never cleared: after long files, shorter ones leave the years
-// beyond them as they were, and no figure of the second run depends on them.
-TEST(ComparisonRun, NothingIsClearedBetweenRuns)
-{
-    std::vector<int> long_original, long_verification;
-    for (int k = 0; k < 60; ++k) {
-        long_original.push_back(300 + k);
-        long_verification.push_back(310 + 2 * k);
-    }
-    const std::string short_original = decadal(1760, {100, 120, 90, 150, 110, 130});
-    const std::string short_verification = decadal(1758, {80, 105, 115, 95, 140, 110, 125, 99});
-
-    auto s = test::started_state();
-    test::RecordingFrontend ui;
-    ReportProbe report;
-    load(*s, DECADAL, decadal(1750, long_original), DECADAL, decadal(1750, long_verification));
-    ASSERT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
-    const double kept1 = s->DATA1[1800];
-    const double kept2 = s->DATA2[1800];
-    load(*s, DECADAL, short_original, DECADAL, short_verification);
-    ASSERT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
-
-    auto fresh = test::started_state();
-    load(*fresh, DECADAL, short_original, DECADAL, short_verification);
-    ASSERT_TRUE(run_comparison(*fresh, ui, report.stage(), plenty));
-
-    EXPECT_EQ(s->DATA1[1800], kept1);
-    EXPECT_EQ(s->DATA2[1800], kept2);
-    EXPECT_NE(fresh->DATA1[1800], kept1);
-    EXPECT_EQ(s->FIRSTYR, 1760);
-    EXPECT_EQ(s->LASTYR, 1765);
-    for (const auto& [a, b] :
-         {std::pair{s->MEAN1, fresh->MEAN1}, {s->MED1, fresh->MED1}, {s->VAR1, fresh->VAR1}, {s->SKEW2, fresh->SKEW2},
-          {s->KURT2, fresh->KURT2}, {s->GAMMA1, fresh->GAMMA1}, {s->SENSE2, fresh->SENSE2}, {s->R1, fresh->R1},
-          {s->SLOPE, fresh->SLOPE}, {s->INT, fresh->INT}, {s->R, fresh->R}, {s->ROOTMSE, fresh->ROOTMSE},
-          {s->DIFFSUM, fresh->DIFFSUM}, {s->AVDIFSQ, fresh->AVDIFSQ}})
-        EXPECT_EQ(a, b);
 }
 
 // A run on a file that is not open ends at its first read with the reason.
 TEST(ComparisonRun, ClosedInputFileFailsAtItsFirstRead)
 {
-    auto s = test::started_state();
-    s->VERFILE.open_text(kDecadal, "verification.rw");
+    auto s = test::started_files();
+    s->IN2FILE = "verification.rw";
+    s->VERFILE.open_text(kDecadal, s->IN2FILE);
     test::RecordingFrontend ui;
     ReportProbe report;
     EXPECT_THROW(run_comparison(*s, ui, report.stage(), plenty), IoError);
@@ -337,58 +359,23 @@ TEST(ComparisonRun, ClosedInputFileFailsAtItsFirstRead)
 
 TEST(StartValues, NoFileChosenAndBothFormatsDecadal)
 {
-    RunState s;
+    RunFiles s;
     set_start_values(s, "/lab");
     EXPECT_EQ(s.IN1FILE, " ");
     EXPECT_EQ(s.IN2FILE, " ");
     EXPECT_EQ(s.IN3FILE, " ");
+    EXPECT_TRUE(is_blank(s.IN1FILE));
     EXPECT_EQ(s.RWFORMAT, 'D');
     EXPECT_EQ(s.VERFORMAT, 'D');
+    EXPECT_EQ(s.RWSERIES, "");
+    EXPECT_EQ(s.VERSERIES, "");
     EXPECT_EQ(s.REMETERPATH, "/lab");
-    EXPECT_TRUE(s.DATA_OK);
-    EXPECT_EQ(s.LAST1, 0);
-    // Every year from -9999 to 9999 is an entry, year 0 included, all 0.0 at first.
-    EXPECT_TRUE(DATALIST::holds(-9999));
-    EXPECT_TRUE(DATALIST::holds(9999));
-    EXPECT_FALSE(DATALIST::holds(-10000));
-    EXPECT_FALSE(DATALIST::holds(10000));
-    s.DATA1[0] = 1.5;
-    s.DATA1[-9999] = 2.5;
-    s.DATA1[9999] = 3.5;
-    EXPECT_EQ(s.DATA1[0], 1.5);
-    EXPECT_EQ(s.DATA1[-9999], 2.5);
-    EXPECT_EQ(s.DATA1[9999], 3.5);
-    EXPECT_EQ(s.DATA1[1], 0.0);
-    EXPECT_EQ(s.DATA2[0], 0.0);
-}
-
-TEST(ClosedFilesMessage, NamesTheFilesThatAreNotOpen)
-{
-    test::ScratchDirectory dir;
-    struct Case {
-        bool original, verification, output;
-        const char* message;
-    };
-    const Case cases[] = {
-        {true, true, true, ""},
-        {false, true, true, "The original file is not open. Choose it again, or choose \"File | Reopen All\"."},
-        {true, true, false, "The output file is not open. Choose it again, or choose \"File | Reopen All\"."},
-        {false, false, true,
-         "The original and verification files are not open. Choose them again, or choose \"File | Reopen All\"."},
-        {false, false, false,
-         "The original, verification and output files are not open. Choose them again, or choose \"File | Reopen "
-         "All\"."},
-    };
-    for (const Case& c : cases) {
-        RunState s;
-        if (c.original)
-            s.RWFILE.open_text("", "a");
-        if (c.verification)
-            s.VERFILE.open_text("", "b");
-        if (c.output)
-            s.OUTFILE.create("out.ver");
-        EXPECT_EQ(closed_files_message(s), c.message);
-    }
+    // A series can hold every year from -9999 to 9999, year 0 included.
+    EXPECT_TRUE(year_in_range(-9999));
+    EXPECT_TRUE(year_in_range(0));
+    EXPECT_TRUE(year_in_range(9999));
+    EXPECT_FALSE(year_in_range(-10000));
+    EXPECT_FALSE(year_in_range(10000));
 }
 
 // A real pair: one series of a laboratory's decadal file (identifier 641114 of
@@ -397,47 +384,86 @@ TEST(ClosedFilesMessage, NamesTheFilesThatAreNotOpen)
 // 60 common years (two-pass sums in a second implementation), to six decimals.
 TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
 {
-    const auto real = std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real";
-    if (!std::filesystem::exists(real / "co021.rwl") || !std::filesystem::exists(real / "GRC04B.txt"))
-        GTEST_SKIP() << "no real data beside the repository: " << real;
-    const std::string all = test::read_bytes(real / "co021.rwl");
-    std::string series;
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = std::min(all.find('\n', at), all.size() - 1);
-        if (all.compare(at, 7, "641114 ") == 0)
-            series += all.substr(at, end - at + 1);
-        at = end + 1;
-    }
-    auto s = test::started_state();
+    if (!std::filesystem::exists(test::real_data("co021.rwl")) || !std::filesystem::exists(test::real_data("GRC04B.txt")))
+        GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+    auto s = test::started_files();
     s->RWFORMAT = DECADAL;
     s->VERFORMAT = TRIMS;
-    s->RWFILE.open_text(series, "co021.rwl (641114)");
-    s->VERFILE.open((real / "GRC04B.txt").string());
+    s->RWSERIES = "641114";
+    s->IN1FILE = "co021.rwl";
+    s->RWFILE.open(test::real_data("co021.rwl").string());
+    s->IN2FILE = "GRC04B.txt";
+    s->VERFILE.open(test::real_data("GRC04B.txt").string());
     test::RecordingFrontend ui;
     ReportProbe report;
-    ASSERT_TRUE(run_comparison(*s, ui, report.stage(), plenty));
-    EXPECT_EQ(s->FIRSTYR, 1816);
-    EXPECT_EQ(s->LASTYR, 1875);
-    EXPECT_EQ(s->DATAOBS, 60);
+    const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
+    ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
+    EXPECT_EQ(r->original.shown(), "co021.rwl (series 641114)");
+    const Comparison& c = r->comparison;
+    EXPECT_EQ(c.FIRSTYR, 1816);
+    EXPECT_EQ(c.LASTYR, 1875);
+    EXPECT_EQ(c.DATAOBS, 60);
     constexpr double k6 = 5e-7;
-    EXPECT_NEAR(s->MEAN1, 0.228168, k6); // the absent ring counts as 0.0001
-    EXPECT_NEAR(s->MEAN2, 1.748000, k6);
-    EXPECT_NEAR(s->MED1, 0.230000, k6);
-    EXPECT_NEAR(s->VAR1, 0.012333, k6);
-    EXPECT_NEAR(s->VAR2, 0.465681, k6);
-    EXPECT_NEAR(s->SENSE1, 0.550097, k6);
-    EXPECT_NEAR(s->R1, 0.239791, k6);
-    EXPECT_NEAR(s->R2, 0.327425, k6);
-    EXPECT_NEAR(s->SLOPE, 0.061786, k6);
-    EXPECT_NEAR(s->INT, 0.120165, k6);
-    EXPECT_NEAR(s->R, 0.379651, k6);
-    EXPECT_NEAR(s->ROOTMSE, 0.103625, k6);
-    EXPECT_NEAR(s->DIFFSUM, 91.19, 1e-9);
-    EXPECT_NEAR(s->DIFFSQ, 163.4013, 1e-9);
-    EXPECT_NEAR(s->AVDIFSQ, 2.723355, k6);
-    const Verdict verdict = ACCEPT_TEST(s->AVDIFSQ);
-    EXPECT_FALSE(verdict.hardwoods_accept);
-    EXPECT_FALSE(verdict.conifers_accept);
+    EXPECT_NEAR(c.MEAN1, 0.228168, k6); // the absent ring counts as 0.0001
+    EXPECT_NEAR(c.MEAN2, 1.748000, k6);
+    EXPECT_NEAR(c.MED1, 0.230000, k6);
+    EXPECT_NEAR(c.VAR1, 0.012333, k6);
+    EXPECT_NEAR(c.VAR2, 0.465681, k6);
+    EXPECT_NEAR(c.SENSE1, 0.550097, k6);
+    EXPECT_NEAR(c.R1, 0.239791, k6);
+    EXPECT_NEAR(c.R2, 0.327425, k6);
+    EXPECT_NEAR(c.SLOPE, 0.061786, k6);
+    EXPECT_NEAR(c.INT, 0.120165, k6);
+    EXPECT_NEAR(c.R, 0.379651, k6);
+    EXPECT_NEAR(c.ROOTMSE, 0.103625, k6);
+    EXPECT_NEAR(c.DIFFSUM, 91.19, 1e-9);
+    EXPECT_NEAR(c.DIFFSQ, 163.4013, 1e-9);
+    EXPECT_NEAR(c.AVDIFSQ, 2.723355, k6);
+    EXPECT_FALSE(c.verdict().hardwoods_accept);
+    EXPECT_FALSE(c.verdict().conifers_accept);
+}
+
+// Every series of two real laboratory files compared with itself, chosen by its
+// identifier in both slots: a perfect fit, accepted at both levels, no year marked.
+TEST(ComparisonRun, EverySeriesOfRealFilesAgainstItself)
+{
+    const struct {
+        const char* file;
+        char format;
+        int header_lines;
+    } files[] = {{"co021.rwl", DECADAL, 0}, {"cana181.rwl", DECADAL_THOU, 3}};
+    for (const auto& real : files) {
+        const auto path = test::real_data(real.file);
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "no real data beside the repository: " << path;
+        TextFile whole;
+        whole.open(path.string());
+        const MeasurementFile m = read_measurements(whole, real.format, Input::original);
+        ASSERT_EQ(m.header_lines, real.header_lines) << real.file;
+        ASSERT_GT(m.series.size(), 1u) << real.file;
+        for (const Series& series : m.series) {
+            SCOPED_TRACE(std::string(real.file) + " " + series.id);
+            auto s = test::started_files();
+            s->RWFORMAT = s->VERFORMAT = real.format;
+            s->RWSERIES = s->VERSERIES = series.id;
+            s->IN1FILE = s->IN2FILE = real.file;
+            s->RWFILE.open(path.string());
+            s->VERFILE.open(path.string());
+            test::RecordingFrontend ui;
+            const std::optional<RunResult> r = read_files(*s, ui, plenty);
+            ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
+            const Comparison& c = r->comparison;
+            EXPECT_EQ(c.FIRSTYR, series.first_year);
+            EXPECT_EQ(c.LASTYR, series.last_year);
+            EXPECT_EQ(c.SLOPE, 1.0);
+            EXPECT_EQ(c.AVDIFSQ, 0.0);
+            EXPECT_TRUE(c.verdict().hardwoods_accept);
+            EXPECT_TRUE(c.verdict().conifers_accept);
+            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+                ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << year;
+            EXPECT_EQ(ui.notes.size(), real.header_lines > 0 ? 2u : 0u);
+        }
+    }
 }
 
 } // namespace

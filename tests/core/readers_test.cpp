@@ -1,6 +1,9 @@
-// Tests of core/readers: the DECADAL (0.01 mm, 0.001 mm) and TRIMS readers, on small
-// fixture files where the bytes of the file matter and on in-memory texts elsewhere.
+// Tests of core/readers: the DECADAL (0.01 mm, 0.001 mm) and TRIMS readers, their
+// refusals, the format guess and the choice of a series, on small fixture files where
+// the bytes of the file matter and on in-memory texts elsewhere.
 #include "core/readers.h"
+
+#include "core/errors.h"
 
 #include "tests/support/test_support.h"
 
@@ -15,90 +18,62 @@
 namespace remeter {
 namespace {
 
-constexpr double kUntouched = 7.77; // what the series held before the reader ran
-constexpr std::int32_t kOldFirst = 4444;
-constexpr std::int32_t kOldLast = 5555;
-
 struct YearValue {
     int year;
     double mm;
 };
 
-// A run state whose series already hold kUntouched over a wide band of years, and
-// whose first and last years hold old values, so a test sees what a reader wrote.
-std::unique_ptr<RunState> used_state()
+// Reads a fixture file (`fixture` set) or an in-memory text through a TextFile, as a run does.
+MeasurementFile read(const char* fixture, const std::string& text, char code, Input input = Input::original,
+                     const std::string& name = "case.rw")
 {
-    auto s = test::started_state();
-    for (int year = -600; year <= 2100; ++year)
-        s->DATA1[year] = s->DATA2[year] = kUntouched;
-    s->YEAR1 = s->YEAR2 = kOldFirst;
-    s->LAST1 = s->LAST2 = kOldLast;
-    return s;
+    TextFile file;
+    if (fixture)
+        file.open(test::fixture(fixture).string());
+    else
+        file.open_text(text, name);
+    return read_measurements(file, code, input);
 }
 
-TextFile& file_of(RunState& s, Input input) { return input == Input::original ? s.RWFILE : s.VERFILE; }
-DATALIST& data_of(RunState& s, Input input) { return input == Input::original ? s.DATA1 : s.DATA2; }
-std::int32_t first_of(const RunState& s, Input input) { return input == Input::original ? s.YEAR1 : s.YEAR2; }
-std::int32_t last_of(const RunState& s, Input input) { return input == Input::original ? s.LAST1 : s.LAST2; }
-const std::string& opname_of(const RunState& s, Input input) { return input == Input::original ? s.OPNAME1 : s.OPNAME2; }
-const std::string& date_of(const RunState& s, Input input) { return input == Input::original ? s.DATE1 : s.DATE2; }
+// The name a message gives the file of a case.
+std::string name_of(const char* fixture) { return fixture ? test::fixture(fixture).string() : "case.rw"; }
 
-// Runs the reader that a format code chooses for one of the two files.
-void read(RunState& s, Frontend& ui, Input input, char code)
+// A message with "{}" standing for the file's name.
+std::string with_name(std::string message, const std::string& name)
 {
-    using Reader = void (*)(RunState&, Frontend&);
-    const Reader original[] = {get_trims1, get_decade1, get_decadeX1};
-    const Reader verification[] = {get_trims2, get_decade2, get_decadeX2};
-    const int k = code == TRIMS ? 0 : code == DECADAL ? 1 : 2;
-    (input == Input::original ? original : verification)[k](s, ui);
+    const std::size_t at = message.find("{}");
+    return at == std::string::npos ? message : message.replace(at, 2, name);
 }
 
-const char* progress_line(Input input)
-{
-    return input == Input::original ? "End reading original file. . . ." : "End reading verification file. . . .";
-}
-
-const Input kInputs[] = {Input::original, Input::verification};
-
-// One reading case: a fixture file, or an in-memory text when `fixture` is null.
+// One file of one series that the reader takes.
 struct ReadCase {
     const char* what;
-    const char* fixture;
+    const char* fixture; // null: `text`
     std::string text;
     char code;
     int first;
     int last;
     std::vector<YearValue> values;
-    std::vector<int> untouched;
 };
 
 void check_read(const ReadCase& c)
 {
-    for (const Input input : kInputs) {
-        SCOPED_TRACE(std::string(c.what) + (input == Input::original ? " (original)" : " (verification)"));
-        auto s = used_state();
-        test::RecordingFrontend ui;
-        if (c.fixture)
-            file_of(*s, input).open(test::fixture(c.fixture).string());
-        else
-            file_of(*s, input).open_text(c.text, "case.rw");
-        read(*s, ui, input, c.code);
-        EXPECT_TRUE(s->DATA_OK);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{});
-        EXPECT_EQ(ui.progress, std::vector<std::string>{progress_line(input)});
-        EXPECT_EQ(first_of(*s, input), c.first);
-        EXPECT_EQ(last_of(*s, input), c.last);
-        for (const YearValue& v : c.values)
-            EXPECT_NEAR(data_of(*s, input)[v.year], v.mm, 1e-12) << "year " << v.year;
-        for (int year : c.untouched)
-            EXPECT_EQ(data_of(*s, input)[year], kUntouched) << "year " << year;
-        EXPECT_TRUE(file_of(*s, input).eof()); // the reader leaves its file at the end
-        if (c.code != TRIMS) {
-            EXPECT_EQ(opname_of(*s, input), "N/A");
-            EXPECT_EQ(date_of(*s, input), "N/A");
-        }
-        // The other series is never touched.
-        EXPECT_EQ(data_of(*s, input == Input::original ? Input::verification : Input::original)[c.first], kUntouched);
+    SCOPED_TRACE(c.what);
+    MeasurementFile m;
+    ASSERT_NO_THROW(m = read(c.fixture, c.text, c.code));
+    EXPECT_EQ(m.name, name_of(c.fixture));
+    EXPECT_EQ(m.format, c.code);
+    EXPECT_EQ(m.header_lines, 0);
+    ASSERT_EQ(m.series.size(), 1u);
+    const Series& s = m.series[0];
+    EXPECT_EQ(s.first_year, c.first);
+    EXPECT_EQ(s.last_year, c.last);
+    ASSERT_EQ(static_cast<int>(s.widths.size()), s.years());
+    for (const YearValue& v : c.values)
+        EXPECT_NEAR(s[v.year], v.mm, 1e-12) << "year " << v.year;
+    if (c.code != TRIMS) {
+        EXPECT_EQ(s.operator_name, "N/A");
+        EXPECT_EQ(s.date, "N/A");
     }
 }
 
@@ -106,50 +81,26 @@ TEST(DecadalReader, FixtureFiles)
 {
     const ReadCase cases[] = {
         {"lone CR line ends", "decadal-cr.rw", "", DECADAL, 1755, 1771,
-         {{1755, 1.23}, {1759, 2.01}, {1760, 1.00}, {1769, 1.90}, {1770, 1.00}, {1771, 2.00}, {1772, 9.99},
-          {1773, 0.0}, {1779, 0.0}},
-         {1754, 1780}},
-        {"Ctrl-Z ends the file", "decadal-ctrlz.rw", "", DECADAL, 1760, 1771,
-         {{1770, 1.00}, {1771, 2.00}, {1772, 9.99}, {1779, 0.0}},
-         {1780, 1781}},
-        {"fractions, exponents, zero padding, tokens that are no number", "decadal-values.rw", "", DECADAL, 1760,
-         1770,
-         {{1760, 1.235}, {1761, 1.5}, {1762, 1.5}, {1763, 0.56}, {1764, 0.0}, {1765, 0.0}, {1766, 0.07},
-          {1767, -99.99}, {1768, 0.002}, {1769, 0.1}, {1770, 1.00}, {1771, 9.99}},
-         {1759, 1780}},
-        // "SHORT1 1" is the identifier, so the year reads as 755.
-        {"short identifier", "decadal-short-id.rw", "", DECADAL, 755, 760,
-         {{755, 1.23}, {759, 2.01}, {760, 1.00}, {761, 9.99}, {762, 0.0}, {769, 0.0}},
-         {754, 770, 1755}},
-        // The empty line's "year" is the next line's identifier; that line's year
-        // 1770 becomes the value of 1770 and every later value moves up one year.
-        {"empty line among the data", "decadal-empty-line.rw", "", DECADAL, 1760, 1772,
-         {{1769, 1.90}, {1770, 17.70}, {1771, 2.00}, {1772, 2.10}, {1773, 9.99}, {1774, 0.0}, {1779, 0.0}},
-         {1780}},
-        {"second end marker moves the last year", "decadal-two-markers.rw", "", DECADAL, 1760, 1770,
-         {{1761, 1.10}, {1762, 9.99}, {1763, 1.30}, {1770, 2.00}, {1771, 9.99}},
-         {1780}},
+         {{1755, 1.23}, {1759, 2.01}, {1760, 1.00}, {1769, 1.90}, {1770, 1.00}, {1771, 2.00}}},
+        {"Ctrl-Z ends the file", "decadal-ctrlz.rw", "", DECADAL, 1760, 1771, {{1770, 1.00}, {1771, 2.00}}},
+        // "SHORT1 1" is the identifier (columns 1-8), so the year reads as 755.
+        {"short identifier", "decadal-short-id.rw", "", DECADAL, 755, 760, {{755, 1.23}, {759, 2.01}, {760, 1.00}}},
+        // An empty line is no line of widths: it moves no year.
+        {"empty line among the data", "decadal-empty-line.rw", "", DECADAL, 1760, 1771,
+         {{1769, 1.90}, {1770, 2.00}, {1771, 2.10}}},
         {"negative years and year 0", "decadal-year-zero.rw", "", DECADAL, -15, 0,
-         {{-15, 1.01}, {-11, 1.05}, {-10, 1.10}, {-1, 1.19}, {0, 1.20}, {1, 9.99}, {2, 0.0}, {9, 0.0}},
-         {-16, 10}},
+         {{-15, 1.01}, {-11, 1.05}, {-10, 1.10}, {-1, 1.19}, {0, 1.20}}},
         // -407 is not a multiple of ten: its line runs to -401, and the next decade
         // line to -391; 999 is an ordinary value in thousandths.
         {"first year -407 in thousandths", "decadal-minus407.rwl", "", DECADAL_THOU, -407, -390,
-         {{-407, 1.001}, {-401, 1.007}, {-400, 2.000}, {-392, 0.999}, {-391, 2.009}, {-390, 3.000},
-          {-389, -9.999}, {-388, 0.0}, {-381, 0.0}},
-         {-408, -380}},
-        {"end marker alone after a full decade", "decadal-marker-alone.rw", "", DECADAL, 1760, 1769,
-         {{1769, 1.90}, {1770, 9.99}, {1771, 0.0}, {1779, 0.0}},
-         {1759, 1780}},
+         {{-407, 1.001}, {-401, 1.007}, {-400, 2.000}, {-392, 0.999}, {-391, 2.009}, {-390, 3.000}}},
+        {"end marker alone after a full decade", "decadal-marker-alone.rw", "", DECADAL, 1760, 1769, {{1769, 1.90}}},
         {"8-character identifier touching its year", "decadal-id-touches.rw", "", DECADAL, 1755, 1760,
-         {{1755, 1.23}, {1759, 2.01}, {1760, 3.00}, {1761, 9.99}},
-         {1754, 1770}},
+         {{1755, 1.23}, {1759, 2.01}, {1760, 3.00}}},
         {"zero-padded values", "decadal-zero-padded.rw", "", DECADAL, 1278, 1280,
-         {{1278, 0.52}, {1279, 0.57}, {1280, 0.40}, {1281, 9.99}},
-         {1277, 1290}},
+         {{1278, 0.52}, {1279, 0.57}, {1280, 0.40}}},
         {"last line without a line end", "decadal-no-final-end.rw", "", DECADAL, 1768, 1771,
-         {{1768, 1.50}, {1769, 1.60}, {1770, 1.00}, {1771, 2.00}, {1772, 9.99}, {1779, 0.0}},
-         {1767, 1780}},
+         {{1768, 1.50}, {1769, 1.60}, {1770, 1.00}, {1771, 2.00}}},
     };
     for (const ReadCase& c : cases)
         check_read(c);
@@ -162,110 +113,163 @@ TEST(DecadalReader, LayoutRules)
          "QA17A   1755   123   145   167   189   201\r\n"
          "QA17A   1760   100   110   120   130   140   150   160   170   180   190\r\n"
          "QA17A   1770   100   200   999\r\n",
-         DECADAL, 1755, 1771,
-         {{1755, 1.23}, {1770, 1.00}, {1771, 2.00}, {1772, 9.99}, {1773, 0.0}, {1779, 0.0}},
-         {1754, 1780}},
+         DECADAL, 1755, 1771, {{1755, 1.23}, {1770, 1.00}, {1771, 2.00}}},
         {"first year ending in 0: ten values on every line", nullptr,
          "ID      1750 1 2 3 4 5 6 7 8 9 10\nID      1760 11 999\n", DECADAL, 1750, 1760,
-         {{1750, 0.01}, {1759, 0.10}, {1760, 0.11}, {1761, 9.99}},
-         {1749}},
-        {"first year ending in 9: one value on the first line", nullptr,
-         "ID      1759 5\nID      1760 6 999\n", DECADAL, 1759, 1760,
-         {{1759, 0.05}, {1760, 0.06}, {1761, 9.99}},
-         {1758}},
-        {"a wrong year on a later line is not used", nullptr,
-         "ID      1755 1 2 3 4 5\nID      1800 6 7 8 9 10 11 12 13 14 15\nID      1900 999\n", DECADAL, 1755,
-         1769,
-         {{1760, 0.06}, {1769, 0.15}, {1770, 9.99}},
-         {1800, 1801}},
-        {"extra values on a line are ignored", nullptr,
-         "ID      1758 1 2 3 4 5\nID      1760 999\n", DECADAL, 1758, 1759,
-         {{1758, 0.01}, {1759, 0.02}, {1760, 9.99}},
-         {1757}},
-        // The next line's identifier reads as 0, its year as a value.
-        // The rest of the line whose identifier and year were taken as values is
-        // skipped; the next line goes on from the year after.
-        {"a short line takes values from the next line", nullptr,
-         "ID      1755 1 2\nID      1760 3 4\nID      1770 5 999\n", DECADAL, 1755, 1760,
-         {{1756, 0.02}, {1757, 0.0}, {1758, 17.60}, {1759, 0.03}, {1760, 0.05}, {1761, 9.99}},
-         {1754, 1770}},
-        {"an empty line after the last line fills the next decade with 0", nullptr,
-         "ID      1758 1 999\r\n\r\n", DECADAL, 1758, 1758,
-         {{1759, 9.99}, {1760, 0.0}, {1769, 0.0}},
-         {1770}},
-        {"-9999 is an ordinary value in hundredths", nullptr, "ID      1759 -9999\nID      1760 999\n", DECADAL,
-         1759, 1759, {{1759, -99.99}, {1760, 9.99}}, {}},
-        {"999 is an ordinary value in thousandths", nullptr, "ID      1758 999 -9999\n", DECADAL_THOU, 1758,
-         1758, {{1758, 0.999}, {1759, -9.999}}, {}},
-        // The header line's first token after column 8 is no integer: year 0.
-        {"a header line is read as data", nullptr, "Site: Mesa Verde 1176\nID      1760 999\n", DECADAL, 0, 3,
-         {{0, 0.0}, {1, 11.76}, {2, 0.0}, {3, 17.60}, {4, 9.99}, {9, 0.0}},
-         {10}},
+         {{1750, 0.01}, {1759, 0.10}, {1760, 0.11}}},
+        {"first year ending in 9: one value on the first line", nullptr, "ID      1759 5\nID      1760 6 999\n",
+         DECADAL, 1759, 1760, {{1759, 0.05}, {1760, 0.06}}},
+        {"fractions, exponents, signs and zero padding", nullptr,
+         "QA17A   1760 123.5 1.5e2  15E1   056   007  2e-1   +10   0.0     0   100\r\nQA17A   1770   999\r\n",
+         DECADAL, 1760, 1769,
+         {{1760, 1.235}, {1761, 1.5}, {1762, 1.5}, {1763, 0.56}, {1764, 0.07}, {1765, 0.002}, {1766, 0.1},
+          {1767, 0.0}, {1768, 0.0}, {1769, 1.0}}},
+        {"the end marker right after the last value of a short line", nullptr, "ID      1758 1 2 999\n", DECADAL,
+         1758, 1759, {{1758, 0.01}, {1759, 0.02}}},
+        {"trailing blank lines", nullptr, "ID      1758 1 999\r\n\r\n   \r\n", DECADAL, 1758, 1758, {{1758, 0.01}}},
+        {"999 is an ordinary value in thousandths", nullptr, "ID      1758 999 -9999\n", DECADAL_THOU, 1758, 1758,
+         {{1758, 0.999}}},
         {"tabs separate values", nullptr, "ID      1758\t1\t\t2\nID      1760\t999\n", DECADAL, 1758, 1759,
-         {{1758, 0.01}, {1759, 0.02}},
-         {}},
-        {"negative multiple of ten gives ten values", nullptr,
-         "ID       -20 1 2 3 4 5 6 7 8 9 10\nID       -10 999\n", DECADAL, -20, -11,
-         {{-20, 0.01}, {-11, 0.10}, {-10, 9.99}},
-         {-21}},
+         {{1758, 0.01}, {1759, 0.02}}},
+        {"negative multiple of ten gives ten values", nullptr, "ID       -20 1 2 3 4 5 6 7 8 9 10\nID       -10 999\n",
+         DECADAL, -20, -11, {{-20, 0.01}, {-11, 0.10}}},
         {"a first line at -10 holds -10 to -1, the next 0 to 9", nullptr,
          "ID       -10 1 2 3 4 5 6 7 8 9 10\nID         0 11 12 999\n", DECADAL, -10, 1,
-         {{-10, 0.01}, {-1, 0.10}, {0, 0.11}, {1, 0.12}, {2, 9.99}},
-         {-11}},
+         {{-10, 0.01}, {-1, 0.10}, {0, 0.11}, {1, 0.12}}},
+        // Years before -999 take column 8 for their minus sign: the identifier is
+        // columns 1-7 then.
+        {"the minus sign of the year in column 8", nullptr,
+         "101062 -2073   158    90    37\n101062 -2070   120   999\n", DECADAL, -2073, -2070,
+         {{-2073, 1.58}, {-2072, 0.90}, {-2071, 0.37}, {-2070, 1.20}}},
+        {"the lowest year a series holds", nullptr, "ID      -9999 5 6 7 8 9 10 11 12 13\nID      -9990 999\n",
+         DECADAL, kFirstYear, -9991, {{kFirstYear, 0.05}, {-9991, 0.13}}},
+        {"the highest year a series holds, its end marker after it", nullptr,
+         "ID      9990 1 2 3 4 5 6 7 8 9 10\nID      10000 999\n", DECADAL, 9990, kLastYear, {{kLastYear, 0.10}}},
     };
     for (const ReadCase& c : cases)
         check_read(c);
 }
 
-TEST(DecadalReader, SetsNoOperatorNorDate)
+TEST(DecadalReader, IdentifierIsColumnsOneToEightWithoutTrailingBlanks)
 {
-    auto s = used_state();
-    test::RecordingFrontend ui;
-    s->OPNAME1 = s->DATE1 = "old";
-    s->RWFILE.open_text("ID      1759 5 999\n", "n.rw");
-    get_decade1(*s, ui);
-    EXPECT_EQ(s->OPNAME1, "N/A");
-    EXPECT_EQ(s->DATE1, "N/A");
-}
-
-TEST(TrimsReader, FixtureFiles)
-{
-    const ReadCase cases[] = {
-        {"12a 34: the failed read leaves the rest of the line", "trims-12a.txt", "", TRIMS, 1816, 1818,
-         {{1816, 0.0}, {1817, 0.34}, {1818, 1.69}, {1819, 9.99}},
-         {1815, 1820}},
-        {"the example file", "trims-example.txt", "", TRIMS, 1755, 1756,
-         {{1755, 1.23}, {1756, 1.45}, {1757, 9.99}},
-         {1754, 1758}},
+    const struct {
+        std::string text;
+        std::string id;
+    } cases[] = {
+        {"QA17A   1760 1 999\n", "QA17A"},
+        {"ABCDEFGH1760 1 999\n", "ABCDEFGH"},
+        {"  X 1   1760 1 999\n", "  X 1"},
+        {"101062 -2071 1 999\n", "101062"},
+        {"ABCDEFG-2071 1 999\n", "ABCDEFG"},
     };
-    for (const ReadCase& c : cases)
-        check_read(c);
+    for (const auto& c : cases) {
+        const MeasurementFile m = read(nullptr, c.text, DECADAL);
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].id, c.id) << c.text;
+    }
 }
 
-TEST(TrimsReader, LayoutRules)
+// A data bank's file: header lines before the first line of widths, then several
+// series one after another, each ending with its own end marker.
+TEST(DecadalReader, HeaderLinesAreSkippedAndCounted)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int header_lines;
+        int first_line;
+    } cases[] = {
+        {"no header", "AB1     1758 1 999\n", 0, 1},
+        {"three header lines of a data bank",
+         "K00    1 Kildonan Park                                       QUMA\n"
+         "K00    2 Canada       Bur Oak            230M +4956-09706    _R    1720 1999\n"
+         "K00    3 Scott St. George\n"
+         "AB1     1758 1 999\n",
+         3, 4},
+        {"a line of words with a number in it", "Site: Mesa Verde 1176\r\nAB1     1758 1 999\r\n", 1, 2},
+        {"blank lines are not counted", "\r\nSite\r\n\r\nAB1     1758 1 999\r\n", 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasurementFile m = read(nullptr, c.text, DECADAL);
+        EXPECT_EQ(m.header_lines, c.header_lines);
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].id, "AB1");
+        EXPECT_EQ(m.series[0].first_year, 1758);
+        EXPECT_EQ(m.series[0].first_line, c.first_line);
+    }
+}
+
+TEST(DecadalReader, SeveralSeriesInTheFilesOrder)
+{
+    const MeasurementFile m = read(nullptr,
+                                   "Header of the site\n"
+                                   "AB1     1758   100   200\n"
+                                   "AB1     1760   999 -9999\n"
+                                   "AB2     1755   101   102   103   104   105\n"
+                                   "AB2     1760   106  -9999\n"
+                                   "AB3     -2073   300   301  -9999\n",
+                                   DECADAL_THOU);
+    EXPECT_EQ(m.header_lines, 1);
+    ASSERT_EQ(m.series.size(), 3u);
+    const struct {
+        const char* id;
+        int first, last, first_line;
+        double first_width;
+    } expected[] = {
+        {"AB1", 1758, 1760, 2, 0.1},
+        {"AB2", 1755, 1760, 4, 0.101},
+        {"AB3", -2073, -2072, 6, 0.3},
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(expected[k].id);
+        const Series& s = m.series[k];
+        EXPECT_EQ(s.id, expected[k].id);
+        EXPECT_EQ(s.first_year, expected[k].first);
+        EXPECT_EQ(s.last_year, expected[k].last);
+        EXPECT_EQ(s.first_line, expected[k].first_line);
+        EXPECT_EQ(static_cast<int>(s.widths.size()), s.years());
+        EXPECT_NEAR(s.widths[0], expected[k].first_width, 1e-12);
+    }
+    EXPECT_NEAR(m.series[0][1760], 0.999, 1e-12); // 999 is a width in thousandths
+    EXPECT_NEAR(m.series[1][1760], 0.106, 1e-12);
+}
+
+// A site file: two header lines, three series in 0.001 mm, the last one before -999
+// with the minus sign of its year in column 8.
+TEST(DecadalReader, SiteFileOfThreeSeries)
+{
+    const MeasurementFile m = read("site-three.rwl", "", DECADAL_THOU);
+    EXPECT_EQ(m.header_lines, 2);
+    ASSERT_EQ(m.series.size(), 3u);
+    EXPECT_EQ(series_list(m), "LMO02B (1990-2001), LMO01A (1996-2009), LMO03C (-1003--1001)");
+    const Series& s = choose_series(m, "LMO01A", Input::original);
+    EXPECT_EQ(s.first_line, 5);
+    EXPECT_NEAR(s[1996], 1.342, 1e-12);
+    EXPECT_NEAR(s[2009], 1.288, 1e-12);
+    const Series& early = choose_series(m, "LMO03C", Input::original);
+    EXPECT_NEAR(early[-1003], 0.400, 1e-12);
+    EXPECT_NEAR(early[-1001], 0.420, 1e-12);
+}
+
+TEST(TrimsReader, FixtureAndLayoutRules)
 {
     const ReadCase cases[] = {
-        {"text after the year and empty lines before it", nullptr, "op\ndate\n\n\n  1755 first year\n5\n999\n",
-         TRIMS, 1755, 1755, {{1755, 0.05}, {1756, 9.99}}, {1754, 1757}},
-        // After the failed read the rest of the year's line is the first value.
-        {"a first year that is no integer gives year 0", nullptr, "op\ndate\n1755.0 5\n999\n", TRIMS, 0, 0,
-         {{0, 0.05}, {1, 9.99}}, {2, 1755}},
+        {"the example file", "trims-example.txt", "", TRIMS, 1755, 1756, {{1755, 1.23}, {1756, 1.45}}},
+        {"text after the year and empty lines before it", nullptr, "op\ndate\n\n\n  1755 first year\n5\n999\n", TRIMS,
+         1755, 1755, {{1755, 0.05}}},
         {"only the first number of a value line", nullptr, "op\ndate\n1755\n123 456\n999\n", TRIMS, 1755, 1755,
-         {{1755, 1.23}, {1756, 9.99}}, {1757}},
-        {"empty lines between values take no year", nullptr, "op\ndate\n1755\n1\n\n\r\n2\n\n999\n", TRIMS, 1755,
-         1756, {{1755, 0.01}, {1756, 0.02}, {1757, 9.99}}, {1758}},
+         {{1755, 1.23}}},
+        {"empty lines between values take no year", nullptr, "op\ndate\n1755\n1\n\n\r\n2\n\n999\n", TRIMS, 1755, 1756,
+         {{1755, 0.01}, {1756, 0.02}}},
         {"fractions and exponents", nullptr, "op\ndate\n1755\n123.5\n1.5e2\n999\n", TRIMS, 1755, 1756,
-         {{1755, 1.235}, {1756, 1.5}, {1757, 9.99}}, {}},
-        {"a later 999 moves the last year", nullptr, "op\ndate\n1755\n1\n999\n2\n999\n", TRIMS, 1755, 1757,
-         {{1756, 9.99}, {1757, 0.02}, {1758, 9.99}}, {1759}},
-        {"blank lines after the last value give one more 0", nullptr, "op\ndate\n1755\n1\n999\n\n\n", TRIMS,
-         1755, 1755, {{1757, 0.0}}, {1758}},
-        {"Ctrl-Z ends the file", nullptr, "op\ndate\n1755\n1\n999\n\x1A" "5\n6\n", TRIMS, 1755, 1755,
-         {{1756, 9.99}}, {1757, 1758}},
-        {"negative first year", nullptr, "op\ndate\n-2\n1\n2\n3\n999\n", TRIMS, -2, 0,
-         {{-2, 0.01}, {0, 0.03}, {1, 9.99}}, {-3, 2}},
-        {"no head lines: the first lines become name and date", nullptr, "1755\n123\n145\n999\n", TRIMS, 145, 144,
-         {{145, 9.99}}, {146}},
+         {{1755, 1.235}, {1756, 1.5}}},
+        {"blank lines after the end marker", nullptr, "op\ndate\n1755\n1\n999\n\n\n", TRIMS, 1755, 1755, {{1755, 0.01}}},
+        {"Ctrl-Z ends the file", nullptr, "op\ndate\n1755\n1\n2\n999\n\x1A" "5\n6\n", TRIMS, 1755, 1756,
+         {{1756, 0.02}}},
+        {"negative first year", nullptr, "op\ndate\n-2\n1\n2\n3\n999\n", TRIMS, -2, 0, {{-2, 0.01}, {0, 0.03}}},
+        // Without the two head lines, the first two lines become name and date.
+        {"no head lines", nullptr, "1755\n123\n145\n999\n", TRIMS, 145, 144, {}},
     };
     for (const ReadCase& c : cases)
         check_read(c);
@@ -285,219 +289,368 @@ TEST(TrimsReader, OperatorAndDateAreTheFirstTenCharactersOfTheirLines)
         {"  lead\r\n\tdate\r\n1755\r\n999\r\n", "  lead", "\tdate"},
     };
     for (const Case& c : cases) {
-        auto s = used_state();
-        test::RecordingFrontend ui;
-        s->VERFILE.open_text(c.text, "t.txt");
-        get_trims2(*s, ui);
-        EXPECT_EQ(s->OPNAME2, c.opname);
-        EXPECT_EQ(s->DATE2, c.date);
-        EXPECT_EQ(s->YEAR2, 1755);
-        EXPECT_TRUE(s->DATA_OK);
+        const MeasurementFile m = read(nullptr, c.text, TRIMS, Input::verification);
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].operator_name, c.opname);
+        EXPECT_EQ(m.series[0].date, c.date);
+        EXPECT_EQ(m.series[0].first_year, 1755);
+        EXPECT_EQ(m.series[0].id, "");
     }
 }
 
-// Files that end a run: no end marker, years a series cannot hold, and files that
-// are no measurement file at all. None may crash, hang or write out of bounds; each
-// gives one message that names the file, and the reader still adds its progress line.
-TEST(ReaderRefusals, EndTheRunWithAMessageThatNamesTheFile)
+// Files that cannot be compared as they stand. Each is refused with one sentence that
+// names the file, the line where it matters and the reason; none is read on with a
+// doubtful width or year. Several of these files were once read without a word: a
+// short line shifted every later ring by a year, a wrong line year was ignored, text
+// was read as 0, values after a decade's slots or after the end marker were dropped
+// or moved the last year, and negative widths entered the statistics.
+struct RefusalCase {
+    const char* what;
+    const char* fixture; // null: `text`
+    std::string text;
+    char code;
+    std::string message; // "{}" stands for the file's name
+};
+
+void check_refusals(const std::vector<RefusalCase>& cases)
 {
-    struct Case {
-        const char* what;
-        const char* fixture;
-        std::string text;
-        char code;
-        std::vector<std::string> in_message;
-    };
-    const Case cases[] = {
-        {"decadal file without end marker", "decadal-no-marker.rw", "", DECADAL, {"end marker", "999"}},
-        {"empty decadal file", "empty.rw", "", DECADAL, {"end marker", "999"}},
-        {"empty thousandths file", "empty.rw", "", DECADAL_THOU, {"end marker", "-9999"}},
-        {"empty TRIMS file", "empty.rw", "", TRIMS, {"end marker", "999"}},
-        {"TRIMS file without end marker", nullptr, "op\ndate\n1755\n1\n2\n", TRIMS, {"end marker", "999"}},
-        {"malformed decadal file", "malformed.rw", "", DECADAL, {"end marker"}},
-        {"malformed file read as TRIMS", "malformed.rw", "", TRIMS, {"end marker"}},
-        {"binary file", "binary.bin", "", DECADAL, {}},
-        {"binary file as TRIMS", "binary.bin", "", TRIMS, {}},
-        {"binary file in thousandths", "binary.bin", "", DECADAL_THOU, {}},
-        {"decadal years beyond 9999", "decadal-year-10000.rw", "", DECADAL, {"10000"}},
-        {"decadal first year before -9999", nullptr, "ID      -10005 1 2 3 4 5 999\n", DECADAL, {"-10005"}},
-        {"decadal year at the limit of an integer", nullptr, "ID      2147483647 999\n", DECADAL, {"2147483647"}},
-        {"decadal lowest integer year", nullptr, "ID      -2147483648 999\n", DECADAL_THOU, {"-2147483648"}},
-        {"TRIMS values beyond 9999", nullptr, "op\ndate\n9998\n1\n2\n999\n", TRIMS, {"10000"}},
-        {"TRIMS first year at the limit of an integer", nullptr, "op\ndate\n2147483647\n1\n999\n", TRIMS,
-         {"2147483647"}},
-    };
-    for (const Case& c : cases) {
-        for (const Input input : kInputs) {
-            SCOPED_TRACE(std::string(c.what) + (input == Input::original ? " (original)" : " (verification)"));
-            auto s = used_state();
-            test::RecordingFrontend ui;
-            const std::string name = c.fixture ? test::fixture(c.fixture).string() : std::string("refused.rw");
-            if (c.fixture)
-                file_of(*s, input).open(name);
-            else
-                file_of(*s, input).open_text(c.text, name);
-            read(*s, ui, input, c.code);
-            EXPECT_FALSE(s->DATA_OK);
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_NE(ui.messages[0].find(name), std::string::npos) << ui.messages[0];
-            for (const std::string& part : c.in_message)
-                EXPECT_NE(ui.messages[0].find(part), std::string::npos) << ui.messages[0];
-            EXPECT_EQ(ui.progress, std::vector<std::string>{progress_line(input)});
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            read(c.fixture, c.text, c.code);
+            ADD_FAILURE() << "not refused";
+        } catch (const Refusal& refusal) {
+            EXPECT_EQ(refusal.what(), with_name(c.message, name_of(c.fixture)));
         }
     }
 }
 
-// Texts of random digits, signs, points, letters, blanks, line ends and Ctrl-Z:
-// every reader returns with its progress line added and at most one message, which
-// comes exactly when the run ends; a file it accepts is read to its end.
-TEST(ReaderRefusals, RandomTextsAreReadToTheirEnd)
+TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
 {
-    const std::string alphabet = "0123456789999-+.eE a\t\r\n\r\n      \x1A";
+    check_refusals({
+        {"a short line would shift every later ring", nullptr, "ID      1755 1 2\nID      1760 3 4\nID      1770 5 999\n",
+         DECADAL, "{}, line 2: the line says 1760 but 1757 is due (a value missing on line 1?)"},
+        {"a line year that is not the one due", nullptr,
+         "ID      1755 1 2 3 4 5\nID      1770 6 7 8 9 10 11 12 13 14 15\nID      1780 999\n", DECADAL,
+         "{}, line 2: the line says 1770 but 1760 is due."},
+        {"an end marker as the first value", nullptr, "ID      1760 999\n", DECADAL,
+         "{}, line 1: the series ID ends before its first width."},
+        {"a line year before the one due", nullptr, "ID      1755 1 2 3 4 5\nID      1750 6 999\n", DECADAL,
+         "{}, line 2: the line says 1750 but 1760 is due."},
+        {"text where a width must stand", nullptr, "ID      1758 1 2a 999\n", DECADAL,
+         "{}, line 1: \"2a\" stands where the width of 1759 must stand."},
+        {"text among the widths of a fixture", "decadal-values.rw", "", DECADAL,
+         "{}, line 1: \"12a\" stands where the width of 1764 must stand."},
+        {"a value after the decade's slots", nullptr, "ID      1758 1 2 3 4 5\nID      1760 999\n", DECADAL,
+         "{}, line 1: the line holds more values than the years 1758 to 1759; only the end marker 999 may follow "
+         "them."},
+        {"a value after the end marker on its line", nullptr, "ID      1758 1 999 7\n", DECADAL,
+         "{}, line 1: \"7\" follows the end marker of the series ID."},
+        {"a second end marker", "decadal-two-markers.rw", "", DECADAL,
+         "{}, line 1: \"130\" follows the end marker of the series QA17A."},
+        {"values of the same series after its end marker", nullptr, "ID      1758 1 999\nID      1760 5 999\n", DECADAL,
+         "{}, line 2: a second series ID begins; the first one began on line 1."},
+        {"a negative width in hundredths", nullptr, "ID      1758 1 -2 999\n", DECADAL,
+         "{}, line 1: the width of 1759 is -2; a negative width (some files mark a missing ring so) cannot be "
+         "compared."},
+        {"-9999 in a file of hundredths", nullptr, "ID      1759 -9999\nID      1760 999\n", DECADAL,
+         "{}, line 1: the width of 1759 is -9999; a negative width (some files mark a missing ring so) cannot be "
+         "compared."},
+        {"a negative TRIMS width", nullptr, "op\ndate\n1755\n1\n-2\n999\n", TRIMS,
+         "{}, line 5: the width of 1756 is -2; a negative width (some files mark a missing ring so) cannot be "
+         "compared."},
+        {"text where a TRIMS width must stand", "trims-12a.txt", "", TRIMS,
+         "{}, line 4: \"12a\" stands where the width of 1816 must stand."},
+        {"a TRIMS first year that is no integer", nullptr, "op\ndate\n1755.0 5\n999\n", TRIMS,
+         "{}, line 3: \"1755.0\" stands where the first year must stand."},
+        {"a TRIMS value after the end marker", nullptr, "op\ndate\n1755\n1\n999\n2\n999\n", TRIMS,
+         "{}, line 6: \"2\" follows the end marker 999 of line 5."},
+    });
+}
+
+TEST(ReaderRefusals, MissingEndMarkersAndEmptyFiles)
+{
+    check_refusals({
+        {"decadal file without end marker", "decadal-no-marker.rw", "", DECADAL,
+         "The original file \"{}\" has no end marker: 999 must follow its last value."},
+        {"thousandths without end marker", nullptr, "ID      1758 1 2\n", DECADAL_THOU,
+         "The original file \"{}\" has no end marker: -9999 must follow its last value."},
+        {"the next series begins before the end marker", nullptr, "AB1     1758 1 2\nAB2     1760 3 999\n", DECADAL,
+         "{}, line 2: the series AB1 (from line 1) has no end marker: 999 must follow its last value before the "
+         "series AB2 begins."},
+        {"the last of several series without end marker", nullptr, "AB1     1759 5 999\nAB2     1759 5\n", DECADAL,
+         "{}: the series AB2 (from line 2) has no end marker: 999 must follow its last value."},
+        {"TRIMS file without end marker", nullptr, "op\ndate\n1755\n1\n2\n", TRIMS,
+         "The original file \"{}\" has no end marker: 999 must follow its last value."},
+        {"empty decadal file", "empty.rw", "", DECADAL,
+         "The original file \"{}\" holds no series: no line of ring widths was found."},
+        {"empty thousandths file", "empty.rw", "", DECADAL_THOU,
+         "The original file \"{}\" holds no series: no line of ring widths was found."},
+        {"empty TRIMS file", "empty.rw", "", TRIMS,
+         "The original file \"{}\" holds no series: no first year follows the operator and date lines."},
+        {"words only, as DECADAL", "malformed.rw", "", DECADAL,
+         "The original file \"{}\" holds no series: no line of ring widths was found."},
+        {"words only, as TRIMS", "malformed.rw", "", TRIMS,
+         "The original file \"{}\" holds no series: no first year follows the operator and date lines."},
+        {"binary file", "binary.bin", "", DECADAL,
+         "The original file \"{}\" holds no series: no line of ring widths was found."},
+    });
+}
+
+TEST(ReaderRefusals, YearsASeriesCannotHold)
+{
+    auto beyond = [](const char* year) {
+        return "The original file \"{}\" has a value for the year " + std::string(year) +
+               ", outside the years -9999 to 9999 that a series can hold.";
+    };
+    check_refusals({
+        {"a decadal value in 10000", nullptr, "ID      9998 1 2\nID      10000 3 999\n", DECADAL,
+         beyond("10000")},
+        // The year runs into column 8 of a 6-character identifier: read whole.
+        {"a year of five digits after a short identifier", "decadal-year-10000.rw", "", DECADAL, beyond("10000")},
+        {"a decadal first year before -9999", nullptr, "ID     -10005 1 2 3 4 5 999\n", DECADAL,
+         beyond("-10005")},
+        {"a decadal year at the limit of an integer", nullptr, "ID      2147483647 5 999\n", DECADAL,
+         beyond("2147483647")},
+        {"the lowest integer year", nullptr, "ID      -2147483648 5 -9999\n", DECADAL_THOU,
+         beyond("-2147483648")},
+        {"TRIMS values beyond 9999", nullptr, "op\ndate\n9998\n1\n2\n3\n999\n", TRIMS,
+         beyond("10000")},
+        {"TRIMS first year at the limit of an integer", nullptr, "op\ndate\n2147483647\n1\n999\n", TRIMS,
+         beyond("2147483647")},
+    });
+}
+
+// A file plainly in another format than the one chosen is refused before it is
+// misread: its content says which format it is in.
+TEST(ReaderRefusals, AFileInAnotherFormatNamesTheFormatToChoose)
+{
+    check_refusals({
+        {"0.001 mm read as 0.01 mm", nullptr, "AB1     1758 1 2 -9999\n", DECADAL,
+         "The original file \"{}\" looks like DECADAL 0.001 mm (its series end with -9999), not DECADAL 0.01 mm: "
+         "choose X."},
+        {"0.01 mm read as 0.001 mm", nullptr, "AB1     1758 1 2 999\n", DECADAL_THOU,
+         "The original file \"{}\" looks like DECADAL 0.01 mm (its series end with 999), not DECADAL 0.001 mm: "
+         "choose D."},
+        {"DECADAL read as TRIMS", nullptr, "AB1     1758 1 2 999\n", TRIMS,
+         "The original file \"{}\" looks like DECADAL 0.01 mm (its series end with 999), not TRIMS: choose D."},
+        {"TRIMS read as DECADAL", nullptr, "op\ndate\n1755\n12\n13\n999\n", DECADAL,
+         "The original file \"{}\" looks like TRIMS (one width to a line after an operator line and a date line), "
+         "not DECADAL 0.01 mm: choose T."},
+    });
+}
+
+TEST(ReaderRefusals, TheVerificationFileIsNamedAsSuch)
+{
+    try {
+        read(nullptr, "", DECADAL, Input::verification, "v.rwl");
+        FAIL() << "not refused";
+    } catch (const Refusal& refusal) {
+        EXPECT_STREQ(refusal.what(), "The verification file \"v.rwl\" holds no series: no line of ring widths was found.");
+    }
+}
+
+// Texts of random digits, signs, points, letters, blanks, line ends and Ctrl-Z, and
+// sound files with one random character put in: every reader returns a file or
+// refuses it, nothing else; a file it takes holds at least one series, and each
+// series holds one finite, non-negative width for each of its years, all years a
+// series can hold.
+TEST(ReaderRefusals, RandomTextsAreTakenWholeOrRefused)
+{
+    const std::string alphabet = "0123456789999-+.eE aID\t\r\n\r\n      \x1A";
+    const std::string sound = "Site header\r\n"
+                              "AB1     1755   123   145   167   189   201\r\n"
+                              "AB1     1760   100   110   120   999\r\n"
+                              "AB2    -1007    12    13    14    15    16    17    18\r\n"
+                              "AB2    -1000    20   999\r\n";
     std::mt19937 random(2024);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 400);
-    for (int round = 0; round < 300; ++round) {
+    int taken = 0;
+    for (int round = 0; round < 600; ++round) {
         std::string text;
-        for (int k = length(random); k > 0; --k)
-            text += alphabet[pick(random)];
-        for (const char code : {TRIMS, DECADAL, DECADAL_THOU}) {
-            auto s = used_state();
-            test::RecordingFrontend ui;
-            s->RWFILE.open_text(text, "random.rw");
-            read(*s, ui, Input::original, code);
-            if (s->DATA_OK) { // a refused year stops the reading where it stands
-                ASSERT_TRUE(s->RWFILE.eof()) << testing::PrintToString(text);
-            }
-            ASSERT_EQ(ui.progress, std::vector<std::string>{progress_line(Input::original)});
-            ASSERT_EQ(ui.messages.size(), s->DATA_OK ? 0u : 1u) << testing::PrintToString(text);
-        }
-    }
-}
-
-TEST(ReaderRefusals, EmptyFileKeepsYearsAndSeries)
-{
-    for (const char code : {DECADAL, TRIMS}) {
-        auto s = used_state();
-        test::RecordingFrontend ui;
-        s->RWFILE.open(test::fixture("empty.rw").string());
-        read(*s, ui, Input::original, code);
-        EXPECT_EQ(s->LAST1, kOldLast) << code;
-        if (code == DECADAL) {
-            EXPECT_EQ(s->YEAR1, kOldFirst);
-            EXPECT_EQ(s->OPNAME1, "N/A");
+        if (round % 2 == 0) {
+            for (int k = length(random); k > 0; --k)
+                text += alphabet[pick(random)];
         } else {
-            EXPECT_EQ(s->YEAR1, 0); // the failed read of the first year
-            EXPECT_EQ(s->OPNAME1, "");
-            EXPECT_EQ(s->DATE1, "");
+            text = sound;
+            text.insert(std::uniform_int_distribution<std::size_t>(0, text.size())(random), 1, alphabet[pick(random)]);
         }
-        EXPECT_EQ(s->DATA1[0], kUntouched);
-        EXPECT_EQ(s->DATA1[1755], kUntouched);
+        for (const char code : {TRIMS, DECADAL, DECADAL_THOU}) {
+            MeasurementFile m;
+            try {
+                m = read(nullptr, text, code);
+            } catch (const Refusal& refusal) {
+                ASSERT_NE(std::string(refusal.what()).find("case.rw"), std::string::npos) << refusal.what();
+                continue;
+            }
+            ++taken;
+            ASSERT_FALSE(m.series.empty()) << testing::PrintToString(text);
+            for (const Series& s : m.series) {
+                ASSERT_EQ(static_cast<int>(s.widths.size()), s.years()) << testing::PrintToString(text);
+                ASSERT_TRUE(year_in_range(s.first_year));
+                ASSERT_TRUE(s.widths.empty() || year_in_range(s.last_year));
+                for (const double w : s.widths)
+                    ASSERT_TRUE(std::isfinite(w) && w >= 0) << testing::PrintToString(text);
+            }
+        }
+    }
+    EXPECT_GT(taken, 50);
+}
+
+TEST(GuessFormat, WhatTheContentPlainlySays)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        char format;
+    } cases[] = {
+        {"series ending with 999", "AB1     1758 1 2 999\nAB2     1750 1 999\n", DECADAL},
+        {"series ending with -9999", "AB1     1758 1 2 -9999\nAB2     1750 1 -9999\n", DECADAL_THOU},
+        {"header lines before the series", "Site Kildonan Park\nAB1     1758 1 2 -9999\n", DECADAL_THOU},
+        {"one width a line after two lines of text", "op\ndate\n1755\n123\n145\n999\n", TRIMS},
+        {"series ending with both markers", "AB1     1758 1 2 999\nAB2     1750 1 -9999\n", 0},
+        {"a series without end marker", "AB1     1758 1 2 999\nAB2     1750 1 2\n", 0},
+        {"a TRIMS file of one width", "op\ndate\n1755\n123\n999\n", TRIMS},
+        {"two lines of text and a year", "op\ndate\n1755\n", 0},
+        {"an empty text", "", 0},
+        {"words", "This is no measurement file.\n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(guess_format(c.text), c.format) << c.what;
+}
+
+MeasurementFile file_of_series(int count)
+{
+    std::string text;
+    for (int k = 1; k <= count; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "S%02d     %d 1 2 999\n", k, 1700 + 10 * k);
+        text += line;
+    }
+    return read(nullptr, text, DECADAL, Input::original, "many.rwl");
+}
+
+TEST(ChooseSeries, ByIdentifierOrTheOnlyOne)
+{
+    const MeasurementFile one = read(nullptr, "AB1     1758 1 2 999\n", DECADAL);
+    EXPECT_EQ(&choose_series(one, "", Input::original), &one.series[0]);
+    EXPECT_EQ(&choose_series(one, "AB1", Input::original), &one.series[0]);
+    const MeasurementFile three = file_of_series(3);
+    EXPECT_EQ(&choose_series(three, "S02", Input::original), &three.series[1]);
+    EXPECT_EQ(&choose_series(three, "S03", Input::verification), &three.series[2]);
+}
+
+TEST(ChooseSeries, RefusalsListTheSeriesHeld)
+{
+    const MeasurementFile three = file_of_series(3);
+    const MeasurementFile twelve = file_of_series(12);
+    const MeasurementFile trims = read(nullptr, "op\ndate\n1755\n1\n999\n", TRIMS, Input::original, "t.txt");
+    const struct {
+        const char* what;
+        const MeasurementFile& file;
+        std::string id;
+        Input input;
+        const char* message;
+    } cases[] = {
+        {"several series, none chosen", three, "", Input::original,
+         "The original file \"many.rwl\" holds 3 series; choose one: S01 (1710-1711), S02 (1720-1721), S03 "
+         "(1730-1731)."},
+        {"many series, none chosen: the first eight and how many more", twelve, "", Input::verification,
+         "The verification file \"many.rwl\" holds 12 series; choose one: S01 (1710-1711), S02 (1720-1721), S03 "
+         "(1730-1731), S04 (1740-1741), S05 (1750-1751), S06 (1760-1761), S07 (1770-1771), S08 (1780-1781), … and 4 more."},
+        {"an identifier the file does not hold", three, "S04", Input::original,
+         "The original file \"many.rwl\" holds no series \"S04\"; it holds S01 (1710-1711), S02 (1720-1721), S03 "
+         "(1730-1731)."},
+        {"identifiers are compared exactly", three, "s01", Input::original,
+         "The original file \"many.rwl\" holds no series \"s01\"; it holds S01 (1710-1711), S02 (1720-1721), S03 "
+         "(1730-1731)."},
+        {"an identifier for a TRIMS file", trims, "AB1", Input::verification,
+         "The verification file \"t.txt\" holds no series \"AB1\"; it holds one series without an identifier."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            choose_series(c.file, c.id, c.input);
+            ADD_FAILURE() << "not refused";
+        } catch (const Refusal& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), c.message);
+        }
     }
 }
 
-TEST(ReaderRefusals, StopsAtTheLastYearASeriesHolds)
+TEST(InputFileShown, TheNameAndTheSeriesWhenTheFileHoldsSeveral)
 {
-    auto s = used_state();
-    test::RecordingFrontend ui;
-    s->RWFILE.open(test::fixture("decadal-year-10000.rw").string());
-    get_decade1(*s, ui);
-    EXPECT_NEAR(s->DATA1[9990], 1.00, 1e-12);
-    EXPECT_NEAR(s->DATA1[kLastYear], 1.09, 1e-12);
-
-    // The lowest year: a first line at -9999 is stored, one year earlier is refused.
-    auto t = used_state();
-    t->RWFILE.open_text("ID      -9999 5 6 7 8 9 10 11 12 13\nID      -9990 999\n", "low.rw");
-    get_decade1(*t, ui);
-    EXPECT_TRUE(t->DATA_OK);
-    EXPECT_EQ(t->YEAR1, kFirstYear);
-    EXPECT_NEAR(t->DATA1[kFirstYear], 0.05, 1e-12);
-    EXPECT_EQ(t->LAST1, -9991);
+    const MeasurementFile one = read(nullptr, "AB1     1758 1 2 999\n", DECADAL, Input::original, "one.rw");
+    EXPECT_EQ(input_file(one, one.series[0]).shown(), "one.rw");
+    const MeasurementFile three = file_of_series(3);
+    const InputFile chosen = input_file(three, three.series[1]);
+    EXPECT_EQ(chosen.shown(), "many.rwl (series S02)");
+    EXPECT_EQ(chosen.series, "S02");
+    EXPECT_EQ(chosen.series_in_file, 3u);
+    EXPECT_EQ(chosen.format, DECADAL);
 }
 
-// A real series: one identifier's lines of a laboratory file, and a real TRIMS file.
-std::filesystem::path real_data(const std::string& name)
+// Real files of laboratories, beside the repository when they are there.
+TEST(RealFiles, ADecadalLabFileOfManySeriesWithCrLf)
 {
-    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
-}
-
-// The lines of a lab file that begin with `identifier`, line ends as they stand.
-std::string lines_starting(const std::string& all, const std::string& identifier)
-{
-    std::string series;
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t end = all.find('\n', at);
-        const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        if (line.rfind(identifier, 0) == 0)
-            series += line;
-        at = end == std::string::npos ? all.size() : end + 1;
-    }
-    return series;
-}
-
-TEST(RealFiles, OneSeriesOfADecadalLabFile)
-{
-    const auto path = real_data("co021.rwl");
+    const auto path = test::real_data("co021.rwl");
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no real data beside the repository: " << path;
-    // The first identifier, 641114 (1270 to 1963), CR LF line ends, zero-padded values.
-    const std::string series = lines_starting(test::read_bytes(path), "641114 ");
-    auto s = used_state();
-    test::RecordingFrontend ui;
-    s->RWFILE.open_text(series, "641114");
-    get_decade1(*s, ui);
-    EXPECT_TRUE(s->DATA_OK);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{});
-    EXPECT_EQ(s->YEAR1, 1270);
-    EXPECT_EQ(s->LAST1, 1963);
-    EXPECT_NEAR(s->DATA1[1270], 1.48, 1e-12);
-    EXPECT_NEAR(s->DATA1[1279], 0.65, 1e-12);
-    EXPECT_NEAR(s->DATA1[1280], 0.33, 1e-12);
-    EXPECT_NEAR(s->DATA1[1963], 0.24, 1e-12);
-    EXPECT_NEAR(s->DATA1[1964], 9.99, 1e-12);
+    TextFile file;
+    file.open(path.string());
+    const MeasurementFile m = read_measurements(file, DECADAL, Input::original);
+    EXPECT_EQ(m.header_lines, 0);
+    ASSERT_GT(m.series.size(), 1u);
+    // The first identifier, 641114 (1270 to 1963), with zero-padded values.
+    const Series& s = choose_series(m, "641114", Input::original);
+    EXPECT_EQ(&s, &m.series[0]);
+    EXPECT_EQ(s.first_year, 1270);
+    EXPECT_EQ(s.last_year, 1963);
+    EXPECT_NEAR(s[1270], 1.48, 1e-12);
+    EXPECT_NEAR(s[1279], 0.65, 1e-12);
+    EXPECT_NEAR(s[1280], 0.33, 1e-12);
+    EXPECT_NEAR(s[1963], 0.24, 1e-12);
 }
 
-TEST(RealFiles, OneSeriesInThousandthsWithLfLineEnds)
+TEST(RealFiles, ThousandthsWithADataBankHeader)
 {
-    const auto path = real_data("cana181.rwl");
+    const auto path = test::real_data("cana181.rwl");
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no real data beside the repository: " << path;
+    TextFile file;
+    file.open(path.string());
+    const MeasurementFile m = read_measurements(file, DECADAL_THOU, Input::verification);
+    EXPECT_EQ(m.header_lines, 3);
+    ASSERT_GT(m.series.size(), 1u);
     // The first identifier, k001ba: its first line starts in 1721 and holds nine values.
-    const std::string series = lines_starting(test::read_bytes(path), "k001ba ");
-    auto s = used_state();
-    test::RecordingFrontend ui;
-    s->VERFILE.open_text(series, "k001ba");
-    get_decadeX2(*s, ui);
-    EXPECT_TRUE(s->DATA_OK);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{});
-    EXPECT_EQ(s->YEAR2, 1721);
-    EXPECT_EQ(s->LAST2, 1998);
-    EXPECT_NEAR(s->DATA2[1721], 0.929, 1e-12);
-    EXPECT_NEAR(s->DATA2[1729], 0.319, 1e-12);
-    EXPECT_NEAR(s->DATA2[1730], 0.267, 1e-12);
-    EXPECT_NEAR(s->DATA2[1998], 0.471, 1e-12);
-    EXPECT_NEAR(s->DATA2[1999], -9.999, 1e-12);
-    EXPECT_EQ(s->DATA2[1720], kUntouched);
+    const Series& s = m.series[0];
+    EXPECT_EQ(s.id, "k001ba");
+    EXPECT_EQ(s.first_line, 4);
+    EXPECT_EQ(s.first_year, 1721);
+    EXPECT_EQ(s.last_year, 1998);
+    EXPECT_NEAR(s[1721], 0.929, 1e-12);
+    EXPECT_NEAR(s[1729], 0.319, 1e-12);
+    EXPECT_NEAR(s[1730], 0.267, 1e-12);
+    EXPECT_NEAR(s[1998], 0.471, 1e-12);
 }
 
 TEST(RealFiles, TrimsFileWithoutFinalLineEnd)
 {
-    const auto path = real_data("GRC04B.txt");
+    const auto path = test::real_data("GRC04B.txt");
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no real data beside the repository: " << path;
-    auto s = used_state();
-    test::RecordingFrontend ui;
-    s->VERFILE.open(path.string());
-    get_trims2(*s, ui);
-    EXPECT_TRUE(s->DATA_OK);
-    EXPECT_EQ(s->OPNAME2, "ds");
-    EXPECT_EQ(s->DATE2, "09/10/91");
-    EXPECT_EQ(s->YEAR2, 1816);
-    EXPECT_EQ(s->LAST2, 1875); // 60 widths
-    EXPECT_NEAR(s->DATA2[1816], 1.69, 1e-12);
-    EXPECT_NEAR(s->DATA2[1817], 0.96, 1e-12);
-    EXPECT_NEAR(s->DATA2[1876], 9.99, 1e-12);
-    EXPECT_EQ(s->DATA2[1877], kUntouched);
+    TextFile file;
+    file.open(path.string());
+    const MeasurementFile m = read_measurements(file, TRIMS, Input::verification);
+    ASSERT_EQ(m.series.size(), 1u);
+    const Series& s = m.series[0];
+    EXPECT_EQ(s.operator_name, "ds");
+    EXPECT_EQ(s.date, "09/10/91");
+    EXPECT_EQ(s.first_year, 1816);
+    EXPECT_EQ(s.last_year, 1875); // 60 widths
+    EXPECT_NEAR(s[1816], 1.69, 1e-12);
+    EXPECT_NEAR(s[1817], 0.96, 1e-12);
 }
 
 } // namespace

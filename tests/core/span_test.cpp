@@ -1,11 +1,13 @@
-// Tests of core/span: the common span, the room check and the difference sums.
-#include "core/span.h"
+// Tests of the common span, the room check of a run and the difference sums.
+#include "core/comparison.h"
+#include "core/run.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,19 @@ namespace {
 
 // The free-space answer the tests give; a query must be a plain function.
 std::int64_t g_free_space = 0;
-std::int64_t scripted_free_space() { return g_free_space; }
+int g_free_space_asked = 0;
+std::int64_t scripted_free_space()
+{
+    ++g_free_space_asked;
+    return g_free_space;
+}
 constexpr std::int64_t kPlenty = std::int64_t{1} << 40;
 
-std::int64_t plenty() { return kPlenty; }
-
-std::unique_ptr<RunState> years(int year1, int last1, int year2, int last2)
+// A series of `first` to `last` (last < first: a series that holds no year).
+Series years(int first, int last)
 {
-    auto s = test::started_state();
-    s->YEAR1 = year1;
-    s->LAST1 = last1;
-    s->YEAR2 = year2;
-    s->LAST2 = last2;
+    Series s = test::series(first, std::vector<double>(last >= first ? static_cast<std::size_t>(last - first + 1) : 0, 1.0));
+    s.last_year = last;
     return s;
 }
 
@@ -33,38 +36,28 @@ TEST(CommonSpan, LaterFirstYearToEarlierLastYear)
 {
     struct Case {
         int year1, last1, year2, last2;
-        int first, last, count, needed;
+        int first, last, count;
     };
     const Case cases[] = {
-        {1750, 1850, 1800, 1900, 1800, 1850, 51, 5000},
-        {1800, 1900, 1750, 1850, 1800, 1850, 51, 5000},
-        {1700, 1800, 1800, 1900, 1800, 1800, 1, 0},     // one common year
-        {1700, 1900, 1750, 1758, 1750, 1758, 9, 0},     // 9 years need nothing
-        {1700, 1900, 1750, 1759, 1750, 1759, 10, 1000}, // 10 years need 1000 bytes
-        {1700, 1900, 1750, 1768, 1750, 1768, 19, 1000},
-        {1700, 1900, 1750, 1769, 1750, 1769, 20, 2000},
-        {-500, 10, -20, 300, -20, 10, 31, 3000},        // across year 0
-        {-999, 1000, -999, 1000, -999, 1000, 2000, 200000},
-        {kFirstYear, kLastYear, kFirstYear, kLastYear, kFirstYear, kLastYear, 19999, 1999000},
+        {1750, 1850, 1800, 1900, 1800, 1850, 51},
+        {1800, 1900, 1750, 1850, 1800, 1850, 51},
+        {1700, 1800, 1800, 1900, 1800, 1800, 1}, // one common year
+        {1700, 1900, 1750, 1758, 1750, 1758, 9},
+        {-500, 10, -20, 300, -20, 10, 31},       // across year 0
+        {kFirstYear, kLastYear, kFirstYear, kLastYear, kFirstYear, kLastYear, 19999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year1 << "-" << c.last1 << " / " << c.year2 << "-" << c.last2);
-        auto s = years(c.year1, c.last1, c.year2, c.last2);
-        test::RecordingFrontend ui;
-        find_common_span(*s, ui, plenty);
-        EXPECT_TRUE(s->DATA_OK);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{});
-        EXPECT_EQ(s->FIRSTYR, c.first);
-        EXPECT_EQ(s->LASTYR, c.last);
-        EXPECT_EQ(s->DATAOBS, c.count);
-        EXPECT_EQ(s->NEEDED_SPACE, c.needed);
-        EXPECT_EQ(ui.progress, std::vector<std::string>{}); // the stage adds no line of its own
+        const std::optional<Span> span = common_span(years(c.year1, c.last1), years(c.year2, c.last2));
+        ASSERT_TRUE(span.has_value());
+        EXPECT_EQ(span->FIRSTYR, c.first);
+        EXPECT_EQ(span->LASTYR, c.last);
+        EXPECT_EQ(span->DATAOBS(), c.count);
     }
 }
 
-// No common year, and spans whose first year is later than their last (a series
-// whose end marker is its first value, or one that ends before it begins).
-TEST(CommonSpan, RefusedWithoutACommonYear)
+// No common year, and series that hold no year (an end marker as the first value).
+TEST(CommonSpan, NoneWithoutACommonYear)
 {
     struct Case {
         const char* what;
@@ -76,25 +69,32 @@ TEST(CommonSpan, RefusedWithoutACommonYear)
         {"far apart", -500, -400, 1900, 2000},
         {"end marker as the original's first value", 1800, 1799, 1700, 1900},
         {"end marker as the verification's first value", 1700, 1900, 1800, 1799},
-        {"original ends before it begins", 1850, 1820, 1800, 1900},
-        {"both end before they begin", 1850, 1820, 1860, 1830},
+        {"both hold no year", 1850, 1849, 1850, 1849},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto s = years(c.year1, c.last1, c.year2, c.last2);
-        s->DATAOBS = 77; // an earlier run's figures stay, unread
-        s->NEEDED_SPACE = 7000;
-        test::RecordingFrontend ui;
-        g_free_space = -1; // would warn, but the stage ends before it asks
-        find_common_span(*s, ui, scripted_free_space);
-        EXPECT_FALSE(s->DATA_OK);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"No overlap between the two files."});
-        EXPECT_EQ(s->DATAOBS, 77);
-        EXPECT_EQ(s->NEEDED_SPACE, 7000);
-    }
+    for (const Case& c : cases)
+        EXPECT_FALSE(common_span(years(c.year1, c.last1), years(c.year2, c.last2)).has_value()) << c.what;
 }
 
-TEST(CommonSpan, RoomMessageWhenTheEstimateReachesTheFreeSpace)
+// A decadal text (0.01 mm) of `count` widths of 1.00 mm from `first` on.
+std::string decadal(int first, int count)
+{
+    std::string text;
+    int year = first;
+    int k = 0;
+    while (k <= count) {
+        char head[32];
+        std::snprintf(head, sizeof head, "ROOM    %4d", year);
+        text += head;
+        for (int slot = ((year % 10) + 10) % 10; slot < 10 && k <= count; ++slot, ++k, ++year)
+            text += k == count ? " 999" : " 100";
+        text += "\n";
+    }
+    return text;
+}
+
+// The run estimates 1000 bytes for every whole ten years of the span, and warns when
+// that is at least the free space or the free space cannot be found; it goes on either way.
+TEST(RoomCheck, MessageWhenTheEstimateReachesTheFreeSpace)
 {
     struct Case {
         int span_years;
@@ -104,8 +104,11 @@ TEST(CommonSpan, RoomMessageWhenTheEstimateReachesTheFreeSpace)
     const Case cases[] = {
         {9, -1, true},        // cannot be found: always the message
         {9, 0, true},         // no free byte: even 0 bytes do not fit
-        {9, 1, false},
-        {51, 5000, true},     // equal is not enough
+        {9, 1, false},        // 9 years need nothing
+        {10, 1000, true},     // 10 years need 1000 bytes; equal is not enough
+        {10, 1001, false},
+        {19, 1001, false},    // still 1000 bytes
+        {51, 5000, true},
         {51, 5001, false},
         {51, kPlenty, false},
         {2000, -1, true},
@@ -114,30 +117,45 @@ TEST(CommonSpan, RoomMessageWhenTheEstimateReachesTheFreeSpace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.span_years << " years, free " << c.free);
-        auto s = years(1800, 1800 + c.span_years - 1, 1800, 1800 + c.span_years - 1);
+        auto f = test::started_files();
+        f->RWFILE.open_text(decadal(1800, c.span_years), "a.rw");
+        f->VERFILE.open_text(decadal(1800, c.span_years + 5), "b.rw");
         test::RecordingFrontend ui;
         g_free_space = c.free;
-        find_common_span(*s, ui, scripted_free_space);
-        EXPECT_TRUE(s->DATA_OK); // the run goes on either way
+        const auto result = read_files(*f, ui, scripted_free_space);
+        ASSERT_TRUE(result.has_value()); // the run goes on either way
+        EXPECT_EQ(result->comparison.DATAOBS, c.span_years);
         EXPECT_EQ(ui.messages, c.warned ? std::vector<std::string>{"Not enough room for output file."}
                                         : std::vector<std::string>{});
     }
 }
 
-TEST(CommonSpan, FreeSpaceOfTheWorkingDirectoryIsFound)
+TEST(RoomCheck, NotAskedWhenThereIsNoCommonYear)
+{
+    auto f = test::started_files();
+    f->RWFILE.open_text(decadal(1700, 20), "a.rw");
+    f->VERFILE.open_text(decadal(1800, 20), "b.rw");
+    test::RecordingFrontend ui;
+    g_free_space = -1;
+    g_free_space_asked = 0;
+    EXPECT_FALSE(read_files(*f, ui, scripted_free_space).has_value());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"No overlap between the two files."});
+    EXPECT_EQ(g_free_space_asked, 0);
+}
+
+TEST(RoomCheck, FreeSpaceOfTheWorkingDirectoryIsFound)
 {
     test::ScratchDirectory dir;
     EXPECT_GT(working_directory_free_space(), 0);
 }
 
-struct SumsCase {
-    const char* what;
-    std::vector<double> original, verification;
-    double diffsum, diffsq, diffav, avdifsq;
-};
-
 TEST(DifferenceSums, SumsAndAveragesOverTheSpan)
 {
+    struct SumsCase {
+        const char* what;
+        std::vector<double> original, verification;
+        double diffsum, diffsq, diffav, avdifsq;
+    };
     const SumsCase cases[] = {
         {"identical series", {1.2, 0.8, 1.5}, {1.2, 0.8, 1.5}, 0.0, 0.0, 0.0, 0.0},
         {"differences of opposite sign do not cancel", {1.00, 2.00}, {1.50, 1.50}, 1.00, 0.50, 0.50, 0.25},
@@ -147,26 +165,24 @@ TEST(DifferenceSums, SumsAndAveragesOverTheSpan)
     };
     for (const SumsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = test::started_state();
-        const int first = 1800;
-        for (std::size_t k = 0; k < c.original.size(); ++k) {
-            s->DATA1[first + static_cast<int>(k)] = c.original[k];
-            s->DATA2[first + static_cast<int>(k)] = c.verification[k];
-        }
-        // Entries outside the span (an end marker, an earlier run) are not summed.
-        s->DATA1[first - 1] = s->DATA1[first + static_cast<int>(c.original.size())] = 9.99;
-        s->FIRSTYR = first;
-        s->LASTYR = first + static_cast<int>(c.original.size()) - 1;
-        s->DATAOBS = static_cast<int>(c.original.size());
-        s->DIFFSUM = s->DIFFSQ = s->DIFFAV = s->AVDIFSQ = 100.0; // an earlier run
-        test::RecordingFrontend ui;
-        remeter_file(*s, ui);
-        EXPECT_EQ(ui.progress, std::vector<std::string>{"Remetering file. . . ."});
-        EXPECT_NEAR(s->DIFFSUM, c.diffsum, 1e-12);
-        EXPECT_NEAR(s->DIFFSQ, c.diffsq, 1e-12);
-        EXPECT_NEAR(s->DIFFAV, c.diffav, 1e-12);
-        EXPECT_NEAR(s->AVDIFSQ, c.avdifsq, 1e-12);
-        EXPECT_EQ(s->DATA1[first], c.original[0]); // the sums change no width
+        // The original reaches a year beyond the span on each side: those years are not summed.
+        std::vector<double> original = c.original;
+        original.insert(original.begin(), 50.0);
+        original.push_back(9.99);
+        Comparison s = compare(test::series(1799, original), test::series(1800, c.verification));
+        EXPECT_EQ(s.FIRSTYR, 1800);
+        EXPECT_EQ(s.DATAOBS, static_cast<int>(c.verification.size()));
+        EXPECT_NEAR(s.DIFFSUM, c.diffsum, 1e-12);
+        EXPECT_NEAR(s.DIFFSQ, c.diffsq, 1e-12);
+        EXPECT_NEAR(s.DIFFAV, c.diffav, 1e-12);
+        EXPECT_NEAR(s.AVDIFSQ, c.avdifsq, 1e-12);
+        EXPECT_EQ(s.original[1800], c.original[0]); // the sums change no width
+
+        // remeter_file alone starts its sums afresh.
+        s.DIFFSUM = s.DIFFSQ = s.DIFFAV = s.AVDIFSQ = 100.0;
+        remeter_file(s);
+        EXPECT_NEAR(s.DIFFSUM, c.diffsum, 1e-12);
+        EXPECT_NEAR(s.AVDIFSQ, c.avdifsq, 1e-12);
     }
 }
 

@@ -7,7 +7,7 @@
 // the tolerance 5e-5 is half a unit of the last decimal.
 #include "core/statistics.h"
 
-#include "core/span.h"
+#include "core/comparison.h"
 
 #include "tests/support/test_support.h"
 
@@ -23,31 +23,16 @@ namespace {
 
 constexpr double k4 = 5e-5; // four decimals
 
-// A run state whose common span starts at `first` and holds the given widths.
-std::unique_ptr<RunState> span_state(const std::vector<double>& original, const std::vector<double>& verification,
-                                     int first = 1900)
+// The comparison of two series in memory that both start at `first`.
+std::unique_ptr<Comparison> span_state(const std::vector<double>& original, const std::vector<double>& verification,
+                                       int first = 1900)
 {
-    auto s = test::started_state();
-    for (std::size_t k = 0; k < original.size(); ++k) {
-        s->DATA1[first + static_cast<int>(k)] = original[k];
-        s->DATA2[first + static_cast<int>(k)] = verification[k];
-    }
-    s->FIRSTYR = first;
-    s->LASTYR = first + static_cast<int>(original.size()) - 1;
-    s->DATAOBS = static_cast<int>(original.size());
-    return s;
+    return std::make_unique<Comparison>(compare(test::series(first, original), test::series(first, verification)));
 }
 
 TEST(Crunch, FiveYearSeries)
 {
-    auto s = test::started_state();
-    const double widths[] = {1.0, 1.5, 0.8, 2.0, 1.2};
-    for (int k = 0; k < 5; ++k)
-        s->DATA1[1900 + k] = s->DATA2[1900 + k] = widths[k];
-    s->FIRSTYR = 1900;
-    s->LASTYR = 1904;
-    s->DATAOBS = 5;
-    CRUNCH(*s);
+    auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2}, {1.0, 1.5, 0.8, 2.0, 1.2});
     EXPECT_NEAR(s->MEAN1, 1.3, 1e-12);
     EXPECT_NEAR(s->MED1, 1.2, 1e-12);
     EXPECT_NEAR(s->VAR1, 0.22, 1e-12);
@@ -62,7 +47,6 @@ TEST(Crunch, FiveYearSeries)
 TEST(Crunch, VerificationFiguresMatchTheOriginalsForTheSameSeries)
 {
     auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2}, {1.0, 1.5, 0.8, 2.0, 1.2});
-    CRUNCH(*s);
     EXPECT_EQ(s->MEAN2, s->MEAN1);
     EXPECT_EQ(s->MED2, s->MED1);
     EXPECT_EQ(s->VAR2, s->VAR1);
@@ -77,7 +61,6 @@ TEST(Crunch, VerificationFiguresMatchTheOriginalsForTheSameSeries)
 TEST(Crunch, EvenCountMedianIsTheMeanOfTheTwoMiddleValues)
 {
     auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2, 1.7}, {2.0, 1.0, 3.0, 4.0, 6.0, 5.0});
-    CRUNCH(*s);
     EXPECT_NEAR(s->MED1, 1.35, 1e-12);
     EXPECT_NEAR(s->MED2, 3.5, 1e-12);
 }
@@ -85,25 +68,33 @@ TEST(Crunch, EvenCountMedianIsTheMeanOfTheTwoMiddleValues)
 TEST(Crunch, ZeroWidthsCountAsTheSubstituteInEveryFigureOfTheSeries)
 {
     auto s = span_state({0.0, 1.0, 2.0, 4.0}, {1.0, 1.0, 2.0, 0.0});
-    CRUNCH(*s);
     EXPECT_NEAR(s->MEAN1, 1.750025, 1e-12);
     EXPECT_NEAR(s->MED1, 1.5, 1e-12);
     EXPECT_NEAR(s->SENSE1, 1.110978, 5e-7); // six decimals
-    // The work array is left with the verification widths of the span, ascending,
-    // the zero as the substitute; the series themselves keep their zero.
-    ASSERT_GE(s->DATA3.size(), 5u);
-    EXPECT_EQ(s->DATA3[1], kZeroWidth);
-    EXPECT_EQ(s->DATA3[2], 1.0);
-    EXPECT_EQ(s->DATA3[3], 1.0);
-    EXPECT_EQ(s->DATA3[4], 2.0);
-    EXPECT_EQ(s->DATA1[1900], 0.0);
-    EXPECT_EQ(s->DATA2[1903], 0.0);
+    EXPECT_NEAR(s->MEAN2, (1.0 + 1.0 + 2.0 + kZeroWidth) / 4, 1e-12);
+    EXPECT_NEAR(s->MED2, 1.0, 1e-12);
+    // The series themselves keep their zero.
+    EXPECT_EQ(s->original[1900], 0.0);
+    EXPECT_EQ(s->verification[1903], 0.0);
+}
+
+// SENSE replaces the zeros of the work array by the substitute before any other
+// figure is taken from it; position 0 is no part of the array.
+TEST(WorkArray, SenseSubstitutesZerosAndSortOrders)
+{
+    WorkArray a = {-7.0, 1.0, 0.0, 2.0, 0.0};
+    const double sum = SENSE(a, 4);
+    EXPECT_EQ(a, (WorkArray{-7.0, 1.0, kZeroWidth, 2.0, kZeroWidth}));
+    auto change = [](double x, double y) { return std::fabs(2 * (y - x) / (y + x)); };
+    EXPECT_NEAR(sum, change(1.0, kZeroWidth) + change(kZeroWidth, 2.0) + change(2.0, kZeroWidth), 1e-12);
+    EXPECT_NEAR(MEAN(a, 4), 3.0 + 2 * kZeroWidth, 1e-12);
+    SORT_DATA(a, 4);
+    EXPECT_EQ(a, (WorkArray{-7.0, kZeroWidth, kZeroWidth, 1.0, 2.0}));
 }
 
 TEST(Crunch, AlternatingWidthsHaveNegativeAutocorrelation)
 {
     auto s = span_state({1.2, 0.8, 1.5, 1.1, 0.9, 1.4}, {1.0, 1.1, 1.2, 1.3, 1.4, 1.5});
-    CRUNCH(*s);
     EXPECT_NEAR(s->R1, -0.6286, k4);
     EXPECT_GT(s->R2, 0.99); // a steady rise: consecutive years move together
 }
@@ -126,10 +117,11 @@ TEST(Crunch, EachSeriesFiguresDependOnlyOnThatSeries)
 
 TEST(Crunch, OnlyTheCommonSpanIsRead)
 {
-    auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2}, {1.0, 1.5, 0.8, 2.0, 1.2});
-    s->DATA1[1899] = s->DATA2[1899] = 500.0;
-    s->DATA1[1905] = s->DATA2[1905] = 9.99; // an end marker after the span
-    CRUNCH(*s);
+    // The original reaches a year beyond the verification on each side.
+    auto s = std::make_unique<Comparison>(compare(test::series(1899, {500.0, 1.0, 1.5, 0.8, 2.0, 1.2, 9.99}),
+                                                  test::series(1900, {1.0, 1.5, 0.8, 2.0, 1.2})));
+    EXPECT_EQ(s->FIRSTYR, 1900);
+    EXPECT_EQ(s->LASTYR, 1904);
     EXPECT_NEAR(s->MEAN1, 1.3, 1e-12);
     EXPECT_NEAR(s->R1, -0.7200, k4);
     EXPECT_EQ(s->SLOPE, 1.0);
@@ -140,22 +132,19 @@ TEST(SortData, ShellSortOrdersAnyCount)
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> value(-5, 5); // many equal values
     for (int n = 1; n <= 40; ++n) {
-        auto s = test::started_state();
-        s->DATAOBS = n;
-        s->DATA3.assign(static_cast<std::size_t>(n) + 1, 0.0);
-        s->DATA3[0] = -1e9; // position 0 is no part of the array
+        WorkArray a(static_cast<std::size_t>(n) + 1, 0.0);
+        a[0] = -1e9; // position 0 is no part of the array
         for (int k = 1; k <= n; ++k)
-            s->DATA3[k] = value(random) * 0.5;
-        std::vector<double> expected(s->DATA3.begin() + 1, s->DATA3.end());
+            a[k] = value(random) * 0.5;
+        std::vector<double> expected(a.begin() + 1, a.end());
         std::sort(expected.begin(), expected.end());
-        SORT_DATA(*s);
-        EXPECT_EQ(std::vector<double>(s->DATA3.begin() + 1, s->DATA3.end()), expected) << "n " << n;
-        EXPECT_EQ(s->DATA3[0], -1e9);
+        SORT_DATA(a, n);
+        EXPECT_EQ(std::vector<double>(a.begin() + 1, a.end()), expected) << "n " << n;
+        EXPECT_EQ(a[0], -1e9);
     }
 }
 
-// The work array grows with the span: spans longer than 1500 years are computed like
-// any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year 0, so each
+// Spans longer than 1500 years are computed like any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year 0, so each
 // figure is known exactly: mean 1.5, variance 500/1999, third moment 0, kurtosis
 // 125 * 1999 / 250000, sensitivity 2/3, autocorrelation -1.
 TEST(Crunch, TwoThousandYearSpan)
@@ -166,7 +155,6 @@ TEST(Crunch, TwoThousandYearSpan)
         verification.push_back(original.back() + 0.25);
     }
     auto s = span_state(original, verification, -999);
-    CRUNCH(*s);
     EXPECT_EQ(s->LASTYR, 1000);
     EXPECT_NEAR(s->MEAN1, 1.5, 1e-12);
     EXPECT_NEAR(s->MED1, 1.5, 1e-12);
@@ -178,15 +166,12 @@ TEST(Crunch, TwoThousandYearSpan)
     EXPECT_NEAR(s->SLOPE, 1.0, 1e-9);
     EXPECT_NEAR(s->INT, -0.25, 1e-9);
     EXPECT_NEAR(s->R, 1.0, 1e-9);
-    ASSERT_GE(s->DATA3.size(), 2001u);
-    EXPECT_EQ(s->DATA3[1000], 1.25);
-    EXPECT_EQ(s->DATA3[1001], 2.25);
+    EXPECT_NEAR(s->MED2, 1.75, 1e-12);
 }
 
 TEST(Regression, FiveYearExample)
 {
     auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10}, {1.05, 1.15, 0.95, 1.40, 1.10});
-    CRUNCH(*s);
     EXPECT_NEAR(s->SLOPE, 1.3628, k4);
     EXPECT_NEAR(s->INT, -0.4000, k4);
     EXPECT_NEAR(s->R, 0.9950, k4);
@@ -198,7 +183,6 @@ TEST(Regression, FiveYearExample)
 TEST(Regression, IdenticalSeriesFitExactly)
 {
     auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10, 0.37, 2.41}, {1.00, 1.20, 0.90, 1.50, 1.10, 0.37, 2.41});
-    CRUNCH(*s);
     EXPECT_EQ(s->SLOPE, 1.0);
     EXPECT_EQ(s->INT, 0.0);
     EXPECT_EQ(s->ROOTMSE, 0.0);
@@ -211,7 +195,6 @@ TEST(Regression, ExchangingTheFilesKeepsTheCorrelation)
     const std::vector<double> b = {1.05, 1.15, 0.95, 1.40, 1.10};
     auto s = span_state(a, b);
     auto t = span_state(b, a);
-    CRUNCH(*s);
     CRUNCH(*t);
     EXPECT_NEAR(s->R, t->R, 1e-12);
     EXPECT_GT(std::fabs(s->SLOPE - t->SLOPE), 0.5);
@@ -223,7 +206,6 @@ TEST(Regression, ExchangingTheFilesKeepsTheCorrelation)
 TEST(Regression, ZeroWidthsEnterTheFitAsZero)
 {
     auto s = span_state({0.0, 1.0, 2.0, 3.0}, {1.0, 2.0, 3.0, 4.0});
-    CRUNCH(*s);
     EXPECT_NEAR(s->SLOPE, 1.0, 1e-12);
     EXPECT_NEAR(s->INT, -1.0, 1e-12);
     EXPECT_NEAR(s->ROOTMSE, 0.0, 1e-12);
@@ -236,7 +218,6 @@ TEST(Regression, ZeroWidthsEnterTheFitAsZero)
 TEST(DegenerateSpans, OneYear)
 {
     auto s = span_state({1.2}, {1.1});
-    CRUNCH(*s);
     EXPECT_EQ(s->MEAN1, 1.2);
     EXPECT_EQ(s->MED1, 1.2);
     EXPECT_EQ(s->MEAN2, 1.1);
@@ -248,7 +229,6 @@ TEST(DegenerateSpans, OneYear)
 TEST(DegenerateSpans, TwoYears)
 {
     auto s = span_state({1.0, 2.0}, {1.5, 1.0});
-    CRUNCH(*s);
     EXPECT_NEAR(s->VAR1, 0.5, 1e-12);
     EXPECT_NEAR(s->SENSE1, 2.0 / 3.0, 1e-12);
     EXPECT_NEAR(s->MED1, 1.5, 1e-12);
@@ -268,8 +248,7 @@ TEST(DegenerateSpans, ConstantOriginalSeries)
     for (const double width : {1.5, 0.1, 1.1, 0.37}) {
         SCOPED_TRACE(width);
         auto s = span_state(std::vector<double>(7, width), {1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9});
-        CRUNCH(*s);
-        EXPECT_EQ(s->VAR1, 0.0);
+            EXPECT_EQ(s->VAR1, 0.0);
         EXPECT_EQ(s->SENSE1, 0.0);
         EXPECT_NEAR(s->MEAN1, width, 1e-12);
         EXPECT_EQ(s->MED1, width);
@@ -293,8 +272,7 @@ TEST(DegenerateSpans, ConstantVerificationSeries)
     for (const double width : {1.5, 0.1, 1.1}) {
         SCOPED_TRACE(width);
         auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9}, std::vector<double>(7, width));
-        CRUNCH(*s);
-        EXPECT_EQ(s->VAR2, 0.0);
+            EXPECT_EQ(s->VAR2, 0.0);
         for (double v : {s->SKEW2, s->KURT2, s->GAMMA2, s->R2})
             EXPECT_TRUE(std::isnan(v)) << v;
         for (double v : {s->SLOPE, s->INT, s->R})
@@ -312,7 +290,6 @@ TEST(DegenerateSpans, ConstantVerificationSeries)
 TEST(DegenerateSpans, ConstantOnlyAfterTheZeroWidthSubstitute)
 {
     auto s = span_state({0.0, kZeroWidth, 0.0, kZeroWidth, 0.0}, {1.0, 1.5, 0.8, 2.0, 1.2});
-    CRUNCH(*s);
     EXPECT_EQ(s->VAR1, 0.0);
     EXPECT_NEAR(s->MEAN1, kZeroWidth, 1e-15);
     EXPECT_TRUE(std::isnan(s->SKEW1));
@@ -323,7 +300,6 @@ TEST(DegenerateSpans, ConstantOnlyAfterTheZeroWidthSubstitute)
 TEST(DegenerateSpans, AllWidthsZero)
 {
     auto s = span_state(std::vector<double>(6, 0.0), std::vector<double>(6, 0.0));
-    CRUNCH(*s);
     EXPECT_NEAR(s->MEAN1, kZeroWidth, 1e-15);
     EXPECT_EQ(s->VAR1, 0.0);
     EXPECT_EQ(s->SENSE1, 0.0);
@@ -352,12 +328,6 @@ TEST(AcceptTest, LevelsAreStrictUpperBounds)
         EXPECT_EQ(v.hardwoods_accept, c.hardwoods) << c.avdifsq;
         EXPECT_EQ(v.conifers_accept, c.conifers) << c.avdifsq;
     }
-    EXPECT_STREQ(verdict_line({false, false}),
-                 "      Confidence level: 0.05 REJECT   Confidence level: 0.01 REJECT");
-    EXPECT_STREQ(verdict_line({true, false}),
-                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT");
-    EXPECT_STREQ(verdict_line({true, true}),
-                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT");
 }
 
 TEST(OutlierTest, PredictionResidualAndMark)
@@ -376,21 +346,35 @@ TEST(OutlierTest, PredictionResidualAndMark)
         {"large standardized residual, small difference", 1.1, 1.0, 2.0, 0.0, 0.1, 1.0, 2.0, -0.9, -9.0, ' '},
         {"small standardized residual, large difference", 3.0, 1.0, 1.0, 0.0, 100.0, 0.1, 1.0, 2.0, 0.02, '*'},
         {"a perfect fit divides by 1", 1.5, 1.0, 1.0, 0.25, 0.0, 1.0, 1.25, 0.25, 0.25, ' '},
-        {"identical widths: zero is at least 2.5 times zero", 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, '*'},
+        // Zero is at least 2.5 times zero, but equal widths are nothing to inspect.
+        {"identical widths are never marked", 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, ' '},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = span_state({c.original}, {c.verification});
-        s->SLOPE = c.slope;
-        s->INT = c.intercept;
-        s->ROOTMSE = c.rootmse;
-        s->DIFFAV = c.diffav;
-        EXPECT_EQ(OUTLIER_TEST(*s, 1900), c.mark);
-        EXPECT_NEAR(s->PREDICTY, c.predicted, 1e-12);
-        EXPECT_NEAR(s->RESID, c.residual, 1e-12);
-        EXPECT_NEAR(s->STUDENT_RESID, c.standardized, 1e-12);
-        EXPECT_EQ(s->ROOTMSE, c.rootmse); // the substitute divisor does not change it
+        Comparison s;
+        s.original = test::series(1900, {c.original});
+        s.verification = test::series(1900, {c.verification});
+        s.FIRSTYR = s.LASTYR = 1900;
+        s.DATAOBS = 1;
+        s.SLOPE = c.slope;
+        s.INT = c.intercept;
+        s.ROOTMSE = c.rootmse;
+        s.DIFFAV = c.diffav;
+        const OutlierRow row = OUTLIER_TEST(s, 1900);
+        EXPECT_EQ(row.mark, c.mark);
+        EXPECT_NEAR(row.PREDICTY, c.predicted, 1e-12);
+        EXPECT_NEAR(row.RESID, c.residual, 1e-12);
+        EXPECT_NEAR(row.STUDENT_RESID, c.standardized, 1e-12);
+        EXPECT_EQ(s.ROOTMSE, c.rootmse); // the substitute divisor does not change it
     }
+}
+
+std::string marks_of(const Comparison& s)
+{
+    std::string marks;
+    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year)
+        marks += OUTLIER_TEST(s, year).mark;
+    return marks;
 }
 
 // Differences 2.5, 0.5, 0.5, 0.5 and 1.0 (all exact in binary) average 1.0, so the
@@ -398,47 +382,63 @@ TEST(OutlierTest, PredictionResidualAndMark)
 TEST(OutlierTest, BoundaryReachedThroughTheDifferenceSums)
 {
     auto s = span_state({3.5, 2.5, 0.5, 2.5, 2.0}, {1.0, 2.0, 1.0, 2.0, 1.0});
-    test::RecordingFrontend ui;
-    CRUNCH(*s);
-    remeter_file(*s, ui);
     ASSERT_EQ(s->DIFFAV, 1.0);
-    std::string marks;
-    for (int year = s->FIRSTYR; year <= s->LASTYR; ++year)
-        marks += OUTLIER_TEST(*s, year);
-    EXPECT_EQ(marks, "*    ");
+    EXPECT_EQ(marks_of(*s), "*    ");
 }
 
-// Identical series: no difference at all, so every year is marked (0 is at least
-// 2.5 times 0), both verdicts accept, and the perfect fit divides residuals by 1.
-TEST(OutlierTest, IdenticalSeriesMarkEveryYearAndAccept)
+// Identical series: no difference at all, so no year is marked, both verdicts accept,
+// and the perfect fit divides residuals by 1.
+TEST(OutlierTest, IdenticalSeriesMarkNoYearAndAccept)
 {
     auto s = span_state({1.00, 1.20, 0.90, 1.50, 1.10}, {1.00, 1.20, 0.90, 1.50, 1.10});
-    test::RecordingFrontend ui;
-    CRUNCH(*s);
-    remeter_file(*s, ui);
     EXPECT_EQ(s->DIFFAV, 0.0);
     EXPECT_EQ(s->AVDIFSQ, 0.0);
     EXPECT_EQ(s->ROOTMSE, 0.0);
-    EXPECT_STREQ(verdict_line(ACCEPT_TEST(s->AVDIFSQ)),
-                 "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT");
+    EXPECT_TRUE(s->verdict().hardwoods_accept);
+    EXPECT_TRUE(s->verdict().conifers_accept);
     EXPECT_EQ(regression_coefficient_of_variation(s->ROOTMSE, s->MEAN1), 0.0);
+    EXPECT_EQ(marks_of(*s), "     ");
     for (int year = s->FIRSTYR; year <= s->LASTYR; ++year) {
-        EXPECT_EQ(OUTLIER_TEST(*s, year), '*') << year;
-        EXPECT_EQ(s->RESID, 0.0);
-        EXPECT_EQ(s->STUDENT_RESID, s->RESID);
+        const OutlierRow row = OUTLIER_TEST(*s, year);
+        EXPECT_EQ(row.RESID, 0.0) << year;
+        EXPECT_EQ(row.STUDENT_RESID, row.RESID);
     }
+}
+
+// Equal widths in some years, a difference in one: only that one can be marked, and
+// the equal years stay unmarked even when the average difference is tiny.
+TEST(OutlierTest, EqualYearsAmongDifferentOnesAreNotMarked)
+{
+    auto s = span_state({1.0, 1.2, 0.9, 1.5, 1.1, 1.3}, {1.0, 1.2, 0.9, 1.5, 1.1, 1.4});
+    EXPECT_EQ(marks_of(*s), "     *");
 }
 
 TEST(OutlierTest, UndefinedFitGivesUndefinedResidualsButStillMarks)
 {
     auto s = span_state({1.0, 1.5, 4.0}, {1.0, 1.0, 1.0});
-    test::RecordingFrontend ui;
-    CRUNCH(*s);
-    remeter_file(*s, ui);
-    EXPECT_EQ(OUTLIER_TEST(*s, 1902), '*'); // 3.0 >= 2.5 * (3.5 / 3)
-    EXPECT_TRUE(std::isnan(s->PREDICTY));
-    EXPECT_TRUE(std::isnan(s->STUDENT_RESID));
-    EXPECT_EQ(OUTLIER_TEST(*s, 1901), ' ');
+    const OutlierRow last = OUTLIER_TEST(*s, 1902);
+    EXPECT_EQ(last.mark, '*'); // 3.0 >= 2.5 * (3.5 / 3)
+    EXPECT_TRUE(std::isnan(last.PREDICTY));
+    EXPECT_TRUE(std::isnan(last.STUDENT_RESID));
+    EXPECT_EQ(OUTLIER_TEST(*s, 1901).mark, ' ');
+}
+
+// The figures of one series over a span, and the regression, straight from the series.
+TEST(Describe, FiguresOfOneSeriesAndTheRegressionOverASpan)
+{
+    const Series a = test::series(1899, {9.0, 1.0, 1.5, 0.8, 2.0, 1.2, 9.0});
+    const SeriesStatistics d = describe(a, 1900, 1904);
+    EXPECT_NEAR(d.MEAN, 1.3, 1e-12);
+    EXPECT_NEAR(d.MED, 1.2, 1e-12);
+    EXPECT_NEAR(d.VAR, 0.22, 1e-12);
+    EXPECT_NEAR(d.R, -0.7200, k4);
+    const Series b = test::series(1900, {1.05, 1.15, 0.95, 1.40, 1.10});
+    const Series c = test::series(1900, {1.00, 1.20, 0.90, 1.50, 1.10});
+    const Regression r = regression(c, b, 1900, 1904);
+    EXPECT_NEAR(r.SLOPE, 1.3628, k4);
+    EXPECT_NEAR(r.INT, -0.4000, k4);
+    EXPECT_NEAR(r.R, 0.9950, k4);
+    EXPECT_NEAR(r.ROOTMSE, 0.0266, k4);
 }
 
 TEST(DerivedFigures, FormulasAndUndefinedInputs)

@@ -125,8 +125,8 @@ TEST(BadInput, AccentedTrimsHeadTextsReachTheReportUnchanged)
     EXPECT_NE(run.out.find(date_utf8), std::string::npos);
 }
 
-// One line without end, of blanks, digits or letters: read in constant memory, ending
-// with a message (no end marker) and no report.
+// One line without end, of blanks, digits or letters: no line of widths in it, so it
+// ends with a message and no report.
 TEST(BadInput, OneEndlessLineEndsWithAMessage)
 {
     ScratchDirectory dir;
@@ -135,7 +135,7 @@ TEST(BadInput, OneEndlessLineEndsWithAMessage)
             SCOPED_TRACE(std::string("fill '") + fill + "' as " + format);
             const CliRun run = compare_with_example(std::string(8 * 1024 * 1024, fill), format);
             EXPECT_EQ(run.status, 1);
-            EXPECT_NE(run.err.find("has no end marker"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("The original file \"original\" holds no series"), std::string::npos) << run.err;
         }
     }
 }
@@ -159,34 +159,52 @@ bool reset_peak_memory()
     return static_cast<bool>(clear_refs);
 }
 
-// A 100 MB file: the example followed by 100 MB of blank lines, all of which the reader
-// goes through. The report is the example's, and the peak memory barely moves.
-TEST(BadInput, AHundredMegabyteFileIsReadInBoundedMemory)
+// Writes the example followed by `megabytes` MiB of blank lines, all of which the reader goes through.
+void write_padded_example(const std::string& example, int megabytes)
+{
+    std::FILE* f = std::fopen("original", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(example.data(), 1, example.size(), f);
+    const std::string chunk = replace_all(std::string(1024 * 1024, ' '), std::string(64, ' '),
+                                          std::string(62, ' ') + "\r\n");
+    for (int k = 0; k < megabytes; ++k)
+        ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), f), chunk.size());
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+// A file below the readers' limit is read to its end: 32 MiB of blank lines after the
+// example change nothing in the report.
+TEST(BadInput, ALargeFileOfBlankLinesGivesTheExamplesReport)
 {
     ScratchDirectory dir;
     const std::string example = read_bytes(example_original());
     const CliRun expected = compare_with_example(example, "D");
     ASSERT_EQ(expected.status, 0);
-    {
-        std::FILE* f = std::fopen("original", "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(example.data(), 1, example.size(), f);
-        const std::string chunk = replace_all(std::string(1024 * 1024, ' '), std::string(64, ' '),
-                                              std::string(62, ' ') + "\r\n");
-        for (int k = 0; k < 100; ++k)
-            ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), f), chunk.size());
-        ASSERT_EQ(std::fclose(f), 0);
-    }
-    ASSERT_GE(fs::file_size("original"), 100u * 1024 * 1024);
+    write_padded_example(example, 32);
+    const CliRun run = run_remeter_cli({"--verification-format", "X", "original", example_verification().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == expected.out) << "the report differs from the example's";
+}
+
+// A 1 GiB file (the example, then NUL bytes: blanks to a reader, and no disk space in
+// a sparse file) is far more than any measurement file: it is refused with the reason
+// once the readers' limit is passed, holding at most the limit and its copy in memory.
+TEST(BadInput, AGigabyteFileIsRefusedInBoundedMemory)
+{
+    ScratchDirectory dir;
+    write_bytes("original", read_bytes(example_original()));
+    fs::resize_file("original", std::uintmax_t{1} << 30);
 
     const bool peak_measured = reset_peak_memory();
     const long before = status_kib("VmRSS");
     const CliRun run = run_remeter_cli({"--verification-format", "X", "original", example_verification().string()});
     const long growth = status_kib("VmHWM") - before;
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.out == expected.out) << "the report differs from the example's";
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "remeter-cli: Cannot read file \"original\": it is larger than 64 MiB, far more than a "
+                       "measurement file holds.\n");
+    EXPECT_EQ(run.out, "");
     if (peak_measured && before > 0) {
-        EXPECT_LT(growth, 16 * 1024) << "the reading must not hold the file in memory (KiB)";
+        EXPECT_LT(growth, 3 * 64 * 1024) << "the reading must stop at the limit (KiB)";
     }
 }
 

@@ -38,7 +38,7 @@ TEST_P(OutputFileFault, StopsWithTheSystemsReasonAndKeepsTheRunsFiles)
     ScratchDirectory dir;
     fs::create_directory("results");
     write_bytes(PRINTFILE, kEarlierPrintCopy);
-    auto s = chosen_state(example_original(), example_verification(), fault.output);
+    auto s = chosen_files(example_original(), example_verification(), fault.output);
     fault.break_it();
 
     RecordingFrontend ui;
@@ -179,10 +179,11 @@ TEST(PrintCopyFault, ADirectoryNamedLikeThePrintCopyStopsTheRunAfterTheReport)
     ScratchDirectory dir;
     fs::create_directory(PRINTFILE);
     write_bytes(fs::path(PRINTFILE) / "keep.txt", "kept");
-    auto s = chosen_state(example_original(), example_verification(), "run.ver");
+    auto s = chosen_files(example_original(), example_verification(), "run.ver");
 
     RecordingFrontend ui;
-    EXPECT_EQ(run_with_write_file(*s, ui), "Cannot create file \"remeterprint.txt\": Is a directory.");
+    EXPECT_EQ(run_with_write_file(*s, ui),
+              "Cannot create file \"" + (dir.path() / PRINTFILE).string() + "\": Is a directory.");
 
     const std::string report = read_bytes("run.ver");
     EXPECT_TRUE(all_lines_end_crlf(report));
@@ -219,7 +220,7 @@ TEST(InputFault, AnInputChangedAfterItWasChosen)
     fs::copy_file(example_original(), "original.rw");
     std::string untouched;
     {
-        auto s = chosen_state("original.rw", example_verification(), "untouched.ver");
+        auto s = chosen_files("original.rw", example_verification(), "untouched.ver");
         RecordingFrontend ui;
         ASSERT_EQ(run_with_write_file(*s, ui), "");
         untouched = read_bytes("untouched.ver");
@@ -243,7 +244,7 @@ TEST(InputFault, AnInputChangedAfterItWasChosen)
         SCOPED_TRACE(c.name);
         fs::remove("original.rw");
         fs::copy_file(example_original(), "original.rw");
-        auto s = chosen_state("original.rw", example_verification(), "run.ver");
+        auto s = chosen_files("original.rw", example_verification(), "run.ver");
         c.change();
         RecordingFrontend ui;
         ASSERT_EQ(run_with_write_file(*s, ui), "");
@@ -253,7 +254,7 @@ TEST(InputFault, AnInputChangedAfterItWasChosen)
         } else {
             EXPECT_EQ(read_bytes("run.ver"), "");
             EXPECT_EQ(ui.messages, std::vector<std::string>{
-                "The original file \"original.rw\" has no end marker: 999 must follow its last value."});
+                "The original file \"original.rw\" holds no series: no line of ring widths was found."});
         }
     }
 }

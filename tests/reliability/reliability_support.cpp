@@ -2,7 +2,7 @@
 #include "tests/reliability/reliability_support.h"
 
 #include "app/cli.h"
-#include "core/comparison.h"
+#include "core/run.h"
 #include "core/errors.h"
 #include "report/report.h"
 
@@ -29,10 +29,10 @@ std::filesystem::path example_original() { return source_file("examples/oak-orig
 std::filesystem::path example_verification() { return source_file("examples/oak-verification.rwl"); }
 std::filesystem::path example_trims() { return source_file("examples/oak-trims.txt"); }
 
-std::unique_ptr<RunState> chosen_state(const std::filesystem::path& original, const std::filesystem::path& verification,
+std::unique_ptr<RunFiles> chosen_files(const std::filesystem::path& original, const std::filesystem::path& verification,
                                        const std::string& output)
 {
-    auto s = started_state();
+    auto s = started_files();
     s->RWFORMAT = DECADAL;
     s->VERFORMAT = DECADAL_THOU;
     s->IN1FILE = original.string();
@@ -44,10 +44,10 @@ std::unique_ptr<RunState> chosen_state(const std::filesystem::path& original, co
     return s;
 }
 
-std::string run_with_write_file(RunState& s, RecordingFrontend& ui)
+std::string run_with_write_file(RunFiles& f, RecordingFrontend& ui)
 {
     try {
-        run_comparison(s, ui, [](RunState& state, Frontend& f) { write_file(state, f); });
+        run_comparison(f, ui, [&f](const RunResult& r, Frontend& front) { write_file(f, r, front, f.REMETERPATH); });
     } catch (const IoError& e) {
         return e.what();
     }

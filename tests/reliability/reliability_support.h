@@ -2,7 +2,7 @@
 // with the report stage of the window, and a run in a child process under a file-size limit.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/run_files.h"
 #include "tests/support/test_support.h"
 
 #include <cstdint>
@@ -26,14 +26,15 @@ std::filesystem::path example_original();     // D
 std::filesystem::path example_verification(); // X
 std::filesystem::path example_trims();        // T
 
-// A state as the window leaves it when the three files are chosen: the original (D)
+// The files as the window leaves them when the three are chosen: the original (D)
 // and verification (X) files open at their start, the output file created empty.
-std::unique_ptr<RunState> chosen_state(const std::filesystem::path& original, const std::filesystem::path& verification,
+std::unique_ptr<RunFiles> chosen_files(const std::filesystem::path& original, const std::filesystem::path& verification,
                                        const std::string& output);
 
-// Runs the comparison with write_file as the report stage. Returns the IoError's
+// Runs the comparison with write_file as the report stage, the print copy going to
+// REMETERPATH as the window's does. Returns the IoError's
 // sentence, or "" when the run ended without one.
-std::string run_with_write_file(RunState& s, RecordingFrontend& ui);
+std::string run_with_write_file(RunFiles& f, RecordingFrontend& ui);
 
 // Counts the CR LF line ends, and checks that no line ends otherwise.
 bool all_lines_end_crlf(const std::string& text);

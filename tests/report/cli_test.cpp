@@ -1,7 +1,8 @@
 // Tests of remeter-cli: output, options and every exit status.
 #include "app/cli.h"
 
-#include "core/run_state.h"
+#include "core/run_files.h"
+#include "report/report.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ protected:
     {
         for (const char* name : {"pair-original.rw", "pair-verification.rwl", "keller.txt"})
             fs::copy_file(kFixtures / name, name);
+        fs::copy_file(test::fixture("site-three.rwl"), "site-three.rwl");
     }
     test::ScratchDirectory dir;
 };
@@ -80,13 +82,66 @@ TEST_F(CommandLine, RunWithoutCommonYearEndsWithStatusOne)
     EXPECT_EQ(r.err, "remeter-cli: No overlap between the two files.\n");
 }
 
-TEST_F(CommandLine, RefusedFileEndsWithStatusOne)
+// A refused file: no report, nothing on standard output, the reader's sentence on
+// standard error, status 1.
+TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
 {
     test::write_bytes("nomarker.rw", "NOEND   2000   100   110\r\n");
-    const Result r = cli({"nomarker.rw", "pair-original.rw"});
-    EXPECT_EQ(r.status, kExitNoReport);
-    EXPECT_NE(r.err.find("nomarker.rw"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+    test::write_bytes("short.rw", "SHORT   1995   120   135\r\nSHORT   2000   125   999\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"nomarker.rw", "pair-original.rw"},
+         "remeter-cli: The original file \"nomarker.rw\" has no end marker: 999 must follow its last value.\n"},
+        {{"pair-original.rw", "short.rw"},
+         "remeter-cli: short.rw, line 2: the line says 2000 but 1997 is due (a value missing on line 1?)\n"},
+        {{"pair-verification.rwl", "pair-original.rw"},
+         "remeter-cli: The original file \"pair-verification.rwl\" looks like DECADAL 0.001 mm (its series end with "
+         "-9999), not DECADAL 0.01 mm: choose X.\n"},
+        {{"--original-format", "X", "site-three.rwl", "pair-original.rw"},
+         "remeter-cli: note: Skipped 2 header lines at the start of the original file \"site-three.rwl\".\n"
+         "remeter-cli: The original file \"site-three.rwl\" holds 3 series; choose one: LMO02B (1990-2001), LMO01A "
+         "(1996-2009), LMO03C (-1003--1001).\n"},
+        {{"--original-format", "X", "--original-series", "LMO09Z", "site-three.rwl", "pair-original.rw"},
+         "remeter-cli: note: Skipped 2 header lines at the start of the original file \"site-three.rwl\".\n"
+         "remeter-cli: The original file \"site-three.rwl\" holds no series \"LMO09Z\"; it holds LMO02B (1990-2001), "
+         "LMO01A (1996-2009), LMO03C (-1003--1001).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.status, kExitNoReport);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The series options choose a series of a file of several; header lines skipped give
+// a note on standard error, and the run goes on to the report.
+TEST_F(CommandLine, SeriesOptionsChooseTheSeriesAndHeaderLinesGiveANote)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--original-format", "X", "--original-series", "LMO01A", "site-three.rwl",
+                                   "pair-original.rw"},
+          std::vector<std::string>{"--original-format=X", "--original-series=LMO01A", "--verification-series",
+                                   "TEST01", "site-three.rwl", "pair-original.rw"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Result r = cli(args);
+        EXPECT_EQ(r.status, kExitReport) << r.err;
+        EXPECT_EQ(r.err,
+                  "remeter-cli: note: Skipped 2 header lines at the start of the original file \"site-three.rwl\".\n");
+        EXPECT_EQ(r.out.substr(0, r.out.find("\r\n", r.out.find("VERIFICATION FILE")) + 2),
+                  "                      MEASUREMENT VERIFICATION RESULTS\r\n\r\n"
+                  "     ORIGINAL FILE    : site-three.rwl (series LMO01A)\r\n"
+                  "     VERIFICATION FILE: pair-original.rw\r\n");
+    }
+    // The verification slot takes its own option.
+    const Result v = cli({"--verification-format", "X", "--verification-series", "LMO02B", "pair-original.rw",
+                          "site-three.rwl"});
+    EXPECT_EQ(v.status, kExitReport) << v.err;
+    EXPECT_NE(v.out.find("     VERIFICATION FILE: site-three.rwl (series LMO02B)\r\n"), std::string::npos);
+    EXPECT_NE(v.out.find("FIRST ANALYSIS: COMPARATIVE STATISTICS, 1995-2001"), std::string::npos);
 }
 
 TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
@@ -97,6 +152,7 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         {"a", "b", "c"},
         {"--original-format", "Q", "pair-original.rw", "pair-original.rw"},
         {"--verification-format"},
+        {"--original-series"},
         {"--frobnicate", "pair-original.rw", "pair-original.rw"},
         {"missing.rw", "pair-original.rw"},
         {"pair-original.rw", "pair-original.rw", "-o", "no-such-folder/out.ver"},

@@ -1,5 +1,5 @@
 // Tests of the results report: whole reports byte for byte, the layout's fields, the
-// print copy and its backup, and a whole run from the open files to the closed ones.
+// print copy and its backup, and a whole run from the open files to the report.
 //
 // The expected reports in expected/ were checked by hand against the layout. After an
 // intended change of the report, regenerate them with
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace remeter {
@@ -40,19 +41,23 @@ std::vector<std::string> lines_of(const std::string& report)
     return lines;
 }
 
+// The report stage of the window: the output file and the print copy in the working directory.
+void write_report(RunFiles& f, const RunResult& r, Frontend& ui) { write_file(f, r, ui, "."); }
+
 // Copies the fixtures into the working directory, opens them as a user would have
 // chosen them (bare names), creates the output file and runs one comparison.
 struct ComparisonRun {
-    std::unique_ptr<RunState> s = test::started_state();
+    std::unique_ptr<RunFiles> s = test::started_files();
     test::RecordingFrontend ui;
+    std::optional<RunResult> result;
     bool written = false;
 
     ComparisonRun(const std::string& original, char original_format, const std::string& verification, char verification_format,
-        const std::string& output = "result.ver")
+        const std::string& output = "result.ver", const std::string& original_series = "")
     {
         for (const auto& name : {original, verification})
             if (!fs::exists(name))
-                fs::copy_file(kFixtures / name, name);
+                fs::copy_file(fs::exists(kFixtures / name) ? kFixtures / name : test::fixture(name), name);
         s->IN1FILE = original;
         s->RWFILE.open(original);
         s->IN2FILE = verification;
@@ -61,7 +66,10 @@ struct ComparisonRun {
         s->OUTFILE.create(output);
         s->RWFORMAT = original_format;
         s->VERFORMAT = verification_format;
-        written = run_comparison(*s, ui, write_file, plenty_of_room);
+        s->RWSERIES = original_series;
+        result = run_comparison(
+            *s, ui, [this](const RunResult& r, Frontend& f) { write_report(*s, r, f); }, plenty_of_room);
+        written = result.has_value();
     }
 };
 
@@ -90,7 +98,7 @@ TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
     if (std::getenv("REMETER_UPDATE_EXPECTED"))
         test::write_bytes(expected, report);
     EXPECT_EQ(report, test::read_bytes(expected));
-    EXPECT_EQ(lines_of(report).size(), 65u + static_cast<unsigned>(run.s->DATAOBS));
+    EXPECT_EQ(lines_of(report).size(), 65u + static_cast<unsigned>(run.result->comparison.DATAOBS));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,14 +106,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReportCase{"decadal-pair.ver", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
                       ReportCase{"trims-decadal.ver", "keller.txt", 'T', "pair-verification.rwl", 'X'},
                       ReportCase{"one-year.ver", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'},
-                      ReportCase{"wide-values.ver", "wide-original.rw", 'D', "wide-verification.rw", 'D'}),
+                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'}),
     [](const auto& info) {
         std::string name = info.param.expected;
         name = name.substr(0, name.find('.'));
         std::erase(name, '-');
         return name;
     });
+
+// Values wider than their fields, a negative one among them: a reader refuses such a
+// file now, so the two series are built in memory with the widths a reader gave them.
+TEST(ReportsInMemory, WideValuesAreWrittenWhole)
+{
+    auto series = [](std::vector<int> hundredths) {
+        std::vector<double> widths;
+        for (const int h : hundredths)
+            widths.push_back(h / 100.0);
+        return test::series(2001, widths, "WIDE01");
+    };
+    const Comparison c = compare(series({12345, 110, -5000, 125, 133, 140, 101, 1234567, 98, 115}),
+                                 series({100, 108, 120, 124, 130, 145, 99, 101, 97, 116}));
+    const std::string report = results_report(c, "wide-original.rw", "wide-verification.rw");
+    EXPECT_TRUE(report == test::read_bytes(kExpected / "wide-values.ver")) << report;
+}
 
 // The width of every line of the layout when each value fits its field.
 TEST(ReportLayout, LinesHaveTheirFixedWidths)
@@ -128,6 +151,13 @@ TEST(ReportLayout, LinesHaveTheirFixedWidths)
         EXPECT_EQ(lines[k].size(), 70u) << "row " << lines[k];
     EXPECT_EQ(lines[63 + 14].size(), 71u);
     EXPECT_EQ(lines[64 + 14], "                     =< End of verification file >=");
+}
+
+TEST(ReportFields, VerdictLines)
+{
+    EXPECT_STREQ(verdict_line({false, false}), "      Confidence level: 0.05 REJECT   Confidence level: 0.01 REJECT");
+    EXPECT_STREQ(verdict_line({true, false}), "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 REJECT");
+    EXPECT_STREQ(verdict_line({true, true}), "      Confidence level: 0.05 ACCEPT   Confidence level: 0.01 ACCEPT");
 }
 
 TEST(ReportFields, RealsAreRoundedAndRightAligned)
@@ -164,19 +194,17 @@ TEST(ReportFields, RealsAreRoundedAndRightAligned)
 // positions, and the mark looks at the difference, not at the residual.
 TEST(ReportRows, OutlierRowsPutEveryValueInItsPositions)
 {
-    auto s = test::started_state();
-    s->FIRSTYR = 1950;
-    s->LASTYR = 1951;
-    s->DATAOBS = 2;
-    s->DATA1[1950] = 1.52;
-    s->DATA2[1950] = 1.47;
-    s->DATA1[1951] = 0.87;
-    s->DATA2[1951] = 1.12;
-    s->SLOPE = 0.97;
-    s->INT = 0.03;
-    s->ROOTMSE = 0.1;
-    s->DIFFAV = 0.08;
-    const auto lines = lines_of(results_report(*s));
+    Comparison s;
+    s.original = test::series(1950, {1.52, 0.87});
+    s.verification = test::series(1950, {1.47, 1.12});
+    s.FIRSTYR = 1950;
+    s.LASTYR = 1951;
+    s.DATAOBS = 2;
+    s.SLOPE = 0.97;
+    s.INT = 0.03;
+    s.ROOTMSE = 0.1;
+    s.DIFFAV = 0.08;
+    const auto lines = lines_of(results_report(s, "a", "b"));
     ASSERT_EQ(lines.size(), 67u);
     //              1 2-5 6-9   10-14 15-20  21-25 26-32   33-38  39-44  45-49 50-55  56-60 61-65 66-70
     EXPECT_EQ(lines[63], std::string(" ") + "1950" + "    " + " 1.52" + "      " + " 1.47" + "       " + "  0.05" +
@@ -187,18 +215,13 @@ TEST(ReportRows, OutlierRowsPutEveryValueInItsPositions)
 
 TEST(ReportRows, NegativeYearsJoinTheSpanWithOneHyphen)
 {
-    auto s = test::started_state();
-    s->YEAR1 = s->YEAR2 = s->FIRSTYR = -50;
-    s->LAST1 = s->LAST2 = s->LASTYR = 1950;
-    s->DATAOBS = 2001;
+    std::vector<double> a, b;
     for (int year = -50; year <= 1950; ++year) {
-        s->DATA1[year] = 1.0 + (year % 7) * 0.1;
-        s->DATA2[year] = 1.0 + (year % 5) * 0.1;
+        a.push_back(1.0 + (year % 7) * 0.1);
+        b.push_back(1.0 + (year % 5) * 0.1);
     }
-    CRUNCH(*s);
-    test::RecordingFrontend ui;
-    remeter_file(*s, ui);
-    const auto lines = lines_of(results_report(*s));
+    const Comparison s = compare(test::series(-50, a), test::series(-50, b));
+    const auto lines = lines_of(results_report(s, "a", "b"));
     ASSERT_EQ(lines.size(), 65u + 2001u);
     EXPECT_EQ(lines[15], "           FIRST ANALYSIS: COMPARATIVE STATISTICS, -50-1950");
     EXPECT_EQ(lines[30], "               SECOND ANALYSIS: LINEAR REGRESSION, -50-1950");
@@ -209,7 +232,9 @@ TEST(ReportRows, NegativeYearsJoinTheSpanWithOneHyphen)
     EXPECT_EQ(lines[63 + 2000].substr(1, 4), "1950");
 }
 
-TEST(WholeRun, ClosesTheFilesBlanksTheSlotsAndSaysHowToGoOn)
+// After the report the files stay open under their names: what follows a run is the
+// front end's business.
+TEST(WholeRun, WritesTheReportAndKeepsTheFilesOpen)
 {
     test::ScratchDirectory dir;
     ComparisonRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X');
@@ -220,20 +245,40 @@ TEST(WholeRun, ClosesTheFilesBlanksTheSlotsAndSaysHowToGoOn)
                                         "Remetering file. . . .", "Creating output file. . . .",
                                         "Verification process completed."}));
     EXPECT_TRUE(run.ui.messages.empty());
-    EXPECT_EQ(run.ui.panels, (std::map<int, std::string>{{1, "Original file closed"},
-                                                          {2, "Verification file closed"},
-                                                          {3, "Output file closed"}}));
-    EXPECT_EQ(run.ui.guidance,
-              "Choose \"File | Reopen All\" before resuming verification with the same input and output files");
-    EXPECT_FALSE(run.s->RWFILE.is_open());
-    EXPECT_FALSE(run.s->VERFILE.is_open());
-    EXPECT_FALSE(run.s->OUTFILE.is_open());
-    EXPECT_EQ(run.s->IN1FILE, " ");
-    EXPECT_EQ(run.s->IN2FILE, " ");
-    EXPECT_EQ(run.s->IN3FILE, " ");
-    EXPECT_EQ(closed_files_message(*run.s),
-              "The original, verification and output files are not open. Choose them again, or choose "
-              "\"File | Reopen All\".");
+    EXPECT_TRUE(run.s->RWFILE.is_open());
+    EXPECT_TRUE(run.s->VERFILE.is_open());
+    EXPECT_TRUE(run.s->OUTFILE.is_open());
+    EXPECT_EQ(run.s->IN1FILE, "pair-original.rw");
+    EXPECT_EQ(run.s->IN3FILE, "result.ver");
+    EXPECT_EQ(test::read_bytes("result.ver"), results_report(*run.result));
+}
+
+// A series chosen from a file of several gives, byte for byte, the report of the same
+// series cut into a file of its own, apart from the line that names the file.
+TEST(WholeRun, AChosenSeriesReportsAsTheSameSeriesInAFileOfItsOwn)
+{
+    test::ScratchDirectory dir;
+    std::string cut;
+    for (const std::string& line : lines_of(test::read_bytes(test::fixture("site-three.rwl"))))
+        if (line.rfind("LMO01A ", 0) == 0)
+            cut += line + "\r\n";
+    test::write_bytes("LMO01A.rwl", cut);
+    fs::copy_file(test::fixture("site-three.rwl"), "site-three.rwl");
+
+    ComparisonRun alone("LMO01A.rwl", 'X', "pair-original.rw", 'D', "alone.ver");
+    ComparisonRun chosen("site-three.rwl", 'X', "pair-original.rw", 'D', "chosen.ver", "LMO01A");
+    ASSERT_TRUE(alone.written);
+    ASSERT_TRUE(chosen.written) << (chosen.ui.messages.empty() ? "" : chosen.ui.messages[0]);
+    EXPECT_EQ(chosen.ui.notes, std::vector<std::string>{
+                                   "Skipped 2 header lines at the start of the original file \"site-three.rwl\"."});
+    auto a = lines_of(test::read_bytes("alone.ver"));
+    auto b = lines_of(test::read_bytes("chosen.ver"));
+    ASSERT_EQ(a.size(), 65u + 14u);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_EQ(a[2], "     ORIGINAL FILE    : LMO01A.rwl");
+    EXPECT_EQ(b[2], "     ORIGINAL FILE    : site-three.rwl (series LMO01A)");
+    a[2] = b[2];
+    EXPECT_EQ(a, b);
 }
 
 TEST(WholeRun, NoOverlapWritesNothing)
@@ -248,20 +293,19 @@ TEST(WholeRun, NoOverlapWritesNothing)
     EXPECT_EQ(run.ui.progress.back(), "Verification process completed.");
     EXPECT_EQ(test::read_bytes("result.ver"), "");
     EXPECT_FALSE(fs::exists(PRINTFILE));
-    EXPECT_TRUE(run.s->OUTFILE.is_open()); // nothing closed: the files must be reopened
+    EXPECT_TRUE(run.s->OUTFILE.is_open());
 }
 
 TEST(PrintCopy, KeepsOneGenerationOfBackup)
 {
     test::ScratchDirectory dir;
-    auto s = test::started_state();
-    create_print_file(*s, "first\r\n");
+    create_print_file(".", "first\r\n");
     EXPECT_EQ(test::read_bytes(PRINTFILE), "first\r\n");
     EXPECT_FALSE(fs::exists(PRINTFILEBAK));
-    create_print_file(*s, "second\r\n");
+    create_print_file(".", "second\r\n");
     EXPECT_EQ(test::read_bytes(PRINTFILE), "second\r\n");
     EXPECT_EQ(test::read_bytes(PRINTFILEBAK), "first\r\n");
-    create_print_file(*s, "third\r\n");
+    create_print_file(".", "third\r\n");
     EXPECT_EQ(test::read_bytes(PRINTFILE), "third\r\n");
     EXPECT_EQ(test::read_bytes(PRINTFILEBAK), "second\r\n");
 }
@@ -272,7 +316,7 @@ TEST(PrintCopy, FailureKeepsTheReportAndTheOpenFiles)
 {
     test::ScratchDirectory dir;
     fs::create_directory(PRINTFILE); // a folder where the print copy should go
-    auto s = test::started_state();
+    auto s = test::started_files();
     test::RecordingFrontend ui;
     fs::copy_file(kFixtures / "pair-original.rw", "o.rw");
     fs::copy_file(kFixtures / "pair-verification.rwl", "v.rwl");
@@ -284,7 +328,8 @@ TEST(PrintCopy, FailureKeepsTheReportAndTheOpenFiles)
     s->IN3FILE = "out.ver";
     s->OUTFILE.create("out.ver");
     try {
-        run_comparison(*s, ui, write_file, plenty_of_room);
+        run_comparison(
+            *s, ui, [&](const RunResult& r, Frontend& f) { write_report(*s, r, f); }, plenty_of_room);
         FAIL() << "the print copy cannot be written";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("remeterprint.txt"), std::string::npos) << e.what();

@@ -8,11 +8,29 @@
 
 namespace remeter::test {
 
-std::unique_ptr<RunState> started_state()
+std::unique_ptr<RunFiles> started_files()
 {
-    auto s = std::make_unique<RunState>();
-    set_start_values(*s, std::filesystem::current_path().string());
+    auto f = std::make_unique<RunFiles>();
+    set_start_values(*f, std::filesystem::current_path().string());
+    return f;
+}
+
+Series series(int first_year, const std::vector<double>& widths, const std::string& id)
+{
+    Series s;
+    s.id = id;
+    s.operator_name = "N/A";
+    s.date = "N/A";
+    s.first_year = first_year;
+    s.last_year = first_year + static_cast<int>(widths.size()) - 1;
+    s.widths = widths;
+    s.first_line = 1;
     return s;
+}
+
+std::filesystem::path real_data(const std::string& name)
+{
+    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
 }
 
 std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(REMETER_FIXTURE_DIR) / name; }

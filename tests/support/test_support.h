@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/frontend.h"
-#include "core/run_state.h"
+#include "core/run_files.h"
+#include "core/series.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,17 +18,22 @@ public:
     void clear_progress() override { progress.clear(); }
     void add_progress(const std::string& line) override { progress.push_back(line); }
     void show_message(const std::string& text) override { messages.push_back(text); }
-    void set_file_state(int panel, const std::string& text) override { panels[panel] = text; }
-    void set_guidance(const std::string& text) override { guidance = text; }
+    // Kept apart from the progress lines, so that a test sees which is which.
+    void note(const std::string& text) override { notes.push_back(text); }
 
     std::vector<std::string> progress;
     std::vector<std::string> messages;
-    std::map<int, std::string> panels;
-    std::string guidance;
+    std::vector<std::string> notes;
 };
 
-// A run state with the start-up values of the program.
-std::unique_ptr<RunState> started_state();
+// The files of a front end with the start-up values of the program.
+std::unique_ptr<RunFiles> started_files();
+
+// A series in memory: widths in mm from `first_year` on, identifier `id`.
+Series series(int first_year, const std::vector<double>& widths, const std::string& id = "TEST");
+
+// A file of /work/shared/data/real (beside the repository); tests skip when it is absent.
+std::filesystem::path real_data(const std::string& name);
 
 // A file of tests/fixtures, and one of the repository (examples/..., shared data).
 std::filesystem::path fixture(const std::string& name);
