@@ -24,20 +24,21 @@ constexpr double kChangePenalty = 4.0;
 // A slip stands only when each side holds this many comparable years ...
 constexpr int kMinRun = 8;
 // ... and the two sides together score this much more than the best single offset.
-constexpr double kMinMargin = 7.0;
+constexpr double kMinMargin = 5.0;
 // The change may lie wherever the score stays within this of the best place.
 constexpr double kPlaceTolerance = 1.5;
 // The matched changes along the path must correlate with at least this t-value.
 constexpr double kMinMatchT = 4.0;
 // Each side of a slip must match at its offset with at least this mean score per
 // year, leaving out this many years next to the change.
-constexpr double kMinSideQuality = 0.25;
+constexpr double kMinSideQuality = 0.5;
 constexpr int kJunction = 2;
 // Correlations are capped here so that t stays finite for identical series.
 constexpr double kHighestR = 0.999999;
 // The score of a year: 1 - (difference of the two standardized changes)^2 / 2,
 // 1 for equal changes, and never below this, so no single year decides.
 constexpr double kLeastScore = -1.0;
+constexpr double kMatchScale = 0.5;
 // The constant added before taking logs, as a fraction of the median width, so that
 // absent rings (width 0) and rings of a unit or two do not dominate.
 constexpr double kLogFloorFraction = 0.1;
@@ -128,7 +129,7 @@ public:
                 const int w = y + k;
                 if (w >= v.first_year + 1 && w <= v.last_year()) {
                     const double b = zv[static_cast<std::size_t>(w - v.first_year)];
-                    const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / 2.0);
+                    const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
                     score_[index(i, k)] = s;
                     sums.score += s;
                     sums.a += a;
@@ -315,16 +316,36 @@ void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
     }
 }
 
-// Places the change between a and b where it scores best, and finds the stretch of
-// places within kPlaceTolerance of the best; returns the stretch [earliest, latest]
-// as path positions and moves the boundary to the best place.
-std::pair<int, int> place_change(const Scores& sc, Run& a, Run& b)
+// How many rings slip at a change from offset a to offset b, and the number of path
+// positions next to it whose year-to-year change involves a slipped ring: where the
+// verification measured d + 1 original rings as one, the changes into those rings
+// and into the ring after them; where it measured one original ring as d + 1, the
+// changes into that ring and the next.
+int slipped_rings(int a, int b)
 {
-    // c(p): a's offset before p, b's from p on.
-    auto c = [&](int p) { return sc.sum(a.from, p - 1, a.offset) + sc.sum(p, b.to, b.offset); };
+    return std::abs(a - b);
+}
+int ambiguous_positions(int a, int b)
+{
+    return b < a ? slipped_rings(a, b) + 2 : 2;
+}
+
+struct Placement {
+    int first_ambiguous;  // path position of the first change that involves a slipped ring
+    int earliest;         // the stretch of such positions within kPlaceTolerance
+    int latest;
+};
+
+// Places the change between a and b where it scores best, leaving out the positions
+// that involve the slipped rings, and moves the boundary of the two runs there.
+Placement place_change(const Scores& sc, Run& a, Run& b)
+{
+    const int gap = ambiguous_positions(a.offset, b.offset);
+    // c(p): a's offset before p, b's from p + gap on.
+    auto c = [&](int p) { return sc.sum(a.from, p - 1, a.offset) + sc.sum(p + gap, b.to, b.offset); };
     int best = b.from;
     double top = c(best);
-    for (int p = a.from + 1; p <= b.to; ++p) {
+    for (int p = a.from + 1; p + gap <= b.to; ++p) {
         const double v = c(p);
         if (v > top) {
             top = v;
@@ -335,11 +356,11 @@ std::pair<int, int> place_change(const Scores& sc, Run& a, Run& b)
     while (earliest - 1 > a.from && c(earliest - 1) >= top - kPlaceTolerance)
         --earliest;
     int latest = best;
-    while (latest + 1 <= b.to && c(latest + 1) >= top - kPlaceTolerance)
+    while (latest + 1 + gap <= b.to && c(latest + 1) >= top - kPlaceTolerance)
         ++latest;
     a.to = best - 1;
-    b.from = best;
-    return {earliest, latest};
+    b.from = best + gap;
+    return {best, earliest, latest};
 }
 
 // Pearson r of the matched standardized changes along the runs, and their number.
@@ -397,11 +418,17 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
         return result;
     }
 
+    if (std::getenv("DATING_DEBUG"))
+        for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
+            std::fprintf(stderr, "offset %d mean score %.3f\n", k, sc.sum(0, sc.size() - 1, k) / sc.held(0, sc.size() - 1, k));
     std::vector<Run> runs = best_path(sc);
     keep_supported_changes(sc, runs);
-    std::vector<std::pair<int, int>> stretch;
-    for (std::size_t r = 0; r + 1 < runs.size(); ++r)
-        stretch.push_back(place_change(sc, runs[r], runs[r + 1]));
+    std::vector<double> margins;
+    std::vector<Placement> places;
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+        margins.push_back(change_margin(sc, runs[r], runs[r + 1]));
+        places.push_back(place_change(sc, runs[r], runs[r + 1]));
+    }
 
     const auto [r, n] = path_match(runs, sc.first_year(), original, verification, zo, zv);
     if (n < kMinDatingYears) {
@@ -415,37 +442,37 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
     }
     result.evidence = DatingEvidence::decided;
 
+    // The original year of the slipped ring: the later of the d + 1 rings the
+    // verification measured as one, or the one it measured as d + 1.
     const int first = sc.first_year();
+    auto slip_year = [&](std::size_t i) {
+        const int p = first + places[i].first_ambiguous;
+        return runs[i + 1].offset < runs[i].offset ? p + slipped_rings(runs[i].offset, runs[i + 1].offset) : p;
+    };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
-        int lo = first + run.from;
-        int hi = first + run.to;
-        if (i == 0)
-            lo = original.first_year;
-        if (i + 1 == runs.size())
-            hi = original.last_year();
-        // Leave out the year before and the year of each change.
-        if (i > 0)
-            ++lo;
-        if (i + 1 < runs.size())
-            --hi;
+        // From the ring after the previous slipped ring to the ring before the next.
+        int lo = i == 0 ? original.first_year : slip_year(i - 1) + 1;
+        int hi = i + 1 == runs.size() ? original.last_year()
+                                      : first + places[i].first_ambiguous - 1;
         lo = std::max({lo, original.first_year, verification.first_year - run.offset});
         hi = std::min({hi, original.last_year(), verification.last_year() - run.offset});
         if (lo <= hi)
             result.segments.push_back({lo, hi, run.offset});
         if (i + 1 < runs.size()) {
             const Run& next = runs[i + 1];
+            const int shift = slip_year(i) - (first + places[i].first_ambiguous);
             Slip s;
-            s.year = first + next.from;
-            s.earliest = first + stretch[i].first;
-            s.latest = first + stretch[i].second;
+            s.year = slip_year(i);
+            s.earliest = first + places[i].earliest + shift;
+            s.latest = first + places[i].latest + shift;
             s.offset_before = run.offset;
             s.offset_after = next.offset;
             s.kind = next.offset < run.offset ? SlipKind::missing_in_verification : SlipKind::extra_in_verification;
             s.in_line = run.offset == 0 ? CalendarSide::before
                         : next.offset == 0 ? CalendarSide::after
                                            : CalendarSide::neither;
-            s.margin = change_margin(sc, run, next);
+            s.margin = margins[i];
             result.slips.push_back(s);
         }
     }

@@ -115,7 +115,7 @@ enum class Fault { missed, false_ring };
 enum class Dated { from_outer_end, from_inner_end };
 
 struct ExpectedSlip {
-    int year;  // first original year at the new offset
+    int year;  // the original ring that slipped (the later of two measured as one)
     int before;
     int after;
 };
@@ -164,7 +164,7 @@ Case faulty_case(const Series& s, std::vector<std::pair<int, Fault>> faults, Dat
             continue;
         const int offset = first + static_cast<int>(i) - rings[i].year;
         if (seen && offset != previous)
-            c.slips.push_back({rings[i].year, previous, offset});
+            c.slips.push_back({rings[i].year - 1, previous, offset});
         previous = offset;
         seen = true;
     }
@@ -210,6 +210,8 @@ struct Tally {
     int slips = 0;
     int found = 0;   // with the right offsets
     int placed = 0;  // and within 3 years
+    int bracketed = 0;  // found, and earliest <= true year <= latest
+    int stretch = 0;    // sum of latest - earliest + 1 over the found slips
     int false_alarms = 0;
     std::vector<std::string> failures;
 };
@@ -230,6 +232,11 @@ void score_case(const Case& c, Tally& t)
                                (got.in_line == CalendarSide::after) == (want.after == 0);
             t.found += right;
             t.placed += right && std::abs(got.year - want.year) <= 3;
+            t.bracketed += right && got.earliest <= want.year && want.year <= got.latest;
+            t.stretch += right ? got.latest - got.earliest + 1 : 0;
+            if (right && std::getenv("DATING_HIST"))
+                std::cout << "H " << (want.after < want.before ? "missing " : "extra ") << got.year - want.year << " "
+                          << got.earliest - want.year << " " << got.latest - want.year << "\n";
             ok = ok && right && std::abs(got.year - want.year) <= 3;
         }
     if (d.slips.size() > c.slips.size())
@@ -246,7 +253,8 @@ void score_case(const Case& c, Tally& t)
 void print(const std::string& what, const Tally& t)
 {
     std::cout << what << ": " << t.cases << " pairs, " << t.slips << " slips, " << t.found << " found, "
-              << t.placed << " placed within 3 years, " << t.false_alarms << " false alarms\n";
+              << t.placed << " placed within 3 years, " << t.bracketed << " within the stretch given (mean "
+              << (t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0) << " years), " << t.false_alarms << " false alarms\n";
     for (std::size_t i = 0; i < t.failures.size() && i < 20; ++i)
         std::cout << "  " << t.failures[i] << "\n";
 }
@@ -331,7 +339,11 @@ TEST(DatingDebug, One)
             const Fault f = std::string(std::getenv("DATING_FAULT")) == "missed" ? Fault::missed : Fault::false_ring;
             const Dated d = std::string(std::getenv("DATING_DATED")) == "inner" ? Dated::from_inner_end : Dated::from_outer_end;
             Tally t;
-            score_case(faulty_case(s, {{year, f}}, d, rnd), t);
+            std::vector<std::pair<int, Fault>> faults{{year, f}};
+            if (std::getenv("DATING_YEAR2"))
+                faults.push_back({std::atoi(std::getenv("DATING_YEAR2")), f == Fault::missed ? Fault::false_ring : Fault::missed});
+            for (int seed = 0; seed < 5; ++seed)
+                score_case(faulty_case(s, faults, d, rnd), t);
             print("debug", t);
         }
 }
