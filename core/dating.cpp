@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -33,12 +31,12 @@ constexpr double kMinMatchT = 4.0;
 // year, leaving out this many years next to the change.
 constexpr double kMinSideQuality = 0.5;
 constexpr int kJunction = 2;
-// Correlations are capped here so that t stays finite for identical series.
-constexpr double kHighestR = 0.999999;
-// The score of a year: 1 - (difference of the two standardized changes)^2 / 2,
-// 1 for equal changes, and never below this, so no single year decides.
+// The score of a year: 1 - (difference of the two standardized changes)^2 / 0.7,
+// 1 for equal changes, and never below -1, so no single year decides. A
+// remeasurement matches closely (about 0.9 a year at the right offset); at a wrong
+// offset, or between two radii, the mean score is near or below 0.
+constexpr double kMatchScale = 0.7;
 constexpr double kLeastScore = -1.0;
-constexpr double kMatchScale = 0.5;
 // The constant added before taking logs, as a fraction of the median width, so that
 // absent rings (width 0) and rings of a unit or two do not dominate.
 constexpr double kLogFloorFraction = 0.1;
@@ -132,11 +130,6 @@ public:
                     const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
                     score_[index(i, k)] = s;
                     sums.score += s;
-                    sums.a += a;
-                    sums.b += b;
-                    sums.aa += a * a;
-                    sums.bb += b * b;
-                    sums.ab += a * b;
                     ++sums.held;
                 }
                 prefix_[index(i + 1, k)] = sums;
@@ -147,36 +140,13 @@ public:
     int first_year() const { return first_; }
     int size() const { return size_; }
     double at(int i, int k) const { return score_[index(i, k)]; }
-    // Over positions [from, to] at offset k: the sum of the scores, the number of
-    // comparable years, and the t-value of the correlation of the matched changes.
+    // Over positions [from, to] at offset k: the sum of the scores and the number of
+    // comparable years.
     double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)].score - prefix_[index(from, k)].score; }
     int held(int from, int to, int k) const { return prefix_[index(to + 1, k)].held - prefix_[index(from, k)].held; }
-    double match_t(int from, int to, int k) const
-    {
-        const Sums& hi = prefix_[index(to + 1, k)];
-        const Sums& lo = prefix_[index(from, k)];
-        const double n = hi.held - lo.held;
-        if (n < 3)
-            return 0.0;
-        const double a = hi.a - lo.a;
-        const double b = hi.b - lo.b;
-        const double cov = (hi.ab - lo.ab) - a * b / n;
-        const double va = (hi.aa - lo.aa) - a * a / n;
-        const double vb = (hi.bb - lo.bb) - b * b / n;
-        if (!(va > 0.0 && vb > 0.0))
-            return 0.0;
-        const double r = std::min(cov / std::sqrt(va * vb), kHighestR);
-        return r * std::sqrt(n - 2.0) / std::sqrt(1.0 - r * r);
-    }
-
 private:
     struct Sums {
         double score = 0.0;
-        double a = 0.0;
-        double b = 0.0;
-        double aa = 0.0;
-        double bb = 0.0;
-        double ab = 0.0;
         int held = 0;
     };
     static std::size_t index(int i, int k)
@@ -289,15 +259,6 @@ void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
                 weakest_margin = m;
             }
         }
-        if (std::getenv("DATING_DEBUG"))
-            for (std::size_t r = 0; r + 1 < runs.size(); ++r)
-                std::fprintf(stderr, "  change %d..%d@%d | %d..%d@%d held %d %d t %.2f %.2f margin %.2f\n",
-                             sc.first_year() + runs[r].from, sc.first_year() + runs[r].to, runs[r].offset,
-                             sc.first_year() + runs[r + 1].from, sc.first_year() + runs[r + 1].to, runs[r + 1].offset,
-                             sc.held(runs[r].from, runs[r].to, runs[r].offset),
-                             sc.held(runs[r + 1].from, runs[r + 1].to, runs[r + 1].offset),
-                             side_quality(sc, runs[r].from, runs[r].to - kJunction, runs[r].offset),
-                             side_quality(sc, runs[r + 1].from + kJunction, runs[r + 1].to, runs[r + 1].offset), change_margin(sc, runs[r], runs[r + 1]));
         if (weakest < 0)
             return;
         Run& a = runs[static_cast<std::size_t>(weakest)];
@@ -418,9 +379,6 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
         return result;
     }
 
-    if (std::getenv("DATING_DEBUG"))
-        for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
-            std::fprintf(stderr, "offset %d mean score %.3f\n", k, sc.sum(0, sc.size() - 1, k) / sc.held(0, sc.size() - 1, k));
     std::vector<Run> runs = best_path(sc);
     keep_supported_changes(sc, runs);
     std::vector<double> margins;
