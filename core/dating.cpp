@@ -108,7 +108,7 @@ struct Run {
 
 // Per path position i (original year first_year() + i) and offset k: the score of
 // matching the original's change into that year with the verification's change
-// into year + k, and prefix sums for the sums and correlations of runs.
+// into year + k, kept as prefix sums for the sums over runs.
 class Scores {
 public:
     Scores(YearSpan o, YearSpan v, const std::vector<double>& zo, const std::vector<double>& zv)
@@ -117,38 +117,40 @@ public:
         first_ = std::max(o.first_year + 1, v.first_year + 1 - kMaxOffset);
         const int last = std::min(o.last_year(), v.last_year() + kMaxOffset);
         size_ = std::max(0, last - first_ + 1);
-        score_.assign(static_cast<std::size_t>(size_) * kStates, 0.0);
-        prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, Sums{});
+        held_first_ = v.first_year + 1 - first_;
+        held_last_ = v.last_year() - first_;
+        // Prefix sums only, one allocation: about 85 kB for two 1500-year series.
+        prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, 0.0);
         for (int i = 0; i < size_; ++i) {
             const int y = first_ + i;
             const double a = zo[static_cast<std::size_t>(y - o.first_year)];
             for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
-                Sums sums = prefix_[index(i, k)];
+                double s = 0.0;
                 const int w = y + k;
                 if (w >= v.first_year + 1 && w <= v.last_year()) {
                     const double b = zv[static_cast<std::size_t>(w - v.first_year)];
-                    const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
-                    score_[index(i, k)] = s;
-                    sums.score += s;
-                    ++sums.held;
+                    s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
                 }
-                prefix_[index(i + 1, k)] = sums;
+                prefix_[index(i + 1, k)] = prefix_[index(i, k)] + s;
             }
         }
     }
 
     int first_year() const { return first_; }
     int size() const { return size_; }
-    double at(int i, int k) const { return score_[index(i, k)]; }
+    double at(int i, int k) const { return sum(i, i, k); }
     // Over positions [from, to] at offset k: the sum of the scores and the number of
     // comparable years.
-    double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)].score - prefix_[index(from, k)].score; }
-    int held(int from, int to, int k) const { return prefix_[index(to + 1, k)].held - prefix_[index(from, k)].held; }
+    double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)] - prefix_[index(from, k)]; }
+    int held(int from, int to, int k) const
+    {
+        // Positions whose year + k holds a change of the verification.
+        const int lo = std::max(from, held_first_ - k);
+        const int hi = std::min(to, held_last_ - k);
+        return std::max(0, hi - lo + 1);
+    }
+
 private:
-    struct Sums {
-        double score = 0.0;
-        int held = 0;
-    };
     static std::size_t index(int i, int k)
     {
         return static_cast<std::size_t>(i) * kStates + static_cast<std::size_t>(k + kMaxOffset);
@@ -156,8 +158,9 @@ private:
 
     int first_ = 0;
     int size_ = 0;
-    std::vector<double> score_;
-    std::vector<Sums> prefix_;
+    int held_first_ = 0;  // path positions of the verification's first and last
+    int held_last_ = 0;   // change, at offset 0
+    std::vector<double> prefix_;
 };
 
 // The path of offsets with the highest total score less kChangePenalty per ring of
