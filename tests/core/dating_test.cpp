@@ -304,6 +304,9 @@ TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
     std::vector<double> missed = o;  // rings 1900 and 1901 measured as one
     missed[100] += missed[101];
     missed.erase(missed.begin() + 101);
+    std::vector<double> missed_two = o;  // rings 1900 to 1902 measured as one
+    missed_two[100] += missed_two[101] + missed_two[102];
+    missed_two.erase(missed_two.begin() + 101, missed_two.begin() + 103);
     std::vector<double> split = o;  // ring 1850 measured as two
     split[50] = 0.4 * o[50];
     split.insert(split.begin() + 51, o[50] - split[50]);
@@ -320,6 +323,9 @@ TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
         {"missed ring, dated from the inner end", missed, 1800,
          {{1800, 1899, 0}, {1902, 1999, -1}},
          {1901, 0, 0, 0, -1, SlipKind::missing_in_verification, CalendarSide::before, 0}},
+        {"two rings missed at one place, dated from the outer end", missed_two, 1802,
+         {{1800, 1899, 2}, {1903, 1999, 0}},
+         {1902, 0, 0, 2, 0, SlipKind::missing_in_verification, CalendarSide::after, 0}},
         {"false ring, dated from the outer end", split, 1799,
          {{1800, 1849, -1}, {1851, 1999, 0}},
          {1850, 0, 0, -1, 0, SlipKind::extra_in_verification, CalendarSide::after, 0}},
@@ -343,7 +349,8 @@ TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
         EXPECT_EQ(s.kind, row.slip.kind);
         EXPECT_EQ(s.in_line, row.slip.in_line);
         EXPECT_GT(s.margin, 20.0);
-        EXPECT_EQ(d.realigned.years, 198 + (row.slip.kind == SlipKind::extra_in_verification));
+        EXPECT_EQ(d.realigned.years, 200 - std::abs(row.slip.offset_after - row.slip.offset_before) -
+                                         (row.slip.kind == SlipKind::missing_in_verification));
         EXPECT_EQ(d.realigned.within_tolerance, 100.0);
         EXPECT_EQ(d.realigned.bias, 0.0);
     }
