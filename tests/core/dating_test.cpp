@@ -182,6 +182,7 @@ void score_case(const Case& c, Tally& t)
             t.placed += right && std::abs(got.year - want.year) <= 3;
             t.bracketed += right && got.earliest <= want.year && want.year <= got.latest;
             t.stretch += right ? got.latest - got.earliest + 1 : 0;
+            ok = ok && right && std::abs(got.year - want.year) <= 3;
         }
     if (d.slips.size() > c.slips.size())
         t.false_alarms += static_cast<int>(d.slips.size() - c.slips.size());
@@ -198,15 +199,16 @@ void score_case(const Case& c, Tally& t)
         for (const Slip& s : d.slips)
             got += " [" + std::to_string(s.year) + " " + std::to_string(s.offset_before) + "->" +
                    std::to_string(s.offset_after) + " m=" + std::to_string(s.margin) + "]";
-        t.failures.push_back(c.name + ": found" + (d.decided() ? got : " nothing (undecided " + std::to_string(static_cast<int>(d.evidence)) + ")"));
+        t.failures.push_back(c.name + ": found" + (d.decided() ? got : " nothing (undecided)"));
     }
 }
 
 void print(const std::string& what, const Tally& t)
 {
-    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips << " slips, " << t.found << " found, "
-              << t.placed << " placed within 3 years, " << t.bracketed << " within the stretch given (mean "
-              << (t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0) << " years), " << t.false_alarms << " false alarms\n";
+    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips
+              << " slips, " << t.found << " found, " << t.placed << " placed within 3 years, " << t.bracketed << " within the stretch given (mean "
+              << (t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0) << " years), " << t.false_alarms
+              << " false alarms\n";
     for (std::size_t i = 0; i < t.failures.size() && i < 20; ++i)
         std::cout << "  " << t.failures[i] << "\n";
 }
@@ -240,8 +242,8 @@ TEST(DatingCheck, FindsAndPlacesSlipsInRemeasuredRealSeries)
     print("one slip", one);
     print("two slips", two);
     // Every slip found with the right offsets and sides; every single slip placed
-    // within 3 years. Of two slips in one pair, a rare one lies where rings of
-    // nearly no width follow each other and lands 4 years off (1 of 936).
+    // within 3 years. Of two slips in one pair, a rare one lies among small rings that
+    // hardly change from year to year and lands 4 years off (1 of 936).
     EXPECT_EQ(one.found, one.slips);
     EXPECT_EQ(one.placed, one.slips);
     EXPECT_EQ(two.found, two.slips);
