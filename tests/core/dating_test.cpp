@@ -205,10 +205,10 @@ void score_case(const Case& c, Tally& t)
 
 void print(const std::string& what, const Tally& t)
 {
-    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips
-              << " slips, " << t.found << " found, " << t.placed << " placed within 3 years, " << t.bracketed << " within the stretch given (mean "
-              << (t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0) << " years), " << t.false_alarms
-              << " false alarms\n";
+    const double stretch = t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0;
+    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips << " slips, "
+              << t.found << " found, " << t.placed << " placed within 3 years, " << t.bracketed
+              << " within the stretch given (mean " << stretch << " years), " << t.false_alarms << " false alarms\n";
     for (std::size_t i = 0; i < t.failures.size() && i < 20; ++i)
         std::cout << "  " << t.failures[i] << "\n";
 }
