@@ -57,6 +57,12 @@ double median_of(std::vector<double> v)
     return (*std::max_element(v.begin(), mid) + upper) / 2.0;
 }
 
+// A width as the check reads it: anything not a positive number counts as an absent ring.
+double width_of(double w)
+{
+    return std::isfinite(w) && w > 0.0 ? w : 0.0;
+}
+
 // The standardized year-to-year changes of the log widths: element i is the change
 // into year first_year + i (element 0 has none and stays 0). Empty when flat.
 std::vector<double> standardized_changes(YearSpan s, double unit_mm)
@@ -67,15 +73,15 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
     std::vector<double> positive;
     positive.reserve(n);
     for (double w : s.widths)
-        if (w > 0.0)
+        if (width_of(w) > 0.0)
             positive.push_back(w);
     const double floor = std::max(kLogFloorUnits * unit_mm, kLogFloorFraction * median_of(positive));
-    if (!(floor > 0.0))
+    if (!(floor > 0.0) || !std::isfinite(floor))
         return {};
     std::vector<double> d(n, 0.0);
-    double previous = std::log(std::max(s.widths[0], 0.0) + floor);
+    double previous = std::log(width_of(s.widths[0]) + floor);
     for (std::size_t i = 1; i < n; ++i) {
-        const double x = std::log(std::max(s.widths[i], 0.0) + floor);
+        const double x = std::log(width_of(s.widths[i]) + floor);
         d[i] = x - previous;
         previous = x;
     }
