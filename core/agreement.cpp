@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace remeter {
 
@@ -22,49 +21,16 @@ int sign(double x)
     return (x > 0.0) - (x < 0.0);
 }
 
-double mean_of(const std::vector<double>& v)
+// Calls pair(x, w) for every pair of widths of the segments, and change(dx, dw)
+// for every pair of year-to-year changes within a segment.
+template <typename Pair, typename Change>
+void visit(YearSpan original, YearSpan verification, std::span<const AlignmentSegment> segments, Pair pair,
+           Change change)
 {
-    double sum = 0.0;
-    for (double x : v)
-        sum += x;
-    return v.empty() ? kUndefined : sum / static_cast<double>(v.size());
-}
-
-// Pearson r from centred sums (two passes); NaN when either side is constant or
-// there are fewer than two values.
-double pearson(const std::vector<double>& a, const std::vector<double>& b)
-{
-    if (a.size() < 2)
-        return kUndefined;
-    const double ma = mean_of(a);
-    const double mb = mean_of(b);
-    double sab = 0.0;
-    double saa = 0.0;
-    double sbb = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const double da = a[i] - ma;
-        const double db = b[i] - mb;
-        sab += da * db;
-        saa += da * da;
-        sbb += db * db;
-    }
-    if (saa == 0.0 || sbb == 0.0)
-        return kUndefined;
-    return std::clamp(sab / std::sqrt(saa * sbb), -1.0, 1.0);
-}
-
-} // namespace
-
-Agreement agreement_figures(YearSpan original, YearSpan verification,
-                            std::span<const AlignmentSegment> segments, double unit_mm)
-{
-    std::vector<double> a;
-    std::vector<double> b;
-    std::vector<double> da;
-    std::vector<double> db;
-    int glk_units = 0;  // twice the agreement count: 2 same sign or both level, 1 one level
     for (const AlignmentSegment& seg : segments) {
         bool previous = false;
+        double last_x = 0.0;
+        double last_w = 0.0;
         for (int y = seg.first; y <= seg.last; ++y) {
             const int v = y + seg.offset;
             if (!original.holds(y) || !verification.holds(v)) {
@@ -73,55 +39,81 @@ Agreement agreement_figures(YearSpan original, YearSpan verification,
             }
             const double x = original.at(y);
             const double w = verification.at(v);
-            if (previous) {
-                const double cx = x - a.back();
-                const double cw = w - b.back();
-                da.push_back(cx);
-                db.push_back(cw);
-                glk_units += 2 - std::abs(sign(cx) - sign(cw));
-            }
-            a.push_back(x);
-            b.push_back(w);
+            if (previous)
+                change(x - last_x, w - last_w);
+            pair(x, w);
+            last_x = x;
+            last_w = w;
             previous = true;
         }
     }
+}
 
+} // namespace
+
+Agreement agreement_figures(YearSpan original, YearSpan verification,
+                            std::span<const AlignmentSegment> segments, double unit_mm)
+{
+    // Two passes over the pairs: sums and counts, then sums of centred squares and
+    // products, so no series is copied.
     Agreement r{};
-    r.years = static_cast<int>(a.size());
-    r.changes = static_cast<int>(da.size());
-    const std::size_t n = a.size();
-
-    std::vector<double> diff(n);
-    std::vector<double> both(n);
+    double sum_both = 0.0;
+    double sum_diff = 0.0;
+    double sum_dx = 0.0;
+    double sum_dw = 0.0;
     int within = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        diff[i] = a[i] - b[i];
-        both[i] = (a[i] + b[i]) / 2.0;
-        const double d = std::fabs(diff[i]);
-        if (d < kToleranceFraction * both[i] || d <= unit_mm * (1.0 + kUnitSlack))
-            ++within;
-    }
-    r.mean_width = mean_of(both);
-    r.bias = mean_of(diff);
+    int glk_units = 0;  // twice the agreements: 2 same sign or both level, 1 one level
+    visit(
+        original, verification, segments,
+        [&](double x, double w) {
+            ++r.years;
+            sum_both += (x + w) / 2.0;
+            sum_diff += x - w;
+            const double d = std::fabs(x - w);
+            if (d < kToleranceFraction * (x + w) / 2.0 || d <= unit_mm * (1.0 + kUnitSlack))
+                ++within;
+        },
+        [&](double dx, double dw) {
+            ++r.changes;
+            sum_dx += dx;
+            sum_dw += dw;
+            glk_units += 2 - std::abs(sign(dx) - sign(dw));
+        });
+    const double n = r.years;
+    const double m = r.changes;
+    r.mean_width = r.years > 0 ? sum_both / n : kUndefined;
+    r.bias = r.years > 0 ? sum_diff / n : kUndefined;
+    const double mean_dx = r.changes > 0 ? sum_dx / m : kUndefined;
+    const double mean_dw = r.changes > 0 ? sum_dw / m : kUndefined;
     double ss = 0.0;
-    for (double d : diff)
-        ss += (d - r.bias) * (d - r.bias);
-    r.sd_difference = n >= 2 ? std::sqrt(ss / static_cast<double>(n - 1)) : kUndefined;
+    double sxx = 0.0;
+    double sww = 0.0;
+    double sxw = 0.0;
+    visit(
+        original, verification, segments,
+        [&](double x, double w) { ss += (x - w - r.bias) * (x - w - r.bias); },
+        [&](double dx, double dw) {
+            sxx += (dx - mean_dx) * (dx - mean_dx);
+            sww += (dw - mean_dw) * (dw - mean_dw);
+            sxw += (dx - mean_dx) * (dw - mean_dw);
+        });
+
+    r.sd_difference = r.years >= 2 ? std::sqrt(ss / (n - 1.0)) : kUndefined;
     r.lower_limit = r.bias - kLimitsOfAgreementFactor * r.sd_difference;
     r.upper_limit = r.bias + kLimitsOfAgreementFactor * r.sd_difference;
     const bool scaled = std::isfinite(r.mean_width) && r.mean_width != 0.0;
     r.relative_bias = scaled ? kPercent * r.bias / r.mean_width : kUndefined;
     r.relative_lower_limit = scaled ? kPercent * r.lower_limit / r.mean_width : kUndefined;
     r.relative_upper_limit = scaled ? kPercent * r.upper_limit / r.mean_width : kUndefined;
-    r.within_tolerance = n > 0 ? kPercent * within / static_cast<double>(n) : kUndefined;
+    r.within_tolerance = r.years > 0 ? kPercent * within / n : kUndefined;
 
-    const std::size_t m = da.size();
-    r.gleichlaeufigkeit = m > 0 ? kPercent * glk_units / (2.0 * static_cast<double>(m)) : kUndefined;
-    r.change_correlation = pearson(da, db);
+    r.gleichlaeufigkeit = r.changes > 0 ? kPercent * glk_units / (2.0 * m) : kUndefined;
+    r.change_correlation = r.changes >= 2 && sxx > 0.0 && sww > 0.0
+                               ? std::clamp(sxw / std::sqrt(sxx * sww), -1.0, 1.0)
+                               : kUndefined;
     const double rr = r.change_correlation;
-    r.change_t = m >= 3 && std::fabs(rr) < 1.0
-                     ? rr * std::sqrt(static_cast<double>(m - 2)) / std::sqrt(1.0 - rr * rr)
-                     : kUndefined;
+    r.change_t = r.changes >= 3 && std::fabs(rr) < 1.0 ? rr * std::sqrt(m - 2.0) / std::sqrt(1.0 - rr * rr)
+                                                       : kUndefined;
     return r;
 }
 

@@ -6,6 +6,7 @@
 // undefined (too few years, a constant series, a zero mean width).
 #pragma once
 
+#include <limits>
 #include <span>
 
 namespace remeter {
@@ -38,23 +39,33 @@ inline constexpr double kLimitsOfAgreementFactor = 1.96;
 // fraction of their mean, or by at most one unit of the coarser format.
 inline constexpr double kToleranceFraction = 0.03;
 
+inline constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
+
 struct Agreement {
-    int years = 0;      // pairs of widths compared
-    int changes = 0;    // pairs of year-to-year changes compared (within segments)
+    int years = 0;    // pairs of widths compared
+    int changes = 0;  // pairs of year-to-year changes compared (within segments)
 
-    double mean_width;  // mean of both series over the pairs, mm
-    double bias;        // mean of original minus verification, mm
-    double sd_difference;  // standard deviation of the differences (n - 1), mm
-    double lower_limit;    // bias - 1.96 sd, mm
-    double upper_limit;    // bias + 1.96 sd, mm
-    double relative_bias;         // bias over mean_width, percent
-    double relative_lower_limit;  // lower_limit over mean_width, percent
-    double relative_upper_limit;  // upper_limit over mean_width, percent
+    // Bland-Altman: the mean of both series over the pairs, the mean and standard
+    // deviation (n - 1) of original minus verification, and the limits bias -/+ 1.96
+    // sd, all in mm; then bias and limits as percent of mean_width.
+    double mean_width = kNotAvailable;
+    double bias = kNotAvailable;
+    double sd_difference = kNotAvailable;
+    double lower_limit = kNotAvailable;
+    double upper_limit = kNotAvailable;
+    double relative_bias = kNotAvailable;
+    double relative_lower_limit = kNotAvailable;
+    double relative_upper_limit = kNotAvailable;
 
-    double within_tolerance;  // percent of the pairs within tolerance
-    double gleichlaeufigkeit; // percent, ties as Buras and Wilmking (2015)
-    double change_correlation;  // Pearson r of the first differences
-    double change_t;            // r sqrt(changes - 2) / sqrt(1 - r^2); NaN when |r| = 1
+    // Percent of the pairs within tolerance (kToleranceFraction or one unit).
+    double within_tolerance = kNotAvailable;
+    // Percent of the changes going the same way; a level change against a level
+    // change agrees, against a rise or fall half agrees (Buras and Wilmking 2015).
+    double gleichlaeufigkeit = kNotAvailable;
+    // Pearson r of the first differences, and r sqrt(changes - 2) / sqrt(1 - r^2)
+    // (NaN when |r| = 1).
+    double change_correlation = kNotAvailable;
+    double change_t = kNotAvailable;
 };
 
 // The figures over the years both series hold, original year y against

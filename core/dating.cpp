@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -24,19 +22,20 @@ constexpr double kChangePenalty = 4.0;
 // A slip stands only when each side holds this many comparable years ...
 constexpr int kMinRun = 8;
 // ... and the two sides together score this much more than the best single offset.
-constexpr double kMinMargin = 7.0;
+constexpr double kMinMargin = 5.0;
 // The change may lie wherever the score stays within this of the best place.
 constexpr double kPlaceTolerance = 1.5;
 // The matched changes along the path must correlate with at least this t-value.
 constexpr double kMinMatchT = 4.0;
 // Each side of a slip must match at its offset with at least this mean score per
 // year, leaving out this many years next to the change.
-constexpr double kMinSideQuality = 0.25;
+constexpr double kMinSideQuality = 0.5;
 constexpr int kJunction = 2;
-// Correlations are capped here so that t stays finite for identical series.
-constexpr double kHighestR = 0.999999;
-// The score of a year: 1 - (difference of the two standardized changes)^2 / 2,
-// 1 for equal changes, and never below this, so no single year decides.
+// The score of a year: 1 - (difference of the two standardized changes)^2 / 0.7,
+// 1 for equal changes, and never below -1, so no single year decides. A
+// remeasurement matches closely (about 0.9 a year at the right offset); at a wrong
+// offset, or between two radii, the mean score is near or below 0.
+constexpr double kMatchScale = 0.7;
 constexpr double kLeastScore = -1.0;
 // The constant added before taking logs, as a fraction of the median width, so that
 // absent rings (width 0) and rings of a unit or two do not dominate.
@@ -58,6 +57,12 @@ double median_of(std::vector<double> v)
     return (*std::max_element(v.begin(), mid) + upper) / 2.0;
 }
 
+// A width as the check reads it: anything not a positive number counts as an absent ring.
+double width_of(double w)
+{
+    return std::isfinite(w) && w > 0.0 ? w : 0.0;
+}
+
 // The standardized year-to-year changes of the log widths: element i is the change
 // into year first_year + i (element 0 has none and stays 0). Empty when flat.
 std::vector<double> standardized_changes(YearSpan s, double unit_mm)
@@ -68,15 +73,15 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
     std::vector<double> positive;
     positive.reserve(n);
     for (double w : s.widths)
-        if (w > 0.0)
+        if (width_of(w) > 0.0)
             positive.push_back(w);
     const double floor = std::max(kLogFloorUnits * unit_mm, kLogFloorFraction * median_of(positive));
-    if (!(floor > 0.0))
+    if (!(floor > 0.0) || !std::isfinite(floor))
         return {};
     std::vector<double> d(n, 0.0);
-    double previous = std::log(std::max(s.widths[0], 0.0) + floor);
+    double previous = std::log(width_of(s.widths[0]) + floor);
     for (std::size_t i = 1; i < n; ++i) {
-        const double x = std::log(std::max(s.widths[i], 0.0) + floor);
+        const double x = std::log(width_of(s.widths[i]) + floor);
         d[i] = x - previous;
         previous = x;
     }
@@ -109,7 +114,7 @@ struct Run {
 
 // Per path position i (original year first_year() + i) and offset k: the score of
 // matching the original's change into that year with the verification's change
-// into year + k, and prefix sums for the sums and correlations of runs.
+// into year + k, kept as prefix sums for the sums over runs.
 class Scores {
 public:
     Scores(YearSpan o, YearSpan v, const std::vector<double>& zo, const std::vector<double>& zv)
@@ -118,66 +123,40 @@ public:
         first_ = std::max(o.first_year + 1, v.first_year + 1 - kMaxOffset);
         const int last = std::min(o.last_year(), v.last_year() + kMaxOffset);
         size_ = std::max(0, last - first_ + 1);
-        score_.assign(static_cast<std::size_t>(size_) * kStates, 0.0);
-        prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, Sums{});
+        held_first_ = v.first_year + 1 - first_;
+        held_last_ = v.last_year() - first_;
+        // Prefix sums only, one allocation: about 85 kB for two 1500-year series.
+        prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, 0.0);
         for (int i = 0; i < size_; ++i) {
             const int y = first_ + i;
             const double a = zo[static_cast<std::size_t>(y - o.first_year)];
             for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
-                Sums sums = prefix_[index(i, k)];
+                double s = 0.0;
                 const int w = y + k;
                 if (w >= v.first_year + 1 && w <= v.last_year()) {
                     const double b = zv[static_cast<std::size_t>(w - v.first_year)];
-                    const double s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / 2.0);
-                    score_[index(i, k)] = s;
-                    sums.score += s;
-                    sums.a += a;
-                    sums.b += b;
-                    sums.aa += a * a;
-                    sums.bb += b * b;
-                    sums.ab += a * b;
-                    ++sums.held;
+                    s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
                 }
-                prefix_[index(i + 1, k)] = sums;
+                prefix_[index(i + 1, k)] = prefix_[index(i, k)] + s;
             }
         }
     }
 
     int first_year() const { return first_; }
     int size() const { return size_; }
-    double at(int i, int k) const { return score_[index(i, k)]; }
-    // Over positions [from, to] at offset k: the sum of the scores, the number of
-    // comparable years, and the t-value of the correlation of the matched changes.
-    double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)].score - prefix_[index(from, k)].score; }
-    int held(int from, int to, int k) const { return prefix_[index(to + 1, k)].held - prefix_[index(from, k)].held; }
-    double match_t(int from, int to, int k) const
+    double at(int i, int k) const { return sum(i, i, k); }
+    // Over positions [from, to] at offset k: the sum of the scores and the number of
+    // comparable years.
+    double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)] - prefix_[index(from, k)]; }
+    int held(int from, int to, int k) const
     {
-        const Sums& hi = prefix_[index(to + 1, k)];
-        const Sums& lo = prefix_[index(from, k)];
-        const double n = hi.held - lo.held;
-        if (n < 3)
-            return 0.0;
-        const double a = hi.a - lo.a;
-        const double b = hi.b - lo.b;
-        const double cov = (hi.ab - lo.ab) - a * b / n;
-        const double va = (hi.aa - lo.aa) - a * a / n;
-        const double vb = (hi.bb - lo.bb) - b * b / n;
-        if (!(va > 0.0 && vb > 0.0))
-            return 0.0;
-        const double r = std::min(cov / std::sqrt(va * vb), kHighestR);
-        return r * std::sqrt(n - 2.0) / std::sqrt(1.0 - r * r);
+        // Positions whose year + k holds a change of the verification.
+        const int lo = std::max(from, held_first_ - k);
+        const int hi = std::min(to, held_last_ - k);
+        return std::max(0, hi - lo + 1);
     }
 
 private:
-    struct Sums {
-        double score = 0.0;
-        double a = 0.0;
-        double b = 0.0;
-        double aa = 0.0;
-        double bb = 0.0;
-        double ab = 0.0;
-        int held = 0;
-    };
     static std::size_t index(int i, int k)
     {
         return static_cast<std::size_t>(i) * kStates + static_cast<std::size_t>(k + kMaxOffset);
@@ -185,8 +164,9 @@ private:
 
     int first_ = 0;
     int size_ = 0;
-    std::vector<double> score_;
-    std::vector<Sums> prefix_;
+    int held_first_ = 0;  // path positions of the verification's first and last
+    int held_last_ = 0;   // change, at offset 0
+    std::vector<double> prefix_;
 };
 
 // The path of offsets with the highest total score less kChangePenalty per ring of
@@ -288,15 +268,6 @@ void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
                 weakest_margin = m;
             }
         }
-        if (std::getenv("DATING_DEBUG"))
-            for (std::size_t r = 0; r + 1 < runs.size(); ++r)
-                std::fprintf(stderr, "  change %d..%d@%d | %d..%d@%d held %d %d t %.2f %.2f margin %.2f\n",
-                             sc.first_year() + runs[r].from, sc.first_year() + runs[r].to, runs[r].offset,
-                             sc.first_year() + runs[r + 1].from, sc.first_year() + runs[r + 1].to, runs[r + 1].offset,
-                             sc.held(runs[r].from, runs[r].to, runs[r].offset),
-                             sc.held(runs[r + 1].from, runs[r + 1].to, runs[r + 1].offset),
-                             side_quality(sc, runs[r].from, runs[r].to - kJunction, runs[r].offset),
-                             side_quality(sc, runs[r + 1].from + kJunction, runs[r + 1].to, runs[r + 1].offset), change_margin(sc, runs[r], runs[r + 1]));
         if (weakest < 0)
             return;
         Run& a = runs[static_cast<std::size_t>(weakest)];
@@ -315,16 +286,36 @@ void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
     }
 }
 
-// Places the change between a and b where it scores best, and finds the stretch of
-// places within kPlaceTolerance of the best; returns the stretch [earliest, latest]
-// as path positions and moves the boundary to the best place.
-std::pair<int, int> place_change(const Scores& sc, Run& a, Run& b)
+// How many rings slip at a change from offset a to offset b, and the number of path
+// positions next to it whose year-to-year change involves a slipped ring: where the
+// verification measured d + 1 original rings as one, the changes into those rings
+// and into the ring after them; where it measured one original ring as d + 1, the
+// changes into that ring and the next.
+int slipped_rings(int a, int b)
 {
-    // c(p): a's offset before p, b's from p on.
-    auto c = [&](int p) { return sc.sum(a.from, p - 1, a.offset) + sc.sum(p, b.to, b.offset); };
+    return std::abs(a - b);
+}
+int ambiguous_positions(int a, int b)
+{
+    return b < a ? slipped_rings(a, b) + 2 : 2;
+}
+
+struct Placement {
+    int first_ambiguous;  // path position of the first change that involves a slipped ring
+    int earliest;         // the stretch of such positions within kPlaceTolerance
+    int latest;
+};
+
+// Places the change between a and b where it scores best, leaving out the positions
+// that involve the slipped rings, and moves the boundary of the two runs there.
+Placement place_change(const Scores& sc, Run& a, Run& b)
+{
+    const int gap = ambiguous_positions(a.offset, b.offset);
+    // c(p): a's offset before p, b's from p + gap on.
+    auto c = [&](int p) { return sc.sum(a.from, p - 1, a.offset) + sc.sum(p + gap, b.to, b.offset); };
     int best = b.from;
     double top = c(best);
-    for (int p = a.from + 1; p <= b.to; ++p) {
+    for (int p = a.from + 1; p + gap <= b.to; ++p) {
         const double v = c(p);
         if (v > top) {
             top = v;
@@ -335,11 +326,11 @@ std::pair<int, int> place_change(const Scores& sc, Run& a, Run& b)
     while (earliest - 1 > a.from && c(earliest - 1) >= top - kPlaceTolerance)
         --earliest;
     int latest = best;
-    while (latest + 1 <= b.to && c(latest + 1) >= top - kPlaceTolerance)
+    while (latest + 1 + gap <= b.to && c(latest + 1) >= top - kPlaceTolerance)
         ++latest;
     a.to = best - 1;
-    b.from = best;
-    return {earliest, latest};
+    b.from = best + gap;
+    return {best, earliest, latest};
 }
 
 // Pearson r of the matched standardized changes along the runs, and their number.
@@ -399,9 +390,12 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
 
     std::vector<Run> runs = best_path(sc);
     keep_supported_changes(sc, runs);
-    std::vector<std::pair<int, int>> stretch;
-    for (std::size_t r = 0; r + 1 < runs.size(); ++r)
-        stretch.push_back(place_change(sc, runs[r], runs[r + 1]));
+    std::vector<double> margins;
+    std::vector<Placement> places;
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+        margins.push_back(change_margin(sc, runs[r], runs[r + 1]));
+        places.push_back(place_change(sc, runs[r], runs[r + 1]));
+    }
 
     const auto [r, n] = path_match(runs, sc.first_year(), original, verification, zo, zv);
     if (n < kMinDatingYears) {
@@ -415,37 +409,37 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
     }
     result.evidence = DatingEvidence::decided;
 
+    // The original year of the slipped ring: the later of the d + 1 rings the
+    // verification measured as one, or the one it measured as d + 1.
     const int first = sc.first_year();
+    auto slip_year = [&](std::size_t i) {
+        const int p = first + places[i].first_ambiguous;
+        return runs[i + 1].offset < runs[i].offset ? p + slipped_rings(runs[i].offset, runs[i + 1].offset) : p;
+    };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
-        int lo = first + run.from;
-        int hi = first + run.to;
-        if (i == 0)
-            lo = original.first_year;
-        if (i + 1 == runs.size())
-            hi = original.last_year();
-        // Leave out the year before and the year of each change.
-        if (i > 0)
-            ++lo;
-        if (i + 1 < runs.size())
-            --hi;
+        // From the ring after the previous slipped ring to the ring before the next.
+        int lo = i == 0 ? original.first_year : slip_year(i - 1) + 1;
+        int hi = i + 1 == runs.size() ? original.last_year()
+                                      : first + places[i].first_ambiguous - 1;
         lo = std::max({lo, original.first_year, verification.first_year - run.offset});
         hi = std::min({hi, original.last_year(), verification.last_year() - run.offset});
         if (lo <= hi)
             result.segments.push_back({lo, hi, run.offset});
         if (i + 1 < runs.size()) {
             const Run& next = runs[i + 1];
+            const int shift = slip_year(i) - (first + places[i].first_ambiguous);
             Slip s;
-            s.year = first + next.from;
-            s.earliest = first + stretch[i].first;
-            s.latest = first + stretch[i].second;
+            s.year = slip_year(i);
+            s.earliest = first + places[i].earliest + shift;
+            s.latest = first + places[i].latest + shift;
             s.offset_before = run.offset;
             s.offset_after = next.offset;
             s.kind = next.offset < run.offset ? SlipKind::missing_in_verification : SlipKind::extra_in_verification;
             s.in_line = run.offset == 0 ? CalendarSide::before
                         : next.offset == 0 ? CalendarSide::after
                                            : CalendarSide::neither;
-            s.margin = change_margin(sc, run, next);
+            s.margin = margins[i];
             result.slips.push_back(s);
         }
     }

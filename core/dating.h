@@ -27,9 +27,13 @@ enum class SlipKind {
 enum class CalendarSide { before, after, neither };
 
 struct Slip {
-    int year = 0;      // first original year at offset_after (original calendar)
-    int earliest = 0;  // the change may lie anywhere from here ...
-    int latest = 0;    // ... to here (original years, earliest <= year <= latest)
+    // The original year of the slipped ring: where the verification holds fewer
+    // rings, the last of the original rings it measured as one; where it holds more,
+    // the original ring it measured as two. The ring may lie anywhere from earliest
+    // to latest (original years, earliest <= year <= latest).
+    int year = 0;
+    int earliest = 0;
+    int latest = 0;
     int offset_before = 0;
     int offset_after = 0;
     SlipKind kind = SlipKind::missing_in_verification;
@@ -52,18 +56,20 @@ struct DatingCheck {
     DatingEvidence evidence = DatingEvidence::too_short;
     bool decided() const { return evidence == DatingEvidence::decided; }
 
-    // In original years, ascending, not overlapping. The year before and the year of
-    // each change lie in no segment: there the slipped ring stands. Empty unless
-    // decided; one segment of offset 0 when the two line up throughout.
+    // In original years, ascending, not overlapping, each trimmed to the years both
+    // series hold. The original rings that slipped (year - |change| to year for
+    // fewer rings in the verification, year alone for more) lie in no segment.
+    // Empty unless decided; one segment of offset 0 when the two line up throughout.
     std::vector<AlignmentSegment> segments;
     std::vector<Slip> slips;
     // The agreement figures over the segments (the series realigned at the slips);
     // all NaN unless decided.
-    Agreement realigned{};
+    Agreement realigned;
 };
 
 // Finds the alignment of two series of ring widths (millimetres). unit_mm: the unit
-// of the coarser of the two formats. Deterministic; costs O(years x offsets^2).
+// of the coarser of the two formats. Deterministic; costs O(years x offsets^2) time
+// and O(years x offsets) memory (about 0.2 ms for two 1500-year series).
 DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_mm);
 
 } // namespace remeter
