@@ -32,7 +32,11 @@ class ScriptedDesktop : public Interaction {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
-    void openWithDesktop(const QUrl& url) override { opened.push_back(url); }
+    bool openWithDesktop(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return desktopOpens;
+    }
     int runModal(QDialog& dialog) override;
 
     // The next file dialog returns `path`; nullopt stands for Cancel.
@@ -43,6 +47,7 @@ public:
     std::vector<std::string> messages;
     std::vector<FileDialogRequest> requests;
     std::vector<QUrl> opened;
+    bool desktopOpens = true; // false: no viewer is set up on this desktop
     struct FileAnswer {
         bool cancel;
         QString path;

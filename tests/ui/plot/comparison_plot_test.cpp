@@ -28,7 +28,11 @@ public:
         requests.push_back(request);
         return answer;
     }
-    void openWithDesktop(const QUrl&) override { ADD_FAILURE() << "the plot opens nothing on the desktop"; }
+    bool openWithDesktop(const QUrl&) override
+    {
+        ADD_FAILURE() << "the plot opens nothing on the desktop";
+        return false;
+    }
     int runModal(QDialog&) override
     {
         ADD_FAILURE() << "the plot runs no modal dialog";
