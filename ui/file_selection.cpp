@@ -77,11 +77,14 @@ void TRemeterMainForm::close_slot(int panel)
     showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
 }
 
+// The window shows the refusal's effect before the message: nothing the user does
+// while the box is open can find the refused name still in use.
 void TRemeterMainForm::refuse(int panel, const std::string& why)
 {
-    message(why);
     close_slot(panel);
     slot_edit(panel)->clear();
+    CheckFileStatus();
+    message(why);
 }
 
 std::string TRemeterMainForm::invalid_name_text(int panel, const std::string& name) const
@@ -141,14 +144,15 @@ void TRemeterMainForm::OpenOutFile()
     // A name refused in the dialog leaves the slot as it was.
     try {
         if (const std::optional<std::string> refused = create_output(name)) {
-            message(*refused);
             if (!is_blank(state_->IN3FILE) && !state_->OUTFILE.is_open())
                 close_slot(3);
+            message(*refused);
             return;
         }
     } catch (const IoError& e) {
-        message(std::string(e.what()));
         close_slot(3);
+        CheckFileStatus();
+        message(std::string(e.what()));
         return;
     }
     state_->IN3FILE = name;

@@ -34,6 +34,13 @@ TEST_F(StartUpHelpAbout, HelpOpensTheCompiledHelpFileWhenItIsThere)
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), (here() / "remeter.chm").string());
     EXPECT_EQ(form->helpWindow(), nullptr);
+
+    // A desktop that cannot open it: the bundled manual is shown instead.
+    desktop.desktopOpens = false;
+    form->RemeterforWindowsHelp1->trigger();
+    ASSERT_NE(form->helpWindow(), nullptr);
+    EXPECT_TRUE(form->helpWindow()->isVisible());
+    form->helpWindow()->close();
 }
 
 TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
@@ -66,8 +73,15 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
     EXPECT_FALSE(about->isVisible()) << "created hidden";
     EXPECT_EQ(about->objectName(), "AboutDialog");
     EXPECT_EQ(about->windowTitle(), "About Remeter for Windows");
-    EXPECT_EQ(about->size(), QSize(282, 404));
+    EXPECT_EQ(about->height(), 404);
+    EXPECT_GE(about->width(), 282);
     EXPECT_EQ(about->minimumSize(), about->maximumSize()) << "not resizable";
+    // The title bar holds the whole title in a bold face, beside the icon and three
+    // buttons of about 30 pixels each.
+    QFont bold = about->font();
+    bold.setBold(true);
+    EXPECT_GE(about->width(), QFontMetrics(bold).horizontalAdvance(about->windowTitle()) + 4 * 30);
+
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(0, 128, 128));
     EXPECT_EQ(about->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     EXPECT_EQ(about->Title->text(), "Remeter for Windows");
@@ -86,6 +100,8 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
         EXPECT_EQ(&dialog, about);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (QLabel* label : {about->Title, about->Version})
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "the title is whole";
         if (round++ == 0)
             QTest::keyClick(&dialog, Qt::Key_Return);
         else
