@@ -45,6 +45,12 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.existingOnly && !request.askBeforeReplacing);
     dialog.setNameFilters(qtNameFilters(request.filter));
+    if (!request.fileNameLabel.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.fileNameLabel);
+        // The longer label takes its room from the fields beside it: the dialog grows by it.
+        const QSize size = dialog.sizeHint();
+        dialog.resize(size.width() + dialog.fontMetrics().horizontalAdvance(request.fileNameLabel), size.height());
+    }
     dialog.selectFile(QString());
 }
 

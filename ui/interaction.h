@@ -26,6 +26,8 @@ struct FileDialogRequest {
     bool existingOnly = true;
     // A save dialog asks before an existing file is chosen, unless this is false.
     bool askBeforeReplacing = true;
+    // When not empty, stands before the file-name field in place of "File name:".
+    QString fileNameLabel;
 };
 
 class Interaction {

@@ -102,6 +102,7 @@ TEST_F(FileSelection, DialogsOfferTheirFiltersAndCancellingChangesNothing)
             EXPECT_EQ(dialog.objectName(), "OpenOutFileDialog");
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_TRUE(dialog.labelText(QFileDialog::FileName).contains("kept as remeteroutput.bak"));
             EXPECT_EQ(filters.first(), "Verification Output Files (*.ver)");
         }
     }
