@@ -1,6 +1,9 @@
 // The About box.
 #include "ui/about_dialog.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +16,8 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 const QColor kYellow(255, 255, 0);
+// What a title bar needs beside its title: the icon, three buttons and the margins.
+constexpr int kTitleBarControls = 170;
 
 QLabel* centredLabel(const QString& text, QWidget* parent)
 {
@@ -80,7 +85,12 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(frame, 1);
     layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
 
-    setFixedSize(282, 404);
+    // A title bar shows the title in a bold face beside the window's icon and its
+    // buttons: the box is made wide enough for all of them, so the title is whole.
+    QFont barFont = font();
+    barFont.setBold(true);
+    const int titleWidth = QFontMetrics(barFont).horizontalAdvance(windowTitle()) + kTitleBarControls;
+    setFixedSize(std::max(282, titleWidth), 404);
 }
 
 void TAboutDialog::OKBtnClick() { done(QDialog::Accepted); }

@@ -8,8 +8,9 @@ class QPushButton;
 
 namespace remeter::ui {
 
-// Fixed at 282 x 404 pixels, created hidden at start-up and shown modally by
-// the Help menu's About command.
+// Fixed at 404 pixels high and 282 wide, or wider when its window title needs it
+// beside the title bar's icon and buttons; created hidden at start-up and shown
+// modally by the Help menu's About command.
 class TAboutDialog : public QDialog {
     Q_OBJECT
 public:

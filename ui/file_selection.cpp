@@ -1,13 +1,14 @@
 // Steps 1 to 3: the three files chosen by dialog, typed or taken back, checked and
-// opened; Close All and Reopen All.
+// opened; the numbered backups of the output file; Close All and Reopen All.
 #include "ui/main_form.h"
 
 #include "core/errors.h"
-#include "ui/texts.h"
 #include "core/paths.h"
+#include "ui/texts.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace remeter::ui {
@@ -16,11 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The measurement files' usual extensions first; "All files (*)" also shows files
+// without an extension.
 const char* const kMeasurementFilter =
-    "Measurement Files (*.rw)|*.rw|Measurement Files (*.rwl)|*.rwl|All FIles (*.*)|*.*";
-const char* const kOutputFilter = "Verification Output Files (*.ver)|*.ver|All FIles (*.*)|*.*";
-const char* const kPrintCopyRefused =
-    "This file, remeterprint.txt, is required by this program.  Please select another file name";
+    "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
+const char* const kOutputFilter = "Verification Output Files (*.ver)|*.ver|All files (*)|*";
 
 // "Exists" means a file, not a folder.
 bool file_exists(const std::string& name)
@@ -29,115 +30,182 @@ bool file_exists(const std::string& name)
     return !name.empty() && fs::is_regular_file(name, ec);
 }
 
+// An empty name, or one of blanks only, names no file.
+bool names_nothing(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+}
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string print_copy_refused(const std::string& name)
+{
+    return "The output file " + quoted(name) +
+           " is remeterprint.txt, which this program requires for its print copy.  Please select another file name.";
+}
+
 } // namespace
 
-TRemeterMainForm::InputSlot TRemeterMainForm::input_slot(int panel)
+std::string& TRemeterMainForm::slot_name(int panel)
 {
+    RunFiles& s = *state_;
+    return panel == 1 ? s.IN1FILE : panel == 2 ? s.IN2FILE : s.IN3FILE;
+}
+
+QLineEdit* TRemeterMainForm::slot_edit(int panel) const
+{
+    return panel == 1 ? RWFileEdit : panel == 2 ? VerFileEdit : OutFileEdit;
+}
+
+bool TRemeterMainForm::slot_open(int panel) const
+{
+    const RunFiles& s = *state_;
+    return panel == 1 ? s.RWFILE.is_open() : panel == 2 ? s.VERFILE.is_open() : s.OUTFILE.is_open();
+}
+
+void TRemeterMainForm::close_slot(int panel)
+{
+    RunFiles& s = *state_;
     if (panel == 1)
-        return {&RunFiles::IN1FILE, &RunFiles::RWFILE, RWFileEdit, 1,
-                "Invalid path/filename specified for original measurement file."};
-    return {&RunFiles::IN2FILE, &RunFiles::VERFILE, VerFileEdit, 2,
-            "Invalid path/filename specified for verification measurement file."};
+        s.RWFILE.close();
+    else if (panel == 2)
+        s.VERFILE.close();
+    else
+        s.OUTFILE.release(); // empty, or holding what a run wrote and closed
+    slot_name(panel) = NO_FILE;
+    used_[static_cast<std::size_t>(panel - 1)].clear();
+    showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
+}
+
+// The window shows the refusal's effect before the message: nothing the user does
+// while the box is open can find the refused name still in use.
+void TRemeterMainForm::refuse(int panel, const std::string& why)
+{
+    close_slot(panel);
+    slot_edit(panel)->clear();
+    CheckFileStatus();
+    message(why);
+}
+
+std::string TRemeterMainForm::invalid_name_text(int panel, const std::string& name) const
+{
+    const char* prefix = panel == 1   ? "Invalid path/filename specified for original measurement file: "
+                         : panel == 2 ? "Invalid path/filename specified for verification measurement file: "
+                                      : "Invalid path/filename specified for output file: ";
+    std::error_code ec;
+    if (name.empty())
+        return prefix + std::string("no name is given.");
+    if (names_nothing(name))
+        return prefix + std::string("the name holds only blanks.");
+    if (fs::is_directory(name, ec))
+        return prefix + quoted(name) + " is a folder, not a file.";
+    return prefix + quoted(name) + " does not exist.";
 }
 
 // ---- Choosing by dialog ----
 
-void TRemeterMainForm::OpenRWFile() { choose_input(input_slot(1)); }
+void TRemeterMainForm::OpenRWFile() { choose_input(1); }
 
-void TRemeterMainForm::OpenVerFile() { choose_input(input_slot(2)); }
+void TRemeterMainForm::OpenVerFile() { choose_input(2); }
 
-void TRemeterMainForm::choose_input(const InputSlot& slot)
+void TRemeterMainForm::choose_input(int panel)
 {
-    const FileDialogRequest request{QStringLiteral("OpenFileDialog"),
-                                    slot.panel == 1 ? QStringLiteral("Select Original File")
-                                                    : QStringLiteral("Select Verification File"),
-                                    QString::fromLatin1(kMeasurementFilter), true};
+    FileDialogRequest request;
+    request.objectName = QStringLiteral("OpenFileDialog");
+    request.caption = panel == 1 ? QStringLiteral("Select Original File") : QStringLiteral("Select Verification File");
+    request.filter = QString::fromLatin1(kMeasurementFilter);
+    request.existingOnly = true;
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
     const std::string name = chosen->toStdString();
     if (!file_exists(name)) {
-        message(QStringLiteral("The file you have named does not exist.  Please select another name."));
+        std::error_code ec;
+        const std::string why = fs::is_directory(name, ec) ? "is a folder, not a file" : "does not exist";
+        message("The file you have named, " + quoted(name) + ", " + why + ".  Please select another name.");
         return;
     }
-    RunFiles& s = *state_;
-    s.*slot.name = name;
-    slot.edit->setText(*chosen);
-    guarded([&] {
-        (s.*slot.file).open(name);
-        set_file_state(slot.panel, file_open_text(slot.panel));
-        CheckFileStatus();
-    });
+    slot_name(panel) = name;
+    check_input(panel);
 }
 
 void TRemeterMainForm::OpenOutFile()
 {
-    const FileDialogRequest request{QStringLiteral("OpenOutFileDialog"), QStringLiteral("Select Output File"),
-                                    QString::fromLatin1(kOutputFilter), false};
+    FileDialogRequest request;
+    request.objectName = QStringLiteral("OpenOutFileDialog");
+    request.caption = QStringLiteral("Select Output File (an existing file is kept as remeteroutput.bak)");
+    request.filter = QString::fromLatin1(kOutputFilter);
+    request.existingOnly = false;
+    request.askBeforeReplacing = false; // nothing is replaced: the file goes to the backup
+    request.fileNameLabel = QStringLiteral("An existing file is kept as remeteroutput.bak.  File name:");
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
     const std::string name = chosen->toStdString();
-    // A refused name leaves everything as it was, the slot included.
-    guarded([&] {
-        if (!create_output(name))
+    // A name refused in the dialog leaves the slot as it was.
+    try {
+        if (const std::optional<std::string> refused = create_output(name)) {
+            if (!is_blank(state_->IN3FILE) && !state_->OUTFILE.is_open())
+                close_slot(3);
+            message(*refused);
             return;
-        OutFileEdit->setText(*chosen);
-        set_file_state(3, file_open_text(3));
+        }
+    } catch (const IoError& e) {
+        close_slot(3);
         CheckFileStatus();
-    });
+        message(std::string(e.what()));
+        return;
+    }
+    state_->IN3FILE = name;
+    used_[2].clear();
+    OutFileEdit->setText(*chosen);
+    showFileState(3, QString::fromLatin1(file_open_text(3)));
+    CheckFileStatus();
 }
 
 // ---- Checking a slot ----
 
-void TRemeterMainForm::check_rwfile()
-{
-    guarded([this] { check_input(input_slot(1)); });
-}
+void TRemeterMainForm::check_rwfile() { check_input(1); }
 
-void TRemeterMainForm::check_verfile()
-{
-    guarded([this] { check_input(input_slot(2)); });
-}
+void TRemeterMainForm::check_verfile() { check_input(2); }
 
-void TRemeterMainForm::check_outfile()
-{
-    guarded([this] { check_output(); });
-}
+void TRemeterMainForm::check_outfile() { check_output(); }
 
-void TRemeterMainForm::check_input(const InputSlot& slot)
+void TRemeterMainForm::check_input(int panel)
 {
-    RunFiles& s = *state_;
-    const std::string name = s.*slot.name;
-    if (file_exists(name)) {
-        (s.*slot.file).open(name);
-        slot.edit->setText(QString::fromStdString(name));
-        set_file_state(slot.panel, file_open_text(slot.panel));
+    const std::string name = slot_name(panel);
+    if (names_nothing(name) || !file_exists(name)) {
+        refuse(panel, invalid_name_text(panel, name));
     } else {
-        message(QString::fromLatin1(slot.invalid_text));
-        s.*slot.name = NO_FILE;
-        slot.edit->setText(QString::fromLatin1(NO_FILE));
+        try {
+            (panel == 1 ? state_->RWFILE : state_->VERFILE).open(name);
+            used_[static_cast<std::size_t>(panel - 1)].clear();
+            slot_edit(panel)->setText(QString::fromStdString(name));
+            showFileState(panel, QString::fromLatin1(file_open_text(panel)));
+        } catch (const IoError& e) {
+            refuse(panel, e.what());
+        }
     }
     CheckFileStatus();
 }
 
 void TRemeterMainForm::check_output()
 {
-    RunFiles& s = *state_;
-    const std::string name = s.IN3FILE;
-    bool created = false;
-    if (name.empty() || is_blank(name)) {
-        // An empty or blank name names no file: refused like a missing input file.
-        message(QStringLiteral("Invalid path/filename specified for output file."));
-        s.IN3FILE = NO_FILE;
-    } else if (!create_output(name)) {
-        s.IN3FILE = NO_FILE;
-    } else {
-        created = true;
+    const std::string name = state_->IN3FILE;
+    try {
+        if (names_nothing(name)) {
+            refuse(3, invalid_name_text(3, name));
+        } else if (const std::optional<std::string> refused = create_output(name)) {
+            refuse(3, *refused);
+        } else {
+            state_->IN3FILE = name;
+            used_[2].clear();
+            OutFileEdit->setText(QString::fromStdString(name));
+            showFileState(3, QString::fromLatin1(file_open_text(3)));
+        }
+    } catch (const IoError& e) {
+        refuse(3, e.what());
     }
-    OutFileEdit->setText(QString::fromStdString(s.IN3FILE));
-    if (created)
-        set_file_state(3, file_open_text(3));
     CheckFileStatus();
 }
 
@@ -146,39 +214,62 @@ bool TRemeterMainForm::names_print_copy(const std::string& name) const
     return same_file(name, (fs::path(state_->REMETERPATH) / PRINTFILE).string());
 }
 
-// The output file is created empty under `name`. What an existing file of that
-// name holds goes to the backup first, unless it is the empty file this window
-// created itself (moving it would replace the backup's content with nothing).
-// When the file cannot be moved, the name is refused and the file stays as it was.
-bool TRemeterMainForm::create_output(const std::string& name)
+// The output file is created empty under `name`; what an existing file of that
+// name holds goes to the backup first. When it cannot be moved, the name is
+// refused and the file stays as it was.
+std::optional<std::string> TRemeterMainForm::create_output(const std::string& name)
 {
     RunFiles& s = *state_;
-    if (names_print_copy(name)) {
-        message(QString::fromLatin1(kPrintCopyRefused));
-        return false;
-    }
-    std::error_code ec;
-    if (fs::exists(name, ec) || fs::is_symlink(name, ec)) {
-        // The open output file is let go before its file is moved or made anew.
-        if (s.OUTFILE.is_open() && same_file(s.OUTFILE.name(), name))
-            s.OUTFILE.release();
-        const bool ownEmptyFile = created_output_ && file_exists(name) && same_file(*created_output_, name) &&
-                                  fs::file_size(name, ec) == 0 && !ec;
-        if (!ownEmptyFile && file_exists(name)) {
-            fs::remove(OUTFILEBAK, ec); // one generation; a failure shows in the rename
-            ec.clear();
-            fs::rename(name, OUTFILEBAK, ec);
-            if (ec) {
-                message(QString::fromStdString("The output file \"" + name + "\" cannot be moved to " + OUTFILEBAK +
-                                               ": " + ec.message() + ".  Please select another file name."));
-                return false;
-            }
-        }
-    }
-    s.IN3FILE = name;
+    if (names_print_copy(name))
+        return print_copy_refused(name);
+    // The open output file is let go before its file is moved or made anew.
+    if (s.OUTFILE.is_open() && same_file(s.OUTFILE.name(), name))
+        s.OUTFILE.release();
+    if (std::optional<std::string> refused = back_up_output(name))
+        return refused;
     s.OUTFILE.create(name);
-    created_output_ = resolved(name).string();
-    return true;
+    return std::nullopt;
+}
+
+// No report is lost: "remeteroutput.bak" holds the newest backup, and the one it held
+// before moves to "remeteroutput.N.bak", N one above the highest number there is, so
+// the higher the number, the newer the report. An empty file has nothing to keep.
+std::optional<std::string> TRemeterMainForm::back_up_output(const std::string& name)
+{
+    std::error_code ec;
+    if (!file_exists(name) || fs::file_size(name, ec) == 0 || ec)
+        return std::nullopt;
+    const fs::path folder = state_->REMETERPATH;
+    const fs::path backup = folder / OUTFILEBAK;
+    const std::string stem = fs::path(OUTFILEBAK).stem().string() + ".";    // "remeteroutput."
+    const std::string extension = fs::path(OUTFILEBAK).extension().string(); // ".bak"
+
+    const bool outputIsBackup = same_file(name, backup.string());
+    const bool backupIsFile = fs::exists(fs::symlink_status(backup, ec)) && !fs::is_directory(backup, ec);
+    if (backupIsFile) {
+        unsigned long highest = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() <= stem.size() + extension.size() || file.rfind(stem, 0) != 0 ||
+                !file.ends_with(extension))
+                continue;
+            const std::string number = file.substr(stem.size(), file.size() - stem.size() - extension.size());
+            if (number.size() < 10 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                highest = std::max(highest, std::stoul(number));
+        }
+        const fs::path older = folder / (stem + std::to_string(highest + 1) + extension);
+        fs::rename(backup, older, ec);
+        if (ec)
+            return "The backup \"" + backup.string() + "\" cannot be moved to \"" + older.string() +
+                   "\": " + ec.message() + ".  Please select another file name.";
+        if (outputIsBackup)
+            return std::nullopt; // the output file was the backup itself: its report is kept
+    }
+    fs::rename(name, backup, ec);
+    if (ec)
+        return "The output file " + quoted(name) + " cannot be moved to " + OUTFILEBAK + ": " + ec.message() +
+               ".  Please select another file name.";
+    return std::nullopt;
 }
 
 // ---- The edit boxes ----
@@ -187,25 +278,32 @@ void TRemeterMainForm::RWFileEditEnter() { set_edit_focus_colour(RWFileEdit, tru
 void TRemeterMainForm::VerFileEditEnter() { set_edit_focus_colour(VerFileEdit, true); }
 void TRemeterMainForm::OutFileEditEnter() { set_edit_focus_colour(OutFileEdit, true); }
 
+void TRemeterMainForm::take_box(int panel)
+{
+    QLineEdit* edit = slot_edit(panel);
+    slot_name(panel) = edit->text().toStdString();
+    if (panel == 3)
+        check_output();
+    else
+        check_input(panel);
+}
+
 void TRemeterMainForm::RWFileEditExit()
 {
     set_edit_focus_colour(RWFileEdit, false);
-    state_->IN1FILE = RWFileEdit->text().toStdString();
-    check_rwfile();
+    take_box(1);
 }
 
 void TRemeterMainForm::VerFileEditExit()
 {
     set_edit_focus_colour(VerFileEdit, false);
-    state_->IN2FILE = VerFileEdit->text().toStdString();
-    check_verfile();
+    take_box(2);
 }
 
 void TRemeterMainForm::OutFileEditExit()
 {
     set_edit_focus_colour(OutFileEdit, false);
-    state_->IN3FILE = OutFileEdit->text().toStdString();
-    check_outfile();
+    take_box(3);
 }
 
 // ---- Close All and Reopen All ----
@@ -213,47 +311,33 @@ void TRemeterMainForm::OutFileEditExit()
 void TRemeterMainForm::CloseAll1Click()
 {
     guarded([this] {
-        RunFiles& s = *state_;
-        if (!is_blank(s.IN1FILE)) {
-            s.RWFILE.close();
-            s.IN1FILE = NO_FILE;
+        for (int panel = 1; panel <= 3; ++panel) {
+            if (panel == 3 && state_->OUTFILE.is_open())
+                state_->OUTFILE.close(); // what reached the file is checked
+            close_slot(panel);
+            slot_edit(panel)->clear();
         }
-        if (!is_blank(s.IN2FILE)) {
-            s.VERFILE.close();
-            s.IN2FILE = NO_FILE;
-        }
-        if (!is_blank(s.IN3FILE)) {
-            s.OUTFILE.close();
-            s.IN3FILE = NO_FILE;
-        }
-        RWFileEdit->setText(QString::fromStdString(s.IN1FILE));
-        set_file_state(1, file_closed_text(1));
-        VerFileEdit->setText(QString::fromStdString(s.IN2FILE));
-        set_file_state(2, file_closed_text(2));
-        OutFileEdit->setText(QString::fromStdString(s.IN3FILE));
-        set_file_state(3, file_closed_text(3));
-        set_guidance(kGuidanceAfterCloseAll);
+        showGuidance(QString::fromLatin1(kGuidanceAfterCloseAll));
     });
 }
 
+// Takes each blank slot back from its box, as a run left it or as the user typed
+// it; an empty box is skipped without a message.
 void TRemeterMainForm::ReopenAll1Click()
 {
-    guarded([this] {
-        RunFiles& s = *state_;
-        if (is_blank(s.IN1FILE)) {
-            s.IN1FILE = RWFileEdit->text().toStdString();
-            check_input(input_slot(1));
-        }
-        if (is_blank(s.IN2FILE)) {
-            s.IN2FILE = VerFileEdit->text().toStdString();
-            check_input(input_slot(2));
-        }
-        if (is_blank(s.IN3FILE)) {
-            s.IN3FILE = OutFileEdit->text().toStdString();
+    for (int panel = 1; panel <= 3; ++panel) {
+        if (!is_blank(slot_name(panel)))
+            continue;
+        const std::string name = slot_edit(panel)->text().toStdString();
+        if (names_nothing(name))
+            continue;
+        slot_name(panel) = name;
+        if (panel == 3)
             check_output();
-        }
-        set_guidance(NO_FILE);
-    });
+        else
+            check_input(panel);
+    }
+    CheckFileStatus();
 }
 
 } // namespace remeter::ui

@@ -17,7 +17,8 @@ QStringList qtNameFilters(const QString& barFilter)
         if (description.endsWith(QLatin1Char(')')))
             filters << description;
         else
-            filters << description + QStringLiteral(" (") + parts[k + 1] + QLatin1Char(')');
+            filters << description + QStringLiteral(" (") + QString(parts[k + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                           QLatin1Char(')');
     }
     return filters;
 }
@@ -31,17 +32,29 @@ void QtInteraction::showMessage(QWidget* parent, const QString& text)
 std::optional<QString> QtInteraction::chooseFile(QWidget* parent, const FileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.caption, QDir::currentPath());
-    dialog.setObjectName(request.objectName);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(qtNameFilters(request.filter));
-    dialog.selectFile(QString());
+    configureFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
 }
 
-void QtInteraction::openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
+void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setObjectName(request.objectName);
+    dialog.setAcceptMode(request.existingOnly ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.existingOnly && !request.askBeforeReplacing);
+    dialog.setNameFilters(qtNameFilters(request.filter));
+    if (!request.fileNameLabel.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.fileNameLabel);
+        // The longer label takes its room from the fields beside it: the dialog grows by it.
+        const QSize size = dialog.sizeHint();
+        dialog.resize(size.width() + dialog.fontMetrics().horizontalAdvance(request.fileNameLabel), size.height());
+    }
+    dialog.selectFile(QString());
+}
+
+bool QtInteraction::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 int QtInteraction::runModal(QDialog& dialog) { return dialog.exec(); }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace remeter::ui {
@@ -18,10 +19,15 @@ struct FileDialogRequest {
     QString objectName; // "OpenFileDialog" or "OpenOutFileDialog"
     QString caption;
     // Pairs of a description and a file pattern, all joined by vertical bars;
-    // the first pair is offered first: "Measurement Files (*.rw)|*.rw|...".
+    // the first pair is offered first: "Measurement Files (*.rwl *.rw)|*.rwl;*.rw|...".
     QString filter;
-    // True when only an existing file may be chosen; false when a new name may be typed.
+    // True: an open dialog, for an existing file only. False: a save dialog, in
+    // which a new name may be typed.
     bool existingOnly = true;
+    // A save dialog asks before an existing file is chosen, unless this is false.
+    bool askBeforeReplacing = true;
+    // When not empty, stands before the file-name field in place of "File name:".
+    QString fileNameLabel;
 };
 
 class Interaction {
@@ -37,8 +43,8 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
 
     // Hands a file to the desktop's opener (the viewer registered for its type) and
-    // returns at once; the answer is not examined.
-    virtual void openWithDesktop(const QUrl& url) = 0;
+    // returns at once: false when the desktop could not start a viewer for it.
+    virtual bool openWithDesktop(const QUrl& url) = 0;
 
     // Shows a dialog modally and returns its result once it is closed.
     virtual int runModal(QDialog& dialog) = 0;
@@ -49,12 +55,17 @@ class QtInteraction : public Interaction {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
-    void openWithDesktop(const QUrl& url) override;
+    bool openWithDesktop(const QUrl& url) override;
     int runModal(QDialog& dialog) override;
 };
 
+// Sets up a Qt file dialog as `request` asks: open or save, the overwrite question,
+// the name filters, and an empty file-name field.
+void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
 // Turns "Description|pattern|Description|pattern" into the name filters of a Qt
-// file dialog; a description that already shows its pattern in brackets is kept as it is.
+// file dialog; a description that already shows its pattern in brackets is kept as
+// it is, otherwise its patterns (separated by semicolons) are added in brackets.
 QStringList qtNameFilters(const QString& barFilter);
 
 } // namespace remeter::ui

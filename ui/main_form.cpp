@@ -40,17 +40,28 @@ const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
 
 // Every text the guidance bar can show, and every text of the file panels:
 // the window is made wide enough for the longest of them.
-const char* const kGuidanceTexts[] = {kGuidanceFinishChoosing, kGuidanceAllChosen, kGuidanceAfterCloseAll,
-                                      kGuidanceAfterRun};
+std::vector<std::string> guidanceTexts()
+{
+    std::vector<std::string> texts = {kGuidanceAllChosen, kGuidanceAfterCloseAll, kGuidanceAfterRun};
+    for (int mask = 1; mask < 8; ++mask) {
+        std::vector<int> missing;
+        for (int panel = 1; panel <= 3; ++panel)
+            if (mask & (1 << (panel - 1)))
+                missing.push_back(panel);
+        texts.push_back(guidance_to_choose(missing));
+    }
+    return texts;
+}
 const int kPanelWidths[4] = {125, 125, 125, 50};
 
 constexpr int kMargin = 15;   // from the right edge of the client area
 constexpr int kStatusHeight = 23;
 
-QLabel* stepLabel(const char* name, const QString& text, QWidget* parent)
+QLabel* stepLabel(const char* name, const QString& text, QWidget* parent, QWidget* buddy = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    label->setBuddy(buddy); // the access key of "Step &1." moves the focus there
     return label;
 }
 
@@ -98,25 +109,6 @@ int textWidth(const QWidget* widget, const QString& text)
 
 } // namespace
 
-std::string closed_files_message(const RunFiles& f)
-{
-    std::vector<std::string> closed;
-    if (!f.RWFILE.is_open())
-        closed.emplace_back("original");
-    if (!f.VERFILE.is_open())
-        closed.emplace_back("verification");
-    if (!f.OUTFILE.is_open())
-        closed.emplace_back("output");
-    if (closed.empty())
-        return "";
-    std::string which = closed[0];
-    for (std::size_t k = 1; k < closed.size(); ++k)
-        which += (k + 1 == closed.size() ? " and " : ", ") + closed[k];
-    if (closed.size() == 1)
-        return "The " + which + " file is not open. Choose it again, or choose \"File | Reopen All\".";
-    return "The " + which + " files are not open. Choose them again, or choose \"File | Reopen All\".";
-}
-
 TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
     : QMainWindow(parent), interaction_(interaction), state_(std::make_unique<RunFiles>())
 {
@@ -148,25 +140,28 @@ void TRemeterMainForm::build_controls()
     VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION 2.0"), client);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);
     RWFileLabel = stepLabel("RWFileLabel",
-                            QStringLiteral("Step 1. Enter name of file containing original measurements:"), client);
+                            QStringLiteral("Step &1. Enter name of file containing original measurements:"), client,
+                            RWFileEdit);
     RWFileButton = pushButton("RWFileButton", QStringLiteral("Select Original File"),
                               QStringLiteral("Opens dialog box to use to select name of original measurement file"),
                               client);
-    RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);
 
-    VerFileLabel = stepLabel(
-        "VerFileLabel", QStringLiteral("Step 2. Enter name of file containing verification measurements:"), client);
+    VerFileEdit = editBox("VerFileEdit", QStringLiteral("Type name of verification measurement file here"), client);
+    VerFileLabel =
+        stepLabel("VerFileLabel", QStringLiteral("Step &2. Enter name of file containing verification measurements:"),
+                  client, VerFileEdit);
     VerFileButton = pushButton(
         "VerFileButton", QStringLiteral("Select Verification File"),
         QStringLiteral("Opens dialog box to use to select name of verification measurement file"), client);
-    VerFileEdit = editBox("VerFileEdit", QStringLiteral("Type name of verification measurement file here"), client);
 
-    StatFileLabel = stepLabel(
-        "StatFileLabel", QStringLiteral("Step 3. Enter name of file to contain the verification output:"), client);
+    OutFileEdit = editBox("OutFileEdit", QStringLiteral("Type name of output file here"), client);
+    StatFileLabel =
+        stepLabel("StatFileLabel", QStringLiteral("Step &3. Enter name of file to contain the verification output:"),
+                  client, OutFileEdit);
     StatFileButton = pushButton("StatFileButton", QStringLiteral("Select Output File"),
                                 QStringLiteral("Opens dialog box to use to select name of output file"), client);
-    OutFileEdit = editBox("OutFileEdit", QStringLiteral("Type name of output file here"), client);
 
     DataFormatLabel =
         stepLabel("DataFormatLabel", QStringLiteral("Step 4. Change data file format, if necessary:"), client);
@@ -217,6 +212,7 @@ void TRemeterMainForm::build_controls()
         panels_[k]->setFrameShadow(QFrame::Sunken);
         RemeterStatusBar->addWidget(panels_[k]);
     }
+    panels_[3]->setToolTip(QString::fromLatin1(kFormatsTip));
 
     connect(RWFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenRWFile);
     connect(VerFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenVerFile);
@@ -228,6 +224,12 @@ void TRemeterMainForm::build_controls()
     connect(ComboVerDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboVerDataFormatChange);
     for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
         edit->installEventFilter(this);
+    // Enter checks the name as leaving the box does.
+    for (int panel = 1; panel <= 3; ++panel)
+        connect(slot_edit(panel), &QLineEdit::returnPressed, this, [this, panel] {
+            take_box(panel);
+            checked_by_enter_[static_cast<std::size_t>(panel - 1)] = true;
+        });
 
     // Tab reaches the five buttons and the two lists only, top to bottom.
     setTabOrder(RWFileButton, VerFileButton);
@@ -402,7 +404,7 @@ void TRemeterMainForm::arrange_controls()
         std::max({328, find(ComboVerDataFormat).right() + 1 + 31, find(VerFormatLabel).right() + 1 + 12,
                   find(PlotButton).right() + 1 + 7});
     const int memoTop = 200 + rowShift(200);
-    const int memoBottom = find(ResultsButton).bottom() + 1;
+    int memoBottom = find(ResultsButton).bottom() + 1;
 
     // The window is as wide as its widest text needs: the labels, the guidance
     // texts and the file panels.
@@ -412,8 +414,8 @@ void TRemeterMainForm::arrange_controls()
     right = std::max(right, memoLeft + 297);
     right = std::max(right, editLeft + 200);
     int guidanceWidth = 0;
-    for (const char* text : kGuidanceTexts)
-        guidanceWidth = std::max(guidanceWidth, textWidth(guidance_, QString::fromLatin1(text)));
+    for (const std::string& text : guidanceTexts())
+        guidanceWidth = std::max(guidanceWidth, textWidth(guidance_, QString::fromStdString(text)));
     const int barChrome = 24; // the status bar's and the label's margins
     right = std::max(right, guidanceWidth + barChrome - kMargin);
     int panelsWidth = 0;
@@ -422,6 +424,8 @@ void TRemeterMainForm::arrange_controls()
         if (k < 3)
             for (const char* text : {file_open_text(k + 1), file_closed_text(k + 1)})
                 width = std::max(width, textWidth(panels_[k], QString::fromLatin1(text)) + 12);
+        else
+            width = std::max(width, textWidth(panels_[k], QString::fromStdString(formats_text('X', 'X'))) + 12);
         panels_[k]->setFixedWidth(width);
         panelsWidth += width + 6;
     }
@@ -439,15 +443,17 @@ void TRemeterMainForm::arrange_controls()
             r.moveRight(clientWidth - kMargin - 1); // kept at the right edge
         places[k].widget->setGeometry(r);
     }
-    ProgressUpdateMemo->setGeometry(memoLeft, memoTop, clientWidth - kMargin - memoLeft, memoBottom - memoTop);
-
     const int statusHeight = std::max({kStatusHeight, FileStatusBar->sizeHint().height(),
                                        RemeterStatusBar->sizeHint().height()});
-    const int statusTop = 414 + shift;
+    const int designedTop = 414 + shift;
+    // A window made taller keeps both status bars at its bottom; the progress
+    // panel takes the room between.
+    const int statusTop = std::max(designedTop, centralWidget()->height() - 2 * statusHeight);
+    memoBottom += statusTop - designedTop;
+    ProgressUpdateMemo->setGeometry(memoLeft, memoTop, clientWidth - kMargin - memoLeft, memoBottom - memoTop);
     FileStatusBar->setGeometry(0, statusTop, clientWidth, statusHeight);
     RemeterStatusBar->setGeometry(0, statusTop + statusHeight, clientWidth, statusHeight);
-    const int clientHeight = statusTop + 2 * statusHeight;
-    centralWidget()->setMinimumSize(content_width_, clientHeight);
+    centralWidget()->setMinimumSize(content_width_, designedTop + 2 * statusHeight);
 }
 
 void TRemeterMainForm::resizeEvent(QResizeEvent* event)
@@ -466,6 +472,18 @@ bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return QMainWindow::eventFilter(watched, event);
         const bool in = event->type() == QEvent::FocusIn;
+        for (int panel = 1; panel <= 3; ++panel) {
+            bool& checked = checked_by_enter_[static_cast<std::size_t>(panel - 1)];
+            if (watched != slot_edit(panel))
+                continue;
+            // Enter checked this text already: leaving the box unchanged repeats nothing.
+            const bool skip = !in && checked && !slot_edit(panel)->isModified();
+            checked = false;
+            if (skip) {
+                set_edit_focus_colour(slot_edit(panel), false);
+                return QMainWindow::eventFilter(watched, event);
+            }
+        }
         if (watched == RWFileEdit)
             in ? RWFileEditEnter() : RWFileEditExit();
         else if (watched == VerFileEdit)
@@ -487,13 +505,13 @@ void TRemeterMainForm::add_progress(const std::string& line)
 
 void TRemeterMainForm::show_message(const std::string& text) { message(QString::fromStdString(text)); }
 
-void TRemeterMainForm::set_file_state(int panel, const std::string& text)
+void TRemeterMainForm::showFileState(int panel, const QString& text)
 {
-    if (panel >= 1 && panel <= 3)
-        panels_[panel - 1]->setText(QString::fromStdString(text));
+    if (panel >= 1 && panel <= 4)
+        panels_[panel - 1]->setText(text);
 }
 
-void TRemeterMainForm::set_guidance(const std::string& text) { guidance_->setText(QString::fromStdString(text)); }
+void TRemeterMainForm::showGuidance(const QString& text) { guidance_->setText(text); }
 
 QString TRemeterMainForm::guidanceText() const { return guidance_->text(); }
 
@@ -503,6 +521,8 @@ QString TRemeterMainForm::panelText(int panel) const
 }
 
 void TRemeterMainForm::message(const QString& text) { interaction_.showMessage(this, text); }
+
+void TRemeterMainForm::message(const std::string& text) { message(QString::fromStdString(text)); }
 
 void TRemeterMainForm::guarded(const std::function<void()>& step)
 {
@@ -520,6 +540,7 @@ void TRemeterMainForm::ComboRWDataFormatChange()
     const int position = ComboRWDataFormat->currentIndex();
     if (position >= 0 && position < 3)
         state_->RWFORMAT = kFormatCodes[position];
+    show_formats();
 }
 
 void TRemeterMainForm::ComboVerDataFormatChange()
@@ -527,62 +548,116 @@ void TRemeterMainForm::ComboVerDataFormatChange()
     const int position = ComboVerDataFormat->currentIndex();
     if (position >= 0 && position < 3)
         state_->VERFORMAT = kFormatCodes[position];
+    show_formats();
 }
 
 void TRemeterMainForm::show_code(QComboBox* list, char code)
 {
     const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), code);
     list->setCurrentIndex(found == std::end(kFormatCodes) ? 1 : static_cast<int>(found - kFormatCodes));
+    show_formats();
+}
+
+void TRemeterMainForm::show_formats()
+{
+    showFileState(4, QString::fromStdString(formats_text(state_->RWFORMAT, state_->VERFORMAT)));
 }
 
 // ---- The guidance rule ----
 
+// All three files chosen: check the formats. Otherwise: which files to choose, in
+// which steps. The bar is never left blank.
 void TRemeterMainForm::CheckFileStatus()
 {
-    const int chosen = !is_blank(state_->IN1FILE) + !is_blank(state_->IN2FILE) + !is_blank(state_->IN3FILE);
-    if (chosen == 3)
-        set_guidance(kGuidanceAllChosen);
-    else if (chosen > 0)
-        set_guidance(kGuidanceFinishChoosing);
+    std::vector<int> missing;
+    for (int panel = 1; panel <= 3; ++panel)
+        if (is_blank(slot_name(panel)))
+            missing.push_back(panel);
+    showGuidance(QString::fromStdString(missing.empty() ? std::string(kGuidanceAllChosen)
+                                                        : guidance_to_choose(missing)));
 }
 
 // ---- Step 5 and 6 ----
 
+// "" when the three files are open; otherwise which are not, and how to open them:
+// Reopen All for the files the last run closed, the steps for those never chosen.
+std::string TRemeterMainForm::run_refusal() const
+{
+    std::vector<int> reopen, choose;
+    for (int panel = 1; panel <= 3; ++panel) {
+        if (slot_open(panel))
+            continue;
+        (used_[static_cast<std::size_t>(panel - 1)].empty() ? choose : reopen).push_back(panel);
+    }
+    std::string text;
+    if (!reopen.empty()) {
+        text += "The last run closed the " + files_text(reopen) + (reopen.size() == 1 ? " file" : " files");
+        for (std::size_t k = 0; k < reopen.size(); ++k)
+            text += (k == 0 ? " (" : ", ") + ("\"" + used_[static_cast<std::size_t>(reopen[k] - 1)] + "\"");
+        text += ").  Choose \"File | Reopen All\" to open " + std::string(reopen.size() == 1 ? "it" : "them") +
+                " again, or choose other files in " + steps_text(reopen) + ".";
+    }
+    if (!choose.empty()) {
+        if (!text.empty())
+            text += "  ";
+        text += "The " + files_text(choose) +
+                (choose.size() == 1 ? " file is not chosen yet.  Choose it in "
+                                    : " files are not chosen yet.  Choose them in ") +
+                steps_text(choose) + " before pressing \"Remeter Measurements\".";
+    }
+    return text;
+}
+
+// The one call of the core.
+std::optional<RunResult> TRemeterMainForm::run_core()
+{
+    RunFiles& f = *state_;
+    return run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) { write_file(f, r, ui, f.REMETERPATH); });
+}
+
 void TRemeterMainForm::RemeterButtonClick()
 {
-    const std::string closed = closed_files_message(*state_);
-    if (!closed.empty()) {
-        show_message(closed);
+    const std::string refused = run_refusal();
+    if (!refused.empty()) {
+        message(refused);
         return;
     }
-    guarded([&] {
-        RunFiles& f = *state_;
-        const auto result = run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) {
-            write_file(f, r, ui, f.REMETERPATH);
-        });
-        if (!result)
-            return;
-        plot_->keep(*result);
-        // A run consumes its files: the next one needs them chosen or reopened.
-        f.RWFILE.close();
-        set_file_state(1, file_closed_text(1));
-        f.IN1FILE = NO_FILE;
-        f.VERFILE.close();
-        set_file_state(2, file_closed_text(2));
-        f.IN2FILE = NO_FILE;
-        f.OUTFILE.close();
-        set_file_state(3, file_closed_text(3));
-        f.IN3FILE = NO_FILE;
-        set_guidance(kGuidanceAfterRun);
-    });
+    const std::array<std::string, 3> names = {state_->IN1FILE, state_->IN2FILE, state_->IN3FILE};
+    std::optional<RunResult> result;
+    guarded([&] { result = run_core(); });
+    if (!result)
+        return;
+    plot_->keep(*result);
+    after_run(names);
+}
+
+// A run uses its three files up: they are closed and their slots blanked, while the
+// boxes keep the names for Reopen All.
+void TRemeterMainForm::after_run(const std::array<std::string, 3>& used)
+{
+    guarded([this] { state_->OUTFILE.close(); }); // what reached the file is checked
+    for (int panel = 1; panel <= 3; ++panel) {
+        close_slot(panel);
+        used_[static_cast<std::size_t>(panel - 1)] = used[static_cast<std::size_t>(panel - 1)];
+        slot_edit(panel)->setText(QString::fromStdString(used[static_cast<std::size_t>(panel - 1)]));
+    }
+    showGuidance(QString::fromLatin1(kGuidanceAfterRun));
 }
 
 void TRemeterMainForm::PlotButtonClick() { plot_->show(); }
 
 void TRemeterMainForm::ResultsButtonClick()
 {
-    const auto copy = std::filesystem::path(state_->REMETERPATH) / PRINTFILE;
-    interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy.string())));
+    const std::string copy = (std::filesystem::path(state_->REMETERPATH) / PRINTFILE).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(copy, ec)) {
+        message("There is no print copy yet: \"" + copy +
+                "\" does not exist.  It is written by each run of \"Remeter Measurements\" (step 5).");
+        return;
+    }
+    if (!interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy))))
+        message("The desktop could not open the print copy \"" + copy +
+                "\": no viewer for text files is set up.  Open the file by hand in a text viewer.");
 }
 
 // ---- Exit, help and About ----
@@ -600,10 +675,10 @@ void TRemeterMainForm::RemeterforWindowsHelp1Click()
 {
     const auto helpFile = std::filesystem::path(state_->REMETERPATH) / "remeter.chm";
     std::error_code ec;
-    if (std::filesystem::is_regular_file(helpFile, ec)) {
-        interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(helpFile.string())));
+    // The bundled manual is shown when the desktop cannot open the help file.
+    if (std::filesystem::is_regular_file(helpFile, ec) &&
+        interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(helpFile.string()))))
         return;
-    }
     if (!help_)
         help_ = new HelpWindow(this); // a window of its own that ends with the program
     help_->show();

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "core/frontend.h"
-#include "core/run_files.h"
+#include "core/run.h"
 #include "ui/interaction.h"
 #include "ui/plot/comparison_plot.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,8 +56,12 @@ public:
     void clear_progress() override;
     void add_progress(const std::string& line) override;
     void show_message(const std::string& text) override;
-    void set_file_state(int panel, const std::string& text);
-    void set_guidance(const std::string& text);
+    // The window keeps its panels and guidance itself, the effects of a run
+    // included: what the core says of them is not shown.
+
+    // Sets the guidance bar, or panel 1 to 4.
+    void showGuidance(const QString& text);
+    void showFileState(int panel, const QString& text);
 
     // Controls.
     QLabel* OstrelLabel = nullptr;
@@ -149,15 +154,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // One of the two measurement files: its slot, file, edit box, panel and texts.
-    struct InputSlot {
-        std::string RunFiles::*name;
-        TextFile RunFiles::*file;
-        QLineEdit* edit;
-        int panel;
-        const char* invalid_text;
-    };
-    InputSlot input_slot(int panel);
+    // One of the three files, by its panel: 1 original, 2 verification, 3 output.
+    std::string& slot_name(int panel);
+    QLineEdit* slot_edit(int panel) const;
+    bool slot_open(int panel) const;
+    // Closes the slot's file (an output file is let go as it is), blanks the slot,
+    // forgets what a run left for Reopen All, and sets the panel to closed.
+    void close_slot(int panel);
+    // A typed, stored or reopened name refused: the user is told `why`, the slot's
+    // file is closed and its box emptied.
+    void refuse(int panel, const std::string& why);
+    // The message that refuses an empty, blank or missing measurement file name.
+    std::string invalid_name_text(int panel, const std::string& name) const;
 
     void build_controls();
     void build_menus();
@@ -168,15 +176,30 @@ private:
     // Runs `step`; an input/output failure ends it with one message box.
     void guarded(const std::function<void()>& step);
 
-    void choose_input(const InputSlot& slot);
-    void check_input(const InputSlot& slot);
+    void choose_input(int panel);
+    void check_input(int panel);
     void check_output();
-    // Backs up an existing output file and creates `name` empty; false when the
-    // name is refused (the user has been told why).
-    bool create_output(const std::string& name);
+    // Leaving a box, or Enter in it: its text goes to the slot and is checked.
+    void take_box(int panel);
+    // Backs up an existing output file and creates `name` empty. Returns the
+    // message that refuses the name, or nothing when the file is created; throws
+    // IoError when it cannot be created.
+    std::optional<std::string> create_output(const std::string& name);
+    // Moves an output file with content to "remeteroutput.bak", after moving the
+    // backup before it to the next numbered generation. Returns the message that
+    // refuses the name when either cannot be moved.
+    std::optional<std::string> back_up_output(const std::string& name);
     bool names_print_copy(const std::string& name) const;
     void show_code(QComboBox* list, char code);
+    void show_formats();
     void message(const QString& text);
+    void message(const std::string& text);
+
+    // The run: what refuses it, the one call of the core, and what the window
+    // does once the report is written.
+    std::string run_refusal() const;
+    std::optional<RunResult> run_core();
+    void after_run(const std::array<std::string, 3>& used);
 
     Interaction& interaction_;
     std::unique_ptr<RunFiles> state_;
@@ -184,8 +207,11 @@ private:
     QLabel* panels_[4] = {};
     HelpWindow* help_ = nullptr;
     std::unique_ptr<plot::ComparisonPlot> plot_;
-    // The output file this window created empty, to tell it from a file with content.
-    std::optional<std::string> created_output_;
+    // The names the last run used, by slot, while their slots are blank: what Reopen
+    // All takes and Save Settings saves. Empty when none.
+    std::array<std::string, 3> used_;
+    // Enter in a box has checked its text: leaving it unchanged checks nothing more.
+    std::array<bool, 3> checked_by_enter_ = {};
     // The width the window's contents need with the current font.
     int content_width_ = 640;
 };

@@ -46,6 +46,9 @@ void TRemeterMainForm::FormCreate()
     set_start_values(*state_, here.string());
     show_code(ComboRWDataFormat, state_->RWFORMAT);
     show_code(ComboVerDataFormat, state_->VERFORMAT);
+    for (int panel = 1; panel <= 3; ++panel)
+        showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
+    CheckFileStatus(); // where to begin
 }
 
 void TRemeterMainForm::GetSettings1Click()
@@ -70,9 +73,19 @@ void TRemeterMainForm::GetSettings1Click()
         }
         show_code(ComboRWDataFormat, s.RWFORMAT);
         show_code(ComboVerDataFormat, s.VERFORMAT);
-        check_input(input_slot(1));
-        check_input(input_slot(2));
-        check_output();
+        // A blank name line stands for a file not chosen: nothing to refuse.
+        for (int panel = 1; panel <= 3; ++panel) {
+            const std::string& name = slot_name(panel);
+            if (name.find_first_not_of(' ') == std::string::npos) {
+                close_slot(panel);
+                slot_edit(panel)->clear();
+            } else if (panel == 3) {
+                check_output();
+            } else {
+                check_input(panel);
+            }
+        }
+        CheckFileStatus();
     });
 }
 
@@ -80,14 +93,20 @@ void TRemeterMainForm::SaveSettings1Click()
 {
     guarded([this] {
         const RunFiles& s = *state_;
+        // What the window shows: a slot the last run used saves the name its box
+        // shows, the name Reopen All would take.
+        std::array<std::string, 3> names = {s.IN1FILE, s.IN2FILE, s.IN3FILE};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (is_blank(names[k]) && !used_[k].empty())
+                names[k] = used_[k];
         std::error_code ec;
         fs::remove(SETFILEBAK, ec); // one generation; failures are not reported
         fs::rename(SETFILE, SETFILEBAK, ec);
         OutputFile settings;
         settings.create(SETFILE);
         std::string text;
-        for (const std::string* name : {&s.IN1FILE, &s.IN2FILE, &s.IN3FILE}) {
-            text += *name;
+        for (const std::string& name : names) {
+            text += name;
             text += "\r\n";
         }
         for (char code : {s.RWFORMAT, s.VERFORMAT}) {
@@ -100,17 +119,19 @@ void TRemeterMainForm::SaveSettings1Click()
     });
 }
 
+// Back to the start: no file chosen, and none open, so that no run can read a file
+// whose name the window no longer shows, with formats it was not chosen for.
 void TRemeterMainForm::ResetSettings1Click()
 {
     RunFiles& s = *state_;
-    s.IN1FILE = NO_FILE;
-    s.IN2FILE = NO_FILE;
-    s.IN3FILE = NO_FILE;
-    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
-        edit->setText(QString::fromLatin1(NO_FILE));
+    for (int panel = 1; panel <= 3; ++panel) {
+        close_slot(panel);
+        slot_edit(panel)->clear();
+    }
     s.RWFORMAT = s.VERFORMAT = DECADAL;
     show_code(ComboRWDataFormat, s.RWFORMAT);
     show_code(ComboVerDataFormat, s.VERFORMAT);
+    CheckFileStatus();
 }
 
 } // namespace remeter::ui

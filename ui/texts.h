@@ -1,13 +1,13 @@
-// The window's own texts: what the file-state panels and the guidance bar say.
+// The texts of the window's file panels and guidance bar, kept in one place: the
+// window is made wide enough for the longest of them.
 #pragma once
 
-#include "core/run_files.h"
-
 #include <string>
+#include <vector>
 
 namespace remeter::ui {
 
-// What the file-state panels say of file 1 (original), 2 (verification) or 3 (output).
+// What panel 1 (original), 2 (verification) or 3 (output) says of its file.
 inline const char* file_open_text(int panel)
 {
     return panel == 1 ? "Original file open" : panel == 2 ? "Verification file open" : "Output file open";
@@ -17,9 +17,15 @@ inline const char* file_closed_text(int panel)
     return panel == 1 ? "Original file closed" : panel == 2 ? "Verification file closed" : "Output file closed";
 }
 
+// Panel 4: the format codes of the original and the verification file, "Formats: D / X".
+inline std::string formats_text(char original, char verification)
+{
+    return std::string("Formats: ") + original + " / " + verification;
+}
+inline constexpr const char* kFormatsTip =
+    "Data formats of the original / verification file: T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm";
+
 // The guidance texts.
-inline constexpr const char* kGuidanceFinishChoosing =
-    "Finish choosing input and output files and check data formats before proceeding.";
 inline constexpr const char* kGuidanceAllChosen =
     "Input and output files have been chosen.  Check data formats before proceeding.";
 inline constexpr const char* kGuidanceAfterCloseAll =
@@ -28,8 +34,15 @@ inline constexpr const char* kGuidanceAfterCloseAll =
 inline constexpr const char* kGuidanceAfterRun =
     "Choose \"File | Reopen All\" before resuming verification with the same input and output files";
 
-// Before a run: "" when the three files are open, otherwise the message that says
-// which to choose again or reopen.
-std::string closed_files_message(const RunFiles& f);
+// The guidance while files are still to be chosen: which ones, in which steps,
+// e.g. "Choose the verification and output files in steps 2 and 3, then check the
+// data formats in step 4." Panels 1 to 3 stand for the original, verification and
+// output file; `missing` lists some of them in that order, at least one.
+std::string guidance_to_choose(const std::vector<int>& missing);
+
+// "step 2", "steps 1 and 3", "steps 1 to 3" for panels listed in order.
+std::string steps_text(const std::vector<int>& panels);
+// "original", "original and output", "original, verification and output".
+std::string files_text(const std::vector<int>& panels);
 
 } // namespace remeter::ui

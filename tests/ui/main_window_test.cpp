@@ -3,7 +3,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include "core/comparison.h"
-#include "core/run_state.h"
+#include "core/run_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,14 +34,14 @@ struct ControlCase {
 const ControlCase kControls[] = {
     {"OstrelLabel", "REMETER FOR WINDOWS", ""},
     {"VersionLabel", "VERSION 2.0", ""},
-    {"RWFileLabel", "Step 1. Enter name of file containing original measurements:", ""},
+    {"RWFileLabel", "Step &1. Enter name of file containing original measurements:", ""},
     {"RWFileButton", "Select Original File", "Opens dialog box to use to select name of original measurement file"},
     {"RWFileEdit", nullptr, "Type name of original measurement file here"},
-    {"VerFileLabel", "Step 2. Enter name of file containing verification measurements:", ""},
+    {"VerFileLabel", "Step &2. Enter name of file containing verification measurements:", ""},
     {"VerFileButton", "Select Verification File",
      "Opens dialog box to use to select name of verification measurement file"},
     {"VerFileEdit", nullptr, "Type name of verification measurement file here"},
-    {"StatFileLabel", "Step 3. Enter name of file to contain the verification output:", ""},
+    {"StatFileLabel", "Step &3. Enter name of file to contain the verification output:", ""},
     {"StatFileButton", "Select Output File", "Opens dialog box to use to select name of output file"},
     {"OutFileEdit", nullptr, "Type name of output file here"},
     {"DataFormatLabel", "Step 4. Change data file format, if necessary:", ""},
@@ -87,13 +87,18 @@ TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
     }
     EXPECT_TRUE(form->ProgressUpdateMemo->isReadOnly());
 
-    // The start: empty boxes, panel and bars, both lists at DECADAL 0.01 mm.
+    // The start: empty boxes and progress panel, both lists at DECADAL 0.01 mm; the
+    // guidance says where to begin, the panels that the files are closed and
+    // which formats are chosen.
     for (auto* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
         EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(form->ProgressUpdateMemo->toPlainText(), "");
-    EXPECT_EQ(form->guidanceText(), "");
-    for (int panel = 1; panel <= 4; ++panel)
-        EXPECT_EQ(form->panelText(panel), "");
+    EXPECT_EQ(form->guidanceText(), "Choose the original, verification and output files in steps 1 to 3, then "
+                                    "check the data formats in step 4.");
+    EXPECT_EQ(form->panelText(1), "Original file closed");
+    EXPECT_EQ(form->panelText(2), "Verification file closed");
+    EXPECT_EQ(form->panelText(3), "Output file closed");
+    EXPECT_EQ(form->panelText(4), "Formats: D / D");
     EXPECT_EQ(form->ComboRWDataFormat->currentText(), "DECADAL 0.01 mm");
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
 }
@@ -117,7 +122,9 @@ void expectNothingClipped(const TRemeterMainForm& window)
     for (const char* text :
          {"Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
           "remeterwin.ini file.",
-          "Choose \"File | Reopen All\" before resuming verification with the same input and output files"}) {
+          "Choose \"File | Reopen All\" before resuming verification with the same input and output files",
+          "Choose the original, verification and output files in steps 1 to 3, then check the data formats in step "
+          "4."}) {
         EXPECT_LE(window.fontMetrics().horizontalAdvance(QLatin1String(text)), window.FileStatusBar->width() - 8);
     }
     for (int panel = 1; panel <= 3; ++panel) {
@@ -128,6 +135,11 @@ void expectNothingClipped(const TRemeterMainForm& window)
                                                 : "Output file closed";
         EXPECT_LE(label->fontMetrics().horizontalAdvance(closedText) + 2 * label->frameWidth(), label->width());
     }
+    auto* formats = window.RemeterStatusBar->findChild<QLabel*>(QStringLiteral("RemeterStatusPanel4"));
+    ASSERT_NE(formats, nullptr);
+    EXPECT_LE(formats->fontMetrics().horizontalAdvance(QStringLiteral("Formats: X / X")) + 2 * formats->frameWidth(),
+              formats->width());
+    EXPECT_LE(window.RemeterStatusBar->childrenRect().right(), window.RemeterStatusBar->width());
     // The status bars lie below everything else, the guidance bar first.
     EXPECT_GE(window.FileStatusBar->y(), window.ResultsButton->geometry().bottom());
     EXPECT_GE(window.FileStatusBar->y(), window.ProgressUpdateMemo->geometry().bottom());
@@ -278,8 +290,8 @@ TEST_F(MainWindow, ColoursTealYellowAndTheFocusedBoxStandsOut)
     EXPECT_EQ(form->RWFileEdit->palette().color(QPalette::Base), normal);
     form->ResultsButton->setFocus(Qt::MouseFocusReason); // leaving checks the empty name
     EXPECT_EQ(form->VerFileEdit->palette().color(QPalette::Base), normal);
-    EXPECT_EQ(desktop.takeMessages(),
-              std::vector<std::string>{"Invalid path/filename specified for verification measurement file."});
+    EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{"Invalid path/filename specified for verification "
+                                                               "measurement file: no name is given."});
 }
 
 TEST_F(MainWindow, EachListSetsItsOwnCodeByPosition)
@@ -291,6 +303,8 @@ TEST_F(MainWindow, EachListSetsItsOwnCodeByPosition)
         pickFormat(form->ComboVerDataFormat, (position + 1) % 3);
         EXPECT_EQ(state().VERFORMAT, codes[(position + 1) % 3]);
         EXPECT_EQ(state().RWFORMAT, codes[position]) << "the other list's code stays";
+        EXPECT_EQ(form->panelText(4).toStdString(),
+                  std::string("Formats: ") + codes[position] + " / " + codes[(position + 1) % 3]);
     }
     // No item selected: the code stays as it was.
     form->ComboVerDataFormat->setCurrentIndex(-1);
@@ -299,26 +313,28 @@ TEST_F(MainWindow, EachListSetsItsOwnCodeByPosition)
     EXPECT_EQ(state().VERFORMAT, 'X');
 }
 
-TEST_F(MainWindow, GuidanceRuleCountsTheChosenSlots)
+TEST_F(MainWindow, GuidanceRuleSaysWhichFilesAreStillToChoose)
 {
-    const std::string finish = "Finish choosing input and output files and check data formats before proceeding.";
     const std::string chosen = "Input and output files have been chosen.  Check data formats before proceeding.";
+    const std::string then = ", then check the data formats in step 4.";
     const struct {
         const char* in1;
         const char* in2;
         const char* in3;
-        std::string expected; // "before" when the bar keeps its text
+        std::string expected;
     } cases[] = {
         {"a.rw", "b.rw", "c.ver", chosen},
-        {"", "", "", chosen}, // an empty text counts as chosen
-        {" ", " ", " ", "before"},
-        {" ", " ", "c.ver", finish},
-        {"a.rw", " ", " ", finish},
-        {"a.rw", "b.rw", " ", finish},
+        {" ", " ", " ", "Choose the original, verification and output files in steps 1 to 3" + then},
+        {" ", " ", "c.ver", "Choose the original and verification files in steps 1 and 2" + then},
+        {"a.rw", " ", " ", "Choose the verification and output files in steps 2 and 3" + then},
+        {"a.rw", "b.rw", " ", "Choose the output file in step 3" + then},
+        {" ", "b.rw", "c.ver", "Choose the original file in step 1" + then},
+        {"a.rw", " ", "c.ver", "Choose the verification file in step 2" + then},
+        {" ", "b.rw", " ", "Choose the original and output files in steps 1 and 3" + then},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.in1) + "|" + c.in2 + "|" + c.in3);
-        form->set_guidance("before");
+        form->showGuidance("before");
         state().IN1FILE = c.in1;
         state().IN2FILE = c.in2;
         state().IN3FILE = c.in3;
@@ -326,18 +342,16 @@ TEST_F(MainWindow, GuidanceRuleCountsTheChosenSlots)
         EXPECT_EQ(form->guidanceText().toStdString(), c.expected);
     }
 
-    // Through the window: three files chosen, Reset, an emptied box left. Every slot
-    // is blank afterwards, so the bar keeps the text it had.
+    // Through the window: three files chosen, one refused; the bar is never blank.
     copyFixture("pair-original.rw");
     copyFixture("pair-verification.rwl");
     chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
     EXPECT_EQ(form->guidanceText().toStdString(), chosen);
-    form->ResetSettings1Click();
-    typeAndLeave(form->RWFileEdit, "");
-    EXPECT_EQ(desktop.takeMessages(),
-              std::vector<std::string>{"Invalid path/filename specified for original measurement file."});
-    EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
-    EXPECT_EQ(form->guidanceText().toStdString(), chosen);
+    typeAndLeave(form->VerFileEdit, "nosuch.rwl");
+    desktop.takeMessages();
+    EXPECT_EQ(form->guidanceText().toStdString(), "Choose the verification file in step 2" + then);
+    form->ReopenAll1->trigger();
+    EXPECT_EQ(form->guidanceText().toStdString(), "Choose the verification file in step 2" + then);
 }
 
 // The expected report of tests/report with the file names the window was given.
@@ -380,7 +394,7 @@ TEST_F(MainWindow, AWholeRunFromTheWindow)
     EXPECT_EQ(form->panelText(1), "Original file closed");
     EXPECT_EQ(form->panelText(2), "Verification file closed");
     EXPECT_EQ(form->panelText(3), "Output file closed");
-    EXPECT_EQ(form->panelText(4), "");
+    EXPECT_EQ(form->panelText(4), "Formats: T / X");
     EXPECT_EQ(form->guidanceText(),
               "Choose \"File | Reopen All\" before resuming verification with the same input and output files");
     const std::string report = expectedReport("trims-decadal.ver", "keller.txt", (here() / "keller.txt").string(),
@@ -398,17 +412,39 @@ TEST_F(MainWindow, AWholeRunFromTheWindow)
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(QString::fromStdString((here() / "remeterprint.txt").string())));
 }
 
+// Before any choice the run says to choose the files in their steps; after a run,
+// to reopen the files that run closed, named.
 TEST_F(MainWindow, ARunWithoutOpenFilesSaysWhichToChooseAndReadsNothing)
 {
-    copyFixture("pair-original.rw");
-    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    using Messages = std::vector<std::string>;
     form->ProgressUpdateMemo->setPlainText("kept");
     QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
-    const auto messages = desktop.takeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], closed_files_message(state()));
-    EXPECT_NE(messages[0].find("verification and output files are not open"), std::string::npos) << messages[0];
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{"The original, verification and output files are not chosen yet.  Choose them in steps 1 to 3 "
+                       "before pressing \"Remeter Measurements\"."});
+
+    copyFixture("pair-original.rw");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{"The verification and output files are not chosen yet.  Choose them in steps 2 and 3 before "
+                       "pressing \"Remeter Measurements\"."});
     EXPECT_EQ(progress(), QStringList{"kept"});
+
+    // After a run whose output box was then refused: the two files to reopen are named.
+    copyFixture("pair-verification.rwl");
+    chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
+    pickFormat(form->ComboVerDataFormat, 2);
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    typeAndLeave(form->OutFileEdit, "");
+    desktop.takeMessages();
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{"The last run closed the original and verification files (\"" +
+                       (here() / "pair-original.rw").string() + "\", \"" + (here() / "pair-verification.rwl").string() +
+                       "\").  Choose \"File | Reopen All\" to open them again, or choose other files in steps 1 and "
+                       "2.  The output file is not chosen yet.  Choose it in step 3 before pressing \"Remeter "
+                       "Measurements\"."});
 }
 
 TEST_F(MainWindow, SeriesWithoutACommonYearEndTheRunWithOneMessage)
@@ -437,7 +473,8 @@ TEST_F(MainWindow, AFailedWriteIsOneMessageWithTheSystemsReason)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("gone/out.ver"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("No such file or directory"), std::string::npos) << messages[0];
-    EXPECT_EQ(form->panelText(3), "");
+    EXPECT_EQ(form->panelText(3), "Output file closed");
+    EXPECT_TRUE(is_blank(state().IN3FILE)) << "a file that could not be created is not chosen";
 
     // A chosen output file removed before the run: the report cannot be appended.
     desktop.answerFile(here() / "out.ver");
@@ -452,12 +489,122 @@ TEST_F(MainWindow, AFailedWriteIsOneMessageWithTheSystemsReason)
     EXPECT_EQ(form->panelText(3), "Output file open");
 }
 
-TEST_F(MainWindow, DisplayResultsBeforeAnyRunShowsNothingOfItsOwn)
+// Display Results never fails in silence: before any run, and on a desktop without
+// a viewer, a message gives the print copy's full path.
+TEST_F(MainWindow, DisplayResultsSaysWhyNothingOpens)
 {
+    const std::string copy = (here() / "remeterprint.txt").string();
+    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"There is no print copy yet: \"" + copy +
+                                       "\" does not exist.  It is written by each run of \"Remeter Measurements\" "
+                                       "(step 5)."});
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    remeter::test::write_bytes(copy, "a report\r\n");
+    desktop.desktopOpens = false;
     QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), (here() / "remeterprint.txt").string());
-    EXPECT_FALSE(std::filesystem::exists(here() / "remeterprint.txt"));
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), copy);
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"The desktop could not open the print copy \"" + copy +
+                                       "\": no viewer for text files is set up.  Open the file by hand in a text "
+                                       "viewer."});
+
+    desktop.desktopOpens = true;
+    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened.size(), 2u);
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// Reset leaves no file open behind blank names: a run after it reads nothing with
+// the formats Reset chose, and says which files to choose.
+TEST_F(MainWindow, AfterResetNoRunUsesTheFilesChosenBefore)
+{
+    copyFixture("pair-original.rw");
+    copyFixture("pair-verification.rwl");
+    chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
+    pickFormat(form->ComboVerDataFormat, 2);
+    form->ResetSettings1->trigger();
+    EXPECT_FALSE(state().RWFILE.is_open() || state().VERFILE.is_open() || state().OUTFILE.is_open());
+    for (int panel = 1; panel <= 3; ++panel)
+        EXPECT_TRUE(form->panelText(panel).endsWith(" file closed")) << panel;
+    EXPECT_EQ(form->panelText(4), "Formats: D / D");
+    for (auto* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
+        EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(form->guidanceText(), "Choose the original, verification and output files in steps 1 to 3, then "
+                                    "check the data formats in step 4.");
+
+    form->ProgressUpdateMemo->setPlainText("kept");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"The original, verification and output files are not chosen yet.  Choose "
+                                       "them in steps 1 to 3 before pressing \"Remeter Measurements\"."});
+    EXPECT_EQ(progress(), QStringList{"kept"});
+    EXPECT_EQ(readFile(here() / "out.ver"), "");
+
+    // Reset after a run: Reopen All has nothing left to take.
+    chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
+    pickFormat(form->ComboVerDataFormat, 2);
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    form->ResetSettings1->trigger();
+    form->ReopenAll1->trigger();
+    EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// A window made taller keeps its status bars at the bottom, and the progress panel
+// takes the room; no band of background below them.
+TEST_F(MainWindow, TheLayoutFollowsTheWindowsSize)
+{
+    const QSize designed = form->size();
+    const int memoHeight = form->ProgressUpdateMemo->height();
+    form->resize(designed.width() + 150, designed.height() + 200);
+    QTRY_COMPARE(form->centralWidget()->height(), form->centralWidget()->minimumHeight() + 200);
+    EXPECT_EQ(form->RemeterStatusBar->geometry().bottom(), form->centralWidget()->height() - 1);
+    EXPECT_EQ(form->FileStatusBar->geometry().bottom() + 1, form->RemeterStatusBar->y());
+    EXPECT_EQ(form->RemeterStatusBar->width(), form->centralWidget()->width());
+    EXPECT_EQ(form->ProgressUpdateMemo->height(), memoHeight + 200);
+    EXPECT_EQ(form->RWFileEdit->geometry().right(), form->centralWidget()->width() - 16);
+    expectNothingClipped(*form);
+
+    form->resize(designed);
+    QTRY_COMPARE(form->size(), designed);
+    EXPECT_EQ(form->RemeterStatusBar->geometry().bottom(), form->centralWidget()->height() - 1);
+    EXPECT_EQ(form->ProgressUpdateMemo->height(), memoHeight);
+}
+
+// The step labels' access keys reach the edit boxes from the keyboard; the name
+// typed there is checked by Enter.
+TEST_F(MainWindow, AccessKeysOnTheStepLabelsReachTheEditBoxes)
+{
+    copyFixture("pair-original.rw");
+    const struct {
+        QLabel* label;
+        QLineEdit* edit;
+        Qt::Key key;
+    } steps[] = {{form->RWFileLabel, form->RWFileEdit, Qt::Key_1},
+                 {form->VerFileLabel, form->VerFileEdit, Qt::Key_2},
+                 {form->StatFileLabel, form->OutFileEdit, Qt::Key_3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label->objectName().toStdString());
+        EXPECT_EQ(step.label->buddy(), step.edit);
+        form->RemeterButton->setFocus(Qt::TabFocusReason);
+        desktop.takeMessages(); // the box reached before was left empty
+        QTest::keyClick(form.get(), step.key, Qt::AltModifier);
+        EXPECT_TRUE(step.edit->hasFocus());
+    }
+    // Leaving the output box, reached by its key and left empty, is refused as a
+    // click there would be.
+    QTest::keyClick(form.get(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"Invalid path/filename specified for output file: no name is given."});
+    QTest::keyClicks(form->RWFileEdit, "pair-original.rw");
+    QTest::keyClick(form->RWFileEdit, Qt::Key_Return);
+    EXPECT_EQ(form->panelText(1), "Original file open");
+    form->RemeterButton->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 } // namespace

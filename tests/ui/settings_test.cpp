@@ -25,7 +25,6 @@ const char* const kNoSettings = "The remeterwin.ini file does not exist.";
 
 TEST_F(Settings, StartUpValues)
 {
-    EXPECT_TRUE(state().DATA_OK);
     EXPECT_EQ(state().IN1FILE, " ");
     EXPECT_EQ(state().IN2FILE, " ");
     EXPECT_EQ(state().IN3FILE, " ");
@@ -63,20 +62,17 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
     EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
     EXPECT_FALSE(fs::exists(here() / "remeterwin.bak"));
 
-    const QString guidance = form->guidanceText();
     form->ResetSettings1Click();
     EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
     for (QLineEdit* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
-        EXPECT_EQ(edit->text(), " ");
+        EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(state().RWFORMAT, 'D');
     EXPECT_EQ(state().VERFORMAT, 'D');
     EXPECT_EQ(form->ComboRWDataFormat->currentText(), "DECADAL 0.01 mm");
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
-    EXPECT_EQ(form->guidanceText(), guidance) << "Reset touches neither the bars";
-    EXPECT_EQ(form->panelText(1), "Original file open");
-    EXPECT_TRUE(state().RWFILE.is_open()) << "Reset closes no file";
+    EXPECT_EQ(form->panelText(1), "Original file closed");
+    EXPECT_FALSE(state().RWFILE.is_open()) << "no file stays open behind a blank name";
 
-    form->set_file_state(1, "");
     form->GetSettings1Click();
     EXPECT_EQ(state().IN1FILE, " keller with blanks .txt");
     EXPECT_EQ(state().IN2FILE, "pair-verification.rwl");
@@ -95,12 +91,23 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
     EXPECT_EQ(progress().last(), "Verification process completed.");
     EXPECT_EQ(readFile(here() / "out.ver"), readFile(here() / "remeterprint.txt"));
 
-    // After a run the slots are blank, and a save writes blanks.
-    form->SaveSettings1Click();
+    // After a run a save writes what the window shows: the names Reopen All takes.
+    const std::string saved = " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n";
+    form->SaveSettings1->trigger();
     EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
-    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " \r\n \r\n \r\nT\r\nX\r\n");
-    EXPECT_EQ(readFile(here() / "remeterwin.bak"),
-              " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), saved);
+    EXPECT_EQ(readFile(here() / "remeterwin.bak"), saved);
+
+    // A slot the user has emptied since saves a blank, the others their names.
+    typeAndLeave(form->VerFileEdit, "");
+    EXPECT_EQ(desktop.takeMessages().size(), 1u);
+    form->SaveSettings1->trigger();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\n \r\nout.ver\r\nT\r\nX\r\n");
+    form->ReopenAll1->trigger();
+    form->SaveSettings1->trigger();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\n \r\nout.ver\r\nT\r\nX\r\n");
 }
 
 TEST_F(Settings, SavingKeepsOneGenerationOfBackup)
@@ -112,12 +119,11 @@ TEST_F(Settings, SavingKeepsOneGenerationOfBackup)
     EXPECT_EQ(readFile(here() / "remeterwin.bak"), "previous\r\n");
     EXPECT_EQ(readFile(here() / "remeterwin.ini"), " \r\n \r\n \r\nD\r\nD\r\n");
 
-    // Blank names read back: each check refuses its name.
+    // Blank names read back stand for no file chosen: nothing to refuse.
     form->GetSettings1Click();
-    EXPECT_EQ(desktop.takeMessages(),
-              (Messages{"Invalid path/filename specified for original measurement file.",
-                        "Invalid path/filename specified for verification measurement file.",
-                        "Invalid path/filename specified for output file."}));
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(form->guidanceText(), "Choose the original, verification and output files in steps 1 to 3, then "
+                                    "check the data formats in step 4.");
 }
 
 TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
@@ -139,8 +145,8 @@ TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
         {"lower case and unknown codes", "a b .rw\nv.rwl\no.ver\nt\nQ\n", "a b .rw", "v.rwl", 'D', 'D', 0},
         {"three lines", "a b .rw\r\nv.rwl\r\no.ver\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
         {"empty code lines", "a b .rw\r\nv.rwl\r\no.ver\r\n\r\n\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
-        {"one line", "a b .rw", "a b .rw", " ", 'D', 'D', 2},
-        {"empty file", "", " ", " ", 'D', 'D', 3},
+        {"one line", "a b .rw", "a b .rw", " ", 'D', 'D', 0},
+        {"empty file", "", " ", " ", 'D', 'D', 0},
         {"trailing blank kept", "a b .rw \nv.rwl\no.ver\nT\nT\n", " ", "v.rwl", 'T', 'T', 1},
     };
     for (const auto& c : cases) {
@@ -156,7 +162,6 @@ TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
         EXPECT_EQ(state().VERFORMAT, c.ver);
         EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), c.rw == 'T' ? 0 : c.rw == 'D' ? 1 : 2);
         EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), c.ver == 'T' ? 0 : c.ver == 'D' ? 1 : 2);
-        EXPECT_FALSE(state().INIT.is_open());
     }
 }
 
@@ -168,9 +173,7 @@ TEST_F(Settings, GetWithoutASettingsFileChecksTheSlotsAsTheyAre)
     state().RWFILE.skip_line();
 
     form->GetSettings1Click();
-    EXPECT_EQ(desktop.takeMessages(),
-              (Messages{kNoSettings, "Invalid path/filename specified for verification measurement file.",
-                        "Invalid path/filename specified for output file."}));
+    EXPECT_EQ(desktop.takeMessages(), (Messages{kNoSettings}));
     EXPECT_EQ(state().IN1FILE, "pair-original.rw");
     EXPECT_EQ(state().RWFORMAT, 'X');
     EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 2);
@@ -224,9 +227,7 @@ TEST_F(Settings, ASettingsFileThatCannotBeReadChangesNothing)
     typeAndLeave(form->RWFileEdit, "pair-original.rw");
     fs::create_directory(here() / "remeterwin.ini");
     form->GetSettings1Click();
-    EXPECT_EQ(desktop.takeMessages(),
-              (Messages{kNoSettings, "Invalid path/filename specified for verification measurement file.",
-                        "Invalid path/filename specified for output file."}));
+    EXPECT_EQ(desktop.takeMessages(), (Messages{kNoSettings}));
     EXPECT_EQ(state().IN1FILE, "pair-original.rw");
     fs::remove(here() / "remeterwin.ini");
 

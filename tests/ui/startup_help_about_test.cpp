@@ -5,6 +5,9 @@
 #include "ui/help_window.h"
 
 #include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +37,13 @@ TEST_F(StartUpHelpAbout, HelpOpensTheCompiledHelpFileWhenItIsThere)
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), (here() / "remeter.chm").string());
     EXPECT_EQ(form->helpWindow(), nullptr);
+
+    // A desktop that cannot open it: the bundled manual is shown instead.
+    desktop.desktopOpens = false;
+    form->RemeterforWindowsHelp1->trigger();
+    ASSERT_NE(form->helpWindow(), nullptr);
+    EXPECT_TRUE(form->helpWindow()->isVisible());
+    form->helpWindow()->close();
 }
 
 TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
@@ -46,8 +56,20 @@ TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
     EXPECT_TRUE(help->isWindow());
     const QString manual = help->toPlainText();
     for (const char* part : {"Step 1", "Step 6", "TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm", "ACCEPT", "REJECT",
+                             "remeteroutput.1.bak", "Formats: D / X",
                              "remeterwin.ini", "remeterprint.txt", "remeteroutput.bak"})
         EXPECT_TRUE(manual.contains(QLatin1String(part))) << part;
+    // Every picture the manual shows is bundled with it.
+    QFile html(QStringLiteral(":/remeter/manual.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(html.readAll());
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(source)) {
+        ++pictures;
+        EXPECT_FALSE(QImage(QStringLiteral(":/remeter/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
+    }
+    EXPECT_GT(pictures, 0);
+
     // A second request shows the same window again.
     help->close();
     form->RemeterforWindowsHelp1->trigger();
@@ -66,8 +88,15 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
     EXPECT_FALSE(about->isVisible()) << "created hidden";
     EXPECT_EQ(about->objectName(), "AboutDialog");
     EXPECT_EQ(about->windowTitle(), "About Remeter for Windows");
-    EXPECT_EQ(about->size(), QSize(282, 404));
+    EXPECT_EQ(about->height(), 404);
+    EXPECT_GE(about->width(), 282);
     EXPECT_EQ(about->minimumSize(), about->maximumSize()) << "not resizable";
+    // The title bar holds the whole title in a bold face, beside the icon and three
+    // buttons of about 30 pixels each.
+    QFont bold = about->font();
+    bold.setBold(true);
+    EXPECT_GE(about->width(), QFontMetrics(bold).horizontalAdvance(about->windowTitle()) + 4 * 30);
+
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(0, 128, 128));
     EXPECT_EQ(about->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     EXPECT_EQ(about->Title->text(), "Remeter for Windows");
@@ -86,6 +115,8 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
         EXPECT_EQ(&dialog, about);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (QLabel* label : {about->Title, about->Version})
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "the title is whole";
         if (round++ == 0)
             QTest::keyClick(&dialog, Qt::Key_Return);
         else

@@ -32,7 +32,11 @@ class ScriptedDesktop : public Interaction {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
-    void openWithDesktop(const QUrl& url) override { opened.push_back(url); }
+    bool openWithDesktop(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return desktopOpens;
+    }
     int runModal(QDialog& dialog) override;
 
     // The next file dialog returns `path`; nullopt stands for Cancel.
@@ -43,6 +47,7 @@ public:
     std::vector<std::string> messages;
     std::vector<FileDialogRequest> requests;
     std::vector<QUrl> opened;
+    bool desktopOpens = true; // false: no viewer is set up on this desktop
     struct FileAnswer {
         bool cancel;
         QString path;
@@ -56,7 +61,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    RunState& state() { return form->state(); }
+    RunFiles& state() { return form->state(); }
     std::filesystem::path here() const { return scratch.path(); }
 
     // Copies a file of tests/report/fixtures (or examples/) into the working directory.

@@ -28,7 +28,11 @@ public:
         requests.push_back(request);
         return answer;
     }
-    void openWithDesktop(const QUrl&) override { ADD_FAILURE() << "the plot opens nothing on the desktop"; }
+    bool openWithDesktop(const QUrl&) override
+    {
+        ADD_FAILURE() << "the plot opens nothing on the desktop";
+        return false;
+    }
     int runModal(QDialog&) override
     {
         ADD_FAILURE() << "the plot runs no modal dialog";
@@ -74,7 +78,7 @@ TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
 {
     {
         test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
-        plot->keep(*run.s, "pair-original.rw", "pair-verification.rwl");
+        plot->keep(run.named("pair-original.rw", "pair-verification.rwl"));
     } // the run's state and files are gone; the plot is a copy
     plot->show();
     PlotWindow* window = plot->window();
@@ -87,7 +91,7 @@ TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
 
     remeter::test::ScratchDirectory other;
     test::FinishedRun next("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
-    plot->keep(*next.s, "wide-original.rw", "wide-verification.rw");
+    plot->keep(next.named("wide-original.rw", "wide-verification.rw"));
     EXPECT_EQ(plot->window(), window) << "one plot window, not one per run";
     EXPECT_EQ(originalPoints(window).size(), static_cast<qsizetype>(plot->data()->years.size()));
     EXPECT_TRUE(window->titleText().startsWith("Original: wide-original.rw"));
@@ -100,7 +104,7 @@ TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
 TEST_F(ComparisonPlotTest, SavesThroughTheMainWindowsFileDialog)
 {
     test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
-    plot->keep(*run.s, "pair-original.rw", "pair-verification.rwl");
+    plot->keep(run.named("pair-original.rw", "pair-verification.rwl"));
     plot->show();
     QTemporaryDir dir;
     interaction.answer = dir.filePath("specimen.svg");

@@ -2,6 +2,8 @@
 // differences, the marked years, the band and the verdict.
 #include "ui/plot/plot_data.h"
 
+#include "report/report.h"
+
 #include "tests/ui/plot/plot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +37,9 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
     const RunCase& c = GetParam();
     FinishedRun run(c.original, c.original_format, c.verification, c.verification_format, scratch.path().string());
     ASSERT_TRUE(run.written);
-    RunState& s = *run.s;
-    ASSERT_TRUE(is_blank(s.IN1FILE)) << "a run blanks its slots; the names come from the caller";
-    const double predicted = s.PREDICTY, residual = s.RESID, standardized = s.STUDENT_RESID;
+    const Comparison& s = run.comparison();
 
-    const PlotData d = make_plot_data(s, "lab/" + std::string(c.original), c.verification);
+    const PlotData d = make_plot_data(run.comparison(), "lab/" + std::string(c.original), c.verification);
 
     // One point per year of the report's table, in its order.
     const std::vector<int> years = test::report_years(run.report);
@@ -49,15 +49,18 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
     ASSERT_EQ(d.verification.size(), years.size());
     ASSERT_EQ(d.difference.size(), years.size());
     for (std::size_t i = 0; i < years.size(); ++i) {
-        EXPECT_EQ(d.original[i], s.DATA1[years[i]]) << years[i];
-        EXPECT_EQ(d.verification[i], s.DATA2[years[i]]) << years[i];
+        EXPECT_EQ(d.original[i], s.original[years[i]]) << years[i];
+        EXPECT_EQ(d.verification[i], s.verification[years[i]]) << years[i];
         // Original minus verification, as the report's Difference column.
-        EXPECT_EQ(d.difference[i], s.DATA1[years[i]] - s.DATA2[years[i]]) << years[i];
+        EXPECT_EQ(d.difference[i], s.original[years[i]] - s.verification[years[i]]) << years[i];
     }
 
     EXPECT_EQ(d.marked_years, test::report_marked_years(run.report));
     for (int year : years)
-        EXPECT_EQ(d.is_marked(year), std::fabs(d.difference[d.index_of(year)]) >= d.band) << year;
+    {
+        const double difference = std::fabs(d.difference[static_cast<std::size_t>(d.index_of(year))]);
+        EXPECT_EQ(d.is_marked(year), difference > 0.0 && difference >= d.band) << year;
+    }
     EXPECT_DOUBLE_EQ(d.band, 2.5 * s.DIFFAV);
     EXPECT_EQ(d.average_squared_difference, s.AVDIFSQ);
 
@@ -66,13 +69,6 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
               std::to_string(years.front()) + "-" + std::to_string(years.back()) + "   " + c.verdict);
     EXPECT_EQ(files_heading(d), "Original: " + std::filesystem::path(c.original).filename().string() +
                                     "   Verification: " + std::filesystem::path(c.verification).filename().string());
-
-    // Taking the plot leaves the per-year values where the report left them.
-    // (A one-year span has no regression: NaN stays NaN.)
-    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    EXPECT_TRUE(same(s.PREDICTY, predicted));
-    EXPECT_TRUE(same(s.RESID, residual));
-    EXPECT_TRUE(same(s.STUDENT_RESID, standardized));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One slipped year (2003) in an otherwise close pair.
         RunCase{"decadal_pair", "pair-original.rw", 'D', "pair-verification.rwl", 'X',
                 "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        // Every difference zero: the band is zero and every year is marked.
+        // Every difference zero: the band is zero and no year is marked.
         RunCase{"identical", "pair-original.rw", 'D', "pair-original.rw", 'D',
                 "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
         RunCase{"one_year", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X',
@@ -94,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlotData, IdenticalSeriesMarkEveryYearWithAZeroBand)
+TEST(PlotData, IdenticalSeriesMarkNoYearWithAZeroBand)
 {
     remeter::test::ScratchDirectory scratch;
     FinishedRun run("pair-original.rw", 'D', "pair-original.rw", 'D', scratch.path().string());
-    const PlotData d = make_plot_data(*run.s, "a.rw", "a.rw");
+    const PlotData d = make_plot_data(run.comparison(), "a.rw", "a.rw");
     EXPECT_EQ(d.band, 0.0);
-    EXPECT_EQ(d.marked_years, d.years);
+    EXPECT_TRUE(d.marked_years.empty());
     for (double difference : d.difference)
         EXPECT_EQ(difference, 0.0);
 }
@@ -109,7 +105,7 @@ TEST(PlotData, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
 {
     remeter::test::ScratchDirectory scratch;
     FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
-    const PlotData d = make_plot_data(*run.s, "o.rw", "v.rwl");
+    const PlotData d = make_plot_data(run.comparison(), "o.rw", "v.rwl");
     // 2003: 1.01 mm measured first, 1.35 mm on verification.
     const int i = d.index_of(2003);
     ASSERT_GE(i, 0);

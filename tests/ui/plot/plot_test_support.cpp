@@ -1,7 +1,7 @@
 // Helpers of the plot tests.
 #include "tests/ui/plot/plot_test_support.h"
 
-#include "core/comparison.h"
+#include "core/run.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,20 @@ FinishedRun::FinishedRun(const std::string& original, char original_format, cons
     s->RWFORMAT = original_format;
     s->VERFORMAT = verification_format;
     const std::string output = s->IN3FILE;
-    written = run_comparison(*s, ui, write_file, [] { return std::int64_t{1} << 40; });
+    result = run_comparison(
+        *s, ui, [&](const RunResult& r, Frontend& front) { write_file(*s, r, front, directory); },
+        [] { return std::int64_t{1} << 40; });
+    written = result.has_value();
+    s->OUTFILE.close();
     report = remeter::test::read_bytes(output);
+}
+
+RunResult FinishedRun::named(const std::string& original, const std::string& verification) const
+{
+    RunResult r = *result;
+    r.original.name = original;
+    r.verification.name = verification;
+    return r;
 }
 
 namespace {

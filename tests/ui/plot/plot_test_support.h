@@ -2,10 +2,11 @@
 // marks and verdict read back from the report it wrote.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/run.h"
 #include "tests/support/test_support.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ struct FinishedRun {
     FinishedRun(const std::string& original, char original_format, const std::string& verification,
                 char verification_format, const std::string& directory);
 
-    std::unique_ptr<RunState> s = remeter::test::started_state();
+    // The same result under other names, as a window that ran bare names would show.
+    RunResult named(const std::string& original, const std::string& verification) const;
+    const Comparison& comparison() const { return result->comparison; }
+
+    std::unique_ptr<RunFiles> s = remeter::test::started_files();
     remeter::test::RecordingFrontend ui;
+    std::optional<RunResult> result;
     bool written = false;
     std::string report; // the output file's bytes
 };

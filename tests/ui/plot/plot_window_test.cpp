@@ -63,7 +63,7 @@ protected:
     {
         test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
         ASSERT_TRUE(run.written);
-        data = make_plot_data(*run.s, "pair-original.rw", "pair-verification.rwl");
+        data = make_plot_data(run.comparison(), "pair-original.rw", "pair-verification.rwl");
         window = std::make_unique<PlotWindow>(fake);
         window->setData(data);
         window->resize(900, 640);
@@ -133,7 +133,7 @@ TEST_F(PlotWindowTest, NextRunReplacesEverythingShown)
 {
     remeter::test::ScratchDirectory other;
     test::FinishedRun run("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
-    const PlotData next = make_plot_data(*run.s, "wide-original.rw", "wide-verification.rw");
+    const PlotData next = make_plot_data(run.comparison(), "wide-original.rw", "wide-verification.rw");
     window->setYearRange(2000, 2004);
     window->setData(next);
 
