@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "report/report.h"
 #include "ui/about_dialog.h"
+#include "ui/batch_window.h"
 #include "ui/help_window.h"
 #include "ui/texts.h"
 
@@ -253,6 +254,8 @@ void TRemeterMainForm::build_menus()
     File1->setObjectName(QStringLiteral("File1"));
     CloseAll1 = item(File1, "CloseAll1", QStringLiteral("&Close All"), &TRemeterMainForm::CloseAll1Click);
     ReopenAll1 = item(File1, "ReopenAll1", QStringLiteral("Re&open All"), &TRemeterMainForm::ReopenAll1Click);
+    CompareWholeFiles1 = item(File1, "CompareWholeFiles1", QStringLiteral("Compare &Whole Files\u2026"),
+                              &TRemeterMainForm::CompareWholeFiles1Click);
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("&Exit"), &TRemeterMainForm::Exit1Click);
@@ -583,6 +586,16 @@ void TRemeterMainForm::ResultsButtonClick()
 {
     const auto copy = std::filesystem::path(state_->REMETERPATH) / PRINTFILE;
     interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy.string())));
+}
+
+void TRemeterMainForm::CompareWholeFiles1Click()
+{
+    auto* batch = findChild<BatchWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!batch)
+        batch = new BatchWindow(interaction_, this); // a window of its own, closed with this one
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
 }
 
 // ---- Exit, help and About ----
