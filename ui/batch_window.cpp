@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -398,6 +401,7 @@ void BatchWindow::buildControls()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSortIndicatorClearable(true); // a third click gives the files' order back
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -612,8 +616,23 @@ void BatchWindow::finishRun()
     progress->setRange(0, std::max(rows, 1));
     progress->setValue(rows);
     counts->setText(qs(batch_counts(batch_->counts)));
-    for (int column = 0; column + 1 < kColumns; ++column)
+    // Every cell whole: the columns fit their texts, and the window widens to show
+    // them all when the screen has the room.
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    int needed = 0;
+    for (int column = 0; column < kColumns; ++column) {
         table->resizeColumnToContents(column);
+        needed += header->sectionSize(column);
+    }
+    header->setStretchLastSection(true);
+    needed += 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    const int extra = needed - table->width();
+    if (extra > 0) {
+        const QScreen* display = screen();
+        const int room = display ? display->availableGeometry().width() : width() + extra;
+        resize(std::min(width() + extra, std::max(width(), room)), height());
+    }
     QStringList lines = outcome->notes;
     lines << QStringLiteral("Double-click a row for its report and plot.");
     status->setText(lines.join(QLatin1Char('\n')));
@@ -684,11 +703,19 @@ void BatchWindow::showPair(int row)
         reportView_->setLineWrapMode(QPlainTextEdit::NoWrap);
         reportView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         reportWindow_->setCentralWidget(reportView_);
-        reportWindow_->resize(reportView_->fontMetrics().horizontalAdvance(QString(84, QLatin1Char('M'))), 600);
     }
     QString report = qs(results_report(p->comparison, originalName, verificationName));
     report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     reportView_->setPlainText(report);
+    if (!reportWindow_->isVisible()) {
+        // As wide as the report's longest line, so that no line needs scrolling.
+        int longest = 0;
+        for (const QString& line : report.split(QLatin1Char('\n')))
+            longest = std::max(longest, reportView_->fontMetrics().horizontalAdvance(line));
+        const int chrome = 2 * reportView_->frameWidth() + 2 * static_cast<int>(reportView_->document()->documentMargin()) +
+                           reportView_->verticalScrollBar()->sizeHint().width() + 8;
+        reportWindow_->resize(longest + chrome, 40 * reportView_->fontMetrics().lineSpacing());
+    }
     reportWindow_->setWindowTitle(QStringLiteral("Remeter Report - %1").arg(qs(p->id)));
 
     if (!plotWindow_) {
