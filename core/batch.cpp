@@ -2,10 +2,17 @@
 #include "core/batch.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace remeter {
 
 Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification)
+{
+    return *compare_files(original, verification, [](std::size_t, std::size_t) { return true; });
+}
+
+std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
+                                   const BatchProgress& progress)
 {
     // Two files of one series each are one pair, whatever their identifiers (a TRIMS
     // file has none).
@@ -14,13 +21,21 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
     in_verification.reserve(verification.series.size());
     for (const Series& s : verification.series)
         in_verification.emplace(one_each ? original.series[0].id : s.id, &s);
-
-    Batch batch;
-    batch.pairs.reserve(original.series.size() + verification.series.size());
-    std::unordered_map<std::string, bool> in_original;
+    std::unordered_set<std::string> in_original;
     in_original.reserve(original.series.size());
+    for (const Series& o : original.series)
+        in_original.insert(o.id);
+    std::size_t only_verification = 0;
+    if (!one_each)
+        for (const Series& v : verification.series)
+            only_verification += in_original.count(v.id) == 0;
+
+    const std::size_t total = original.series.size() + only_verification;
+    if (!progress(0, total))
+        return std::nullopt;
+    Batch batch;
+    batch.pairs.reserve(total);
     for (const Series& o : original.series) {
-        in_original.emplace(o.id, true);
         PairOutcome p;
         p.id = one_each && o.id.empty() ? verification.series[0].id : o.id;
         p.original = input_file(original, o);
@@ -45,6 +60,8 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
             }
         }
         batch.pairs.push_back(std::move(p));
+        if (!progress(batch.pairs.size(), total))
+            return std::nullopt;
     }
     for (const Series& v : verification.series) {
         if (one_each || in_original.count(v.id))
@@ -55,6 +72,8 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
         p.verification = input_file(verification, v);
         ++batch.counts.only_one_file;
         batch.pairs.push_back(std::move(p));
+        if (!progress(batch.pairs.size(), total))
+            return std::nullopt;
     }
     return batch;
 }

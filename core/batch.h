@@ -6,6 +6,9 @@
 #include "core/findings.h"
 #include "core/readers.h"
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,5 +52,15 @@ struct Batch {
 // files of one series each are one pair, whatever their identifiers.
 // Each file is read once; pairing costs no more than the series' number.
 Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification);
+
+// Told how far a comparison of two files has come: `done` of the batch's `total` rows.
+// Returning false stops the comparison.
+using BatchProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The same, for a front end that shows progress and may stop the work: `progress` is
+// called on the caller's thread once before the first row (done = 0) and after each
+// row. Returns nothing when `progress` stopped it.
+std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
+                                   const BatchProgress& progress);
 
 } // namespace remeter

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "report/report.h"
 #include "ui/about_dialog.h"
+#include "ui/batch_window.h"
 #include "ui/help_window.h"
 #include "ui/texts.h"
 
@@ -255,6 +256,8 @@ void TRemeterMainForm::build_menus()
     File1->setObjectName(QStringLiteral("File1"));
     CloseAll1 = item(File1, "CloseAll1", QStringLiteral("&Close All"), &TRemeterMainForm::CloseAll1Click);
     ReopenAll1 = item(File1, "ReopenAll1", QStringLiteral("Re&open All"), &TRemeterMainForm::ReopenAll1Click);
+    CompareWholeFiles1 = item(File1, "CompareWholeFiles1", QStringLiteral("Compare &Whole Files\u2026"),
+                              &TRemeterMainForm::CompareWholeFiles1Click);
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("&Exit"), &TRemeterMainForm::Exit1Click);
@@ -658,6 +661,16 @@ void TRemeterMainForm::ResultsButtonClick()
     if (!interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy))))
         message("The desktop could not open the print copy \"" + copy +
                 "\": no viewer for text files is set up.  Open the file by hand in a text viewer.");
+}
+
+void TRemeterMainForm::CompareWholeFiles1Click()
+{
+    auto* batch = findChild<BatchWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!batch)
+        batch = new BatchWindow(interaction_, this); // a window of its own, closed with this one
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
 }
 
 // ---- Exit, help and About ----

@@ -93,6 +93,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* CloseAll1 = nullptr;
     QAction* ReopenAll1 = nullptr;
+    QAction* CompareWholeFiles1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Settings1 = nullptr;
@@ -140,6 +141,8 @@ public slots:
     // Menus.
     void CloseAll1Click();
     void ReopenAll1Click();
+    // Opens the whole-file window (one for the main window's lifetime).
+    void CompareWholeFiles1Click();
     void Exit1Click();
     void GetSettings1Click();
     void SaveSettings1Click();

@@ -224,7 +224,13 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
         const char* title;
         std::vector<Item> items;
     } menus[] = {
-        {"File1", "&File", {{"CloseAll1", "&Close All"}, {"ReopenAll1", "Re&open All"}, {"N1", ""}, {"Exit1", "&Exit"}}},
+        {"File1",
+         "&File",
+         {{"CloseAll1", "&Close All"},
+          {"ReopenAll1", "Re&open All"},
+          {"CompareWholeFiles1", "Compare &Whole Files\u2026"},
+          {"N1", ""},
+          {"Exit1", "&Exit"}}},
         {"Settings1",
          "&Settings",
          {{"GetSettings1", "&Get Settings"}, {"SaveSettings1", "S&ave Settings"}, {"ResetSettings1", "&Reset Settings"}}},

@@ -1,0 +1,624 @@
+// Tests of the whole-file window, driven offscreen: a laboratory file against a
+// remeasured copy (series dropped, a missed ring, a series moved off the common years,
+// one only the copy holds), the table and its marks, sorting, cancelling a run, the
+// CSV, a pair's report and plot, refusals and the format presets.
+#include "ui/batch_window.h"
+
+#include "core/batch.h"
+#include "report/batch_report.h"
+#include "report/report.h"
+#include "ui/main_form.h"
+#include "ui/plot/plot_data.h"
+#include "ui/plot/plot_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace remeter::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the window's dialogs from a script and records its messages.
+class ScriptedDesktop : public Interaction {
+public:
+    void showMessage(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    std::optional<QString> chooseFile(QWidget*, const FileDialogRequest& request) override
+    {
+        requests.push_back(request);
+        if (answers.empty()) {
+            ADD_FAILURE() << "file dialog " << request.objectName.toStdString() << " shown with no answer scripted";
+            return std::nullopt;
+        }
+        std::optional<QString> answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void openWithDesktop(const QUrl&) override { ADD_FAILURE() << "the desktop's opener was called"; }
+    int runModal(QDialog&) override
+    {
+        ADD_FAILURE() << "a modal dialog was shown";
+        return 0;
+    }
+
+    std::vector<std::string> takeMessages()
+    {
+        std::vector<std::string> taken;
+        taken.swap(messages);
+        return taken;
+    }
+
+    std::vector<std::optional<QString>> answers; // nullopt stands for Cancel
+    std::vector<FileDialogRequest> requests;
+    std::vector<std::string> messages;
+};
+
+fs::path real_data(const std::string& name)
+{
+    return fs::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
+}
+
+std::string read_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Series written as DECADAL 0.001 mm lines: identifier in columns 1-8, the year in
+// 9-12, values six wide up to the decade's end, then the end marker -9999.
+std::string decadal_thou(const std::vector<Series>& all)
+{
+    std::string text;
+    for (const Series& s : all) {
+        int year = s.first_year;
+        std::size_t k = 0;
+        while (k <= s.widths.size()) {
+            char head[16];
+            std::snprintf(head, sizeof head, "%-8s%4d", s.id.c_str(), year);
+            std::string line = head;
+            do {
+                const long value = k < s.widths.size() ? std::lround(s.widths[k] * 1000.0) : -9999;
+                char cell[16];
+                std::snprintf(cell, sizeof cell, "%6ld", value);
+                line += cell;
+                ++k;
+                ++year;
+            } while (k <= s.widths.size() && year % 10 != 0);
+            text += line + "\n";
+        }
+    }
+    return text;
+}
+
+// The remeasured copy: every sixth series from the third dropped, the second with its
+// ring of the middle year missed (the later widths one year early), the fifth moved a
+// century past its end, a series only the copy holds, and small measuring differences.
+std::string remeasured_copy(const std::vector<Series>& original, std::string& missed_id, std::string& moved_id)
+{
+    std::vector<Series> copy;
+    for (std::size_t k = 0; k < original.size(); ++k) {
+        if (k % 6 == 2)
+            continue;
+        Series s = original[k];
+        for (std::size_t y = 0; y < s.widths.size(); ++y)
+            s.widths[y] = std::max(0.0, s.widths[y] + 0.001 * static_cast<double>(static_cast<int>((y * 7) % 5) - 2));
+        if (k == 1) {
+            s.widths.erase(s.widths.begin() + static_cast<std::ptrdiff_t>(s.widths.size() / 2));
+            --s.last_year;
+            missed_id = s.id;
+        }
+        if (k == 4) {
+            const int shift = s.last_year - s.first_year + 100;
+            s.first_year += shift;
+            s.last_year += shift;
+            moved_id = s.id;
+        }
+        copy.push_back(std::move(s));
+    }
+    Series extra = original.front();
+    extra.id = "zz999";
+    copy.push_back(std::move(extra));
+    return decadal_thou(copy);
+}
+
+MeasurementFile read_file(const std::string& name, char format, Input input)
+{
+    TextFile file;
+    file.open(name);
+    return read_measurements(file, format, input);
+}
+
+std::string unix_lines(std::string text)
+{
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n'))
+            out += text[k];
+    return out;
+}
+
+enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, kBias, kDating };
+
+// A runner that holds its first run after the first pair, as a long pair would,
+// until the window asks it to stop; later runs go straight through.
+struct HeldRunner {
+    std::atomic<int> runs{0};
+    std::atomic<bool> holding{false};
+
+    BatchRunner runner()
+    {
+        return [this](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& progress) {
+            const bool hold = runs++ == 0;
+            return compare_files(o, v, [&](std::size_t done, std::size_t total) {
+                if (!hold || done != 1)
+                    return progress(done, total);
+                holding = true;
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (progress(done, total)) {
+                    if (std::chrono::steady_clock::now() > limit)
+                        return true; // the test has failed; let the run end
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                return false;
+            });
+        };
+    }
+};
+
+class BatchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(real_data("cana181.rwl")))
+            GTEST_SKIP() << "no real data beside the repository: " << real_data("cana181.rwl");
+        ASSERT_TRUE(scratch.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(scratch.path());
+        here = fs::path(scratch.path().toStdString());
+        fs::copy_file(real_data("cana181.rwl"), here / "cana181.rwl");
+        originalName = (here / "cana181.rwl").string();
+        verificationName = (here / "cana181-remeasured.rwl").string();
+        const MeasurementFile original = read_file(originalName, DECADAL_THOU, Input::original);
+        write_bytes(verificationName, remeasured_copy(original.series, missedId, movedId));
+        expected = compare_files(original, read_file(verificationName, DECADAL_THOU, Input::verification));
+        open();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(desktop.messages.empty()) << "unexpected message: " << desktop.messages.front();
+        EXPECT_TRUE(desktop.answers.empty()) << "a scripted file answer was not asked for";
+        window.reset();
+        form.reset();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(widget->isVisible()) << "window left open: " << widget->objectName().toStdString();
+        if (!previous.isEmpty())
+            QDir::setCurrent(previous);
+    }
+
+    void open(BatchRunner runner = {})
+    {
+        window.reset();
+        window = std::make_unique<BatchWindow>(desktop, nullptr, std::move(runner));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Chooses both files by the dialogs, as a user would.
+    void chooseBoth()
+    {
+        desktop.answers = {QString::fromStdString(originalName), QString::fromStdString(verificationName)};
+        QTest::mouseClick(window->originalButton, Qt::LeftButton);
+        QTest::mouseClick(window->verificationButton, Qt::LeftButton);
+    }
+
+    // Presses Compare and waits for the run to end; true when it completed.
+    bool runToEnd()
+    {
+        QSignalSpy ended(window.get(), &BatchWindow::runEnded);
+        QTest::mouseClick(window->runButton, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return ended.count() == 1; }, 20000)) {
+            ADD_FAILURE() << "the run did not end";
+            return false;
+        }
+        return ended.takeFirst().at(0).toBool();
+    }
+
+    QAbstractItemModel* model() const { return window->table->model(); }
+    QVariant cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return model()->data(model()->index(row, column), role);
+    }
+    int rowOf(const std::string& id) const
+    {
+        for (int row = 0; row < model()->rowCount(); ++row)
+            if (cell(row, kId).toString().toStdString() == id)
+                return row;
+        return -1;
+    }
+    const PairOutcome& expectedPair(const std::string& id) const
+    {
+        for (const PairOutcome& p : expected.pairs)
+            if (p.id == id)
+                return p;
+        throw std::runtime_error("no pair " + id);
+    }
+    void clickHeading(int column)
+    {
+        QHeaderView* header = window->table->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    void doubleClickRow(int row)
+    {
+        QTableView* table = window->table;
+        table->scrollTo(model()->index(row, kId));
+        const QPoint at = table->visualRect(model()->index(row, kId)).center();
+        // A double click begins with a press on the row, as the mouse gives it.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QTemporaryDir scratch;
+    QString previous;
+    fs::path here;
+    std::string originalName, verificationName, missedId, movedId;
+    Batch expected;
+    ScriptedDesktop desktop;
+    HeldRunner held; // outlives the window, whose worker may use it
+    std::unique_ptr<TRemeterMainForm> form;
+    std::unique_ptr<BatchWindow> window;
+};
+
+TEST_F(BatchWindowTest, ARunShowsEveryPairInTheOriginalFilesOrderWithRejectsAndSlipsMarked)
+{
+    chooseBoth();
+    // The lists follow the files' content, and say so.
+    EXPECT_EQ(window->originalFormat->currentIndex(), 2);
+    EXPECT_EQ(window->verificationFormat->currentIndex(), 2);
+    EXPECT_TRUE(window->originalNote->text().contains(QStringLiteral("DECADAL 0.001 mm")));
+    EXPECT_TRUE(window->verificationNote->text().contains(QStringLiteral("DECADAL 0.001 mm")));
+    ASSERT_EQ(desktop.requests.size(), 2u);
+    EXPECT_TRUE(desktop.requests[0].existingOnly);
+
+    ASSERT_TRUE(runToEnd());
+
+    // The window's batch is the one the core gives for the same files.
+    ASSERT_TRUE(window->batch());
+    EXPECT_EQ(batch_csv(*window->batch()), batch_csv(expected));
+    ASSERT_EQ(model()->rowCount(), static_cast<int>(expected.pairs.size()));
+    for (int row = 0; row < model()->rowCount(); ++row)
+        EXPECT_EQ(cell(row, kId).toString().toStdString(), expected.pairs[static_cast<std::size_t>(row)].id);
+    EXPECT_EQ(window->counts->text().toStdString(), batch_counts(expected.counts));
+    EXPECT_EQ(window->progress->value(), model()->rowCount());
+    EXPECT_EQ(window->progress->maximum(), model()->rowCount());
+    EXPECT_TRUE(window->status->text().contains(QStringLiteral("Skipped 3 header lines")));
+    EXPECT_TRUE(window->saveCsvButton->isEnabled());
+
+    // Every row with a REJECT stands out, and only those.
+    int rejects = 0, accepts = 0;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const PairOutcome& p = *window->pairAt(row);
+        SCOPED_TRACE(p.id);
+        if (p.kind != PairOutcome::Kind::compared)
+            continue;
+        const Verdict v = p.comparison.verdict();
+        const bool rejected = !v.hardwoods_accept || !v.conifers_accept;
+        (rejected ? rejects : accepts) += 1;
+        EXPECT_EQ(cell(row, kId, Qt::BackgroundRole).value<QColor>(),
+                  rejected ? BatchWindow::rejectBackground() : QColor());
+        EXPECT_EQ(cell(row, kHardwoods).toString(), v.hardwoods_accept ? "ACCEPT" : "REJECT");
+        EXPECT_EQ(cell(row, kHardwoods, Qt::FontRole).value<QFont>().bold(), !v.hardwoods_accept);
+    }
+    EXPECT_GT(rejects, 0);
+    EXPECT_GT(accepts, 0);
+
+    // The missed ring is shown as a slip.
+    const int missed = rowOf(missedId);
+    ASSERT_GE(missed, 0);
+    ASSERT_TRUE(expectedPair(missedId).has_slip());
+    EXPECT_EQ(cell(missed, kDating).toString().toStdString(), dating_finding(expectedPair(missedId).findings.dating));
+    EXPECT_TRUE(cell(missed, kDating).toString().startsWith(QStringLiteral("ring missing in verification near")));
+    EXPECT_EQ(cell(missed, kDating, Qt::BackgroundRole).value<QColor>(), BatchWindow::slipBackground());
+    EXPECT_TRUE(cell(missed, kDating, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(expected.counts.with_slip, 1);
+
+    // Rows without a comparison say why, across the figures' columns.
+    const struct {
+        std::string id;
+        const char* says;
+    } without[] = {
+        {movedId, "no common year"},
+        {expected.pairs[2].id, "only in the original file"},
+        {"zz999", "only in the verification file"},
+    };
+    for (const auto& w : without) {
+        SCOPED_TRACE(w.id);
+        const int row = rowOf(w.id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(row, kSpan).toString(), w.says);
+        EXPECT_EQ(window->table->columnSpan(row, kSpan), kDating - kSpan + 1);
+        EXPECT_TRUE(cell(row, kR).toString().isEmpty());
+    }
+
+    // Nothing but the two files lies in the working directory: no print copy, no output.
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(here))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"cana181.rwl", "cana181-remeasured.rwl"}));
+}
+
+TEST_F(BatchWindowTest, HeadingClicksSortTheRowsAndRowsWithoutTheFigureStayBelow)
+{
+    chooseBoth();
+    ASSERT_TRUE(runToEnd());
+    const int rows = model()->rowCount();
+
+    // r: ascending, then descending, then the files' order again.
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        clickHeading(kR);
+        bool below = false;
+        double last = descending ? HUGE_VAL : -HUGE_VAL;
+        for (int row = 0; row < rows; ++row) {
+            const PairOutcome& p = *window->pairAt(row);
+            if (p.kind != PairOutcome::Kind::compared) {
+                below = true;
+                continue;
+            }
+            EXPECT_FALSE(below) << p.id << " with a figure below a row without one";
+            EXPECT_TRUE(descending ? p.comparison.R <= last : p.comparison.R >= last) << p.id;
+            EXPECT_EQ(cell(row, kR).toString().toStdString(), fixed(p.comparison.R, 0, 3)) << p.id;
+            last = p.comparison.R;
+        }
+        // The lowest r is the missed ring's.
+        if (!descending) {
+            EXPECT_EQ(window->pairAt(0)->id, missedId);
+        }
+    }
+    clickHeading(kR);
+    for (int row = 0; row < rows; ++row)
+        EXPECT_EQ(window->pairAt(row)->id, expected.pairs[static_cast<std::size_t>(row)].id);
+
+    // The identifiers, descending on the second click; the spans follow the rows.
+    clickHeading(kId);
+    clickHeading(kId);
+    for (int row = 1; row < rows; ++row)
+        EXPECT_GE(window->pairAt(row - 1)->id, window->pairAt(row)->id);
+    const int moved = rowOf(movedId);
+    EXPECT_EQ(window->table->columnSpan(moved, kSpan), kDating - kSpan + 1);
+    EXPECT_EQ(window->table->columnSpan(rowOf(missedId), kSpan), 1);
+}
+
+TEST_F(BatchWindowTest, CancelStopsARunningComparisonAndTheWindowStaysUsable)
+{
+    open(held.runner());
+    chooseBoth();
+    QSignalSpy ended(window.get(), &BatchWindow::runEnded);
+    QTest::mouseClick(window->runButton, Qt::LeftButton);
+
+    // The worker holds after its first pair; the window still answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding.load(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress->value() == 1; }, 20000));
+    EXPECT_EQ(window->progress->maximum(), static_cast<int>(expected.pairs.size()));
+    EXPECT_TRUE(window->running());
+    EXPECT_FALSE(window->runButton->isEnabled());
+    EXPECT_FALSE(window->saveCsvButton->isEnabled());
+    ASSERT_TRUE(window->cancelButton->isEnabled());
+
+    QTest::mouseClick(window->cancelButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 20000));
+    EXPECT_FALSE(ended.takeFirst().at(0).toBool());
+    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->batch());
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_TRUE(window->counts->text().isEmpty());
+    EXPECT_FALSE(window->saveCsvButton->isEnabled());
+    EXPECT_FALSE(window->cancelButton->isEnabled());
+    EXPECT_TRUE(window->status->text().startsWith(QStringLiteral("Cancelled")));
+
+    // The next run goes through.
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(model()->rowCount(), static_cast<int>(expected.pairs.size()));
+    EXPECT_EQ(held.runs.load(), 2);
+}
+
+TEST_F(BatchWindowTest, ClosingTheWindowDuringARunStopsTheWorker)
+{
+    open(held.runner());
+    chooseBoth();
+    QTest::mouseClick(window->runButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding.load(); }, 20000));
+    // The destructor stops the run and waits for it; the runner still answers it.
+    window.reset();
+    EXPECT_EQ(held.runs.load(), 1);
+}
+
+TEST_F(BatchWindowTest, TheTableIsSavedAsCsvWhereTheSaveDialogSays)
+{
+    chooseBoth();
+    ASSERT_TRUE(runToEnd());
+
+    const fs::path csv = here / "table.csv";
+    desktop.answers = {QString::fromStdString(csv.string())};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    ASSERT_EQ(desktop.requests.size(), 3u);
+    EXPECT_EQ(desktop.requests.back().objectName, "SaveBatchCsvDialog");
+    EXPECT_FALSE(desktop.requests.back().existingOnly);
+    EXPECT_EQ(read_bytes(csv), batch_csv(expected));
+
+    // Cancel writes nothing; a folder that does not exist is one message naming the file.
+    fs::remove(csv);
+    desktop.answers = {std::nullopt};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(csv));
+    const std::string nowhere = (here / "no-such-folder" / "table.csv").string();
+    desktop.answers = {QString::fromStdString(nowhere)};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    const std::vector<std::string> messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(nowhere), std::string::npos) << messages[0];
+}
+
+TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
+{
+    chooseBoth();
+    ASSERT_TRUE(runToEnd());
+    clickHeading(kR); // rows sorted: the double click must find the pair the row shows
+
+    for (const std::string& id : {missedId, expected.pairs[0].id}) {
+        SCOPED_TRACE(id);
+        doubleClickRow(rowOf(id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->reportWindow() && window->reportWindow()->isVisible(); }));
+        const PairOutcome& p = expectedPair(id);
+        const std::string report = results_report(p.comparison, p.original.shown(), p.verification.shown());
+        EXPECT_NE(report.find("(series " + id + ")"), std::string::npos);
+        EXPECT_EQ(window->reportView()->toPlainText().toStdString(), unix_lines(report));
+        EXPECT_TRUE(window->reportView()->isReadOnly());
+        EXPECT_TRUE(QFontInfo(window->reportView()->font()).fixedPitch());
+        EXPECT_EQ(window->reportView()->objectName(), "BatchReportView");
+
+        ASSERT_NE(window->plotWindow(), nullptr);
+        EXPECT_TRUE(window->plotWindow()->isVisible());
+        const plot::PlotData want = plot::make_plot_data(p.comparison, p.original.shown(), p.verification.shown());
+        const plot::PlotData& shown = window->plotWindow()->data();
+        EXPECT_EQ(shown.original_file, want.original_file);
+        EXPECT_EQ(shown.years, want.years);
+        EXPECT_EQ(shown.difference, want.difference);
+        EXPECT_EQ(shown.marked_years, want.marked_years);
+    }
+
+    // A row without a comparison has no report: it says why.
+    doubleClickRow(rowOf(movedId));
+    const std::vector<std::string> messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(movedId), std::string::npos);
+    EXPECT_NE(messages[0].find("no common year"), std::string::npos);
+}
+
+TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
+{
+    // Line 5 of the copy: a letter where a width must stand.
+    std::string broken = read_bytes(verificationName);
+    std::size_t at = 0;
+    for (int line = 1; line < 5; ++line)
+        at = broken.find('\n', at) + 1;
+    broken.replace(at + 14, 4, "12x4");
+    const std::string brokenName = (here / "broken.rwl").string();
+    write_bytes(brokenName, broken);
+
+    const struct {
+        const char* what;
+        std::string original, verification;
+        int originalFormat; // -1: as preset
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a value that is no number", originalName, brokenName, -1, {brokenName, "line 5"}},
+        {"the wrong format chosen", originalName, verificationName, 1, {originalName, "DECADAL 0.001 mm"}},
+        {"a file that does not exist", originalName, (here / "gone.rwl").string(), -1, {"gone.rwl"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->originalEdit->setText(QString::fromStdString(c.original));
+        window->guessOriginalFormat();
+        window->verificationEdit->setText(QString::fromStdString(c.verification));
+        window->guessVerificationFormat();
+        if (c.originalFormat >= 0)
+            window->originalFormat->setCurrentIndex(c.originalFormat);
+        EXPECT_FALSE(runToEnd());
+        const std::vector<std::string> messages = desktop.takeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        for (const std::string& part : c.said)
+            EXPECT_NE(messages[0].find(part), std::string::npos) << messages[0];
+        EXPECT_FALSE(window->batch());
+        EXPECT_EQ(model()->rowCount(), 0);
+        EXPECT_TRUE(window->runButton->isEnabled());
+    }
+
+    // Without both files there is nothing to run.
+    window->verificationEdit->clear();
+    QTest::mouseClick(window->runButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(),
+              std::vector<std::string>{"Choose the original file and the verification file first."});
+    EXPECT_FALSE(window->running());
+}
+
+TEST_F(BatchWindowTest, ATypedFileNamePresetsItsFormatListWhenItsContentShowsIt)
+{
+    write_bytes(here / "hundredths.rwl", "AB1     1901   120   135   999\n");
+    write_bytes(here / "trims.rw", "Operator\n01/02/2003\n1901\n 120\n 135\n 999\n");
+    write_bytes(here / "unclear.rwl", "AB1     1901   120   135   999\nAB2     1901   120   135 -9999\n");
+    const struct {
+        const char* file;
+        int position;
+        const char* note;
+    } cases[] = {
+        {"hundredths.rwl", 1, "DECADAL 0.01 mm, as the file's content shows"},
+        {"trims.rw", 0, "TRIMS, as the file's content shows"},
+        {"cana181.rwl", 2, "DECADAL 0.001 mm, as the file's content shows"},
+        {"unclear.rwl", 2, "does not show its format"}, // the list keeps what it showed
+    };
+    window->verificationFormat->setCurrentIndex(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window->verificationEdit->setFocus();
+        window->verificationEdit->selectAll();
+        QTest::keyClicks(window->verificationEdit, QString::fromStdString((here / c.file).string()));
+        QTest::keyClick(window->verificationEdit, Qt::Key_Return);
+        EXPECT_EQ(window->verificationFormat->currentIndex(), c.position);
+        EXPECT_TRUE(window->verificationNote->text().contains(QString::fromLatin1(c.note)))
+            << window->verificationNote->text().toStdString();
+    }
+    EXPECT_TRUE(window->originalNote->text().isEmpty());
+}
+
+TEST_F(BatchWindowTest, TheFileMenuOpensOneWholeFileWindow)
+{
+    window.reset();
+    form = std::make_unique<TRemeterMainForm>(desktop);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->CompareWholeFiles1->objectName(), "CompareWholeFiles1");
+    form->CompareWholeFiles1->trigger();
+    form->CompareWholeFiles1->trigger();
+    const QList<BatchWindow*> opened = form->findChildren<BatchWindow*>();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0]->isVisible());
+    EXPECT_TRUE(opened[0]->isWindow());
+    desktop.takeMessages(); // the main window's start-up may speak of its settings file
+}
+
+} // namespace
+} // namespace remeter::ui
