@@ -8,9 +8,9 @@
 
 namespace remeter::test {
 
-std::unique_ptr<RunState> started_state()
+std::unique_ptr<RunFiles> started_state()
 {
-    auto s = std::make_unique<RunState>();
+    auto s = std::make_unique<RunFiles>();
     set_start_values(*s, std::filesystem::current_path().string());
     return s;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/frontend.h"
-#include "core/run_state.h"
+#include "core/run_files.h"
 
 #include <filesystem>
 #include <map>
@@ -18,8 +18,8 @@ public:
     void clear_progress() override { progress.clear(); }
     void add_progress(const std::string& line) override { progress.push_back(line); }
     void show_message(const std::string& text) override { messages.push_back(text); }
-    void set_file_state(int panel, const std::string& text) override { panels[panel] = text; }
-    void set_guidance(const std::string& text) override { guidance = text; }
+    void set_file_state(int panel, const std::string& text) { panels[panel] = text; }
+    void set_guidance(const std::string& text) { guidance = text; }
 
     std::vector<std::string> progress;
     std::vector<std::string> messages;
@@ -27,8 +27,8 @@ public:
     std::string guidance;
 };
 
-// A run state with the start-up values of the program.
-std::unique_ptr<RunState> started_state();
+// The files of a run with the start-up values of the program.
+std::unique_ptr<RunFiles> started_state();
 
 // A file of tests/fixtures, and one of the repository (examples/..., shared data).
 std::filesystem::path fixture(const std::string& name);

@@ -56,7 +56,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    RunState& state() { return form->state(); }
+    RunFiles& state() { return form->state(); }
     std::filesystem::path here() const { return scratch.path(); }
 
     // Copies a file of tests/report/fixtures (or examples/) into the working directory.
