@@ -563,6 +563,8 @@ void TRemeterMainForm::RemeterButtonClick()
         if (!result)
             return;
         plot_->keep(*result);
+        for (const std::string& line : plot::dating_progress_lines(*plot_->data()))
+            add_progress(line); // the dating check, without a box at the run's end
         // A run consumes its files: the next one needs them chosen or reopened.
         f.RWFILE.close();
         set_file_state(1, file_closed_text(1));

@@ -10,10 +10,12 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QAreaSeries;
 class QChart;
+class QCheckBox;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
@@ -50,7 +52,11 @@ private:
 
 // A top-level window that shows one PlotData until the next replaces it. Controls
 // carry objectNames ("PlotTitle", "WidthChartView", "DifferenceChartView",
-// "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction").
+// "PlotSummary", "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction",
+// "PlotRealignedCheck"). What the dating check found is drawn in both charts as
+// series with objectNames: "OffsetShading" (the years whose offset is not 0),
+// "SlipRanges" (the years each slip may lie in), one "SlipLine" for each slip, named
+// after it; and in the width chart one "RealignedVerification" for each segment.
 class PlotWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -71,6 +77,9 @@ public:
     std::pair<double, double> yearRange() const;
     QString titleText() const;
     QString readoutText() const;
+    // The run's summary under the charts.
+    QString summaryText() const;
+    QCheckBox* realignedCheck() const { return realignedCheck_; }
 
     // True while an alignment of the two plot areas waits for the charts' new size.
     bool alignmentPending() const { return alignmentPending_; }
@@ -91,6 +100,8 @@ public slots:
     void resetZoom();
     // The readout for the year nearest `year`; empty outside the span or for NaN.
     void showYear(double year);
+    // Shows or hides the verification realigned at the slips (when there is any).
+    void showRealigned(bool show);
     // Ask for a file name through the interaction and write the plot there.
     void savePng();
     void saveSvg();
@@ -103,6 +114,9 @@ protected:
 
 private:
     void buildCharts();
+    // The shading, the slip lines and the realigned verification of data_, drawn
+    // within the millimetre axes' present ranges.
+    void drawDating();
     void scheduleAlignment();
     void updateYearTicks();
     void save(const QString& caption, const QString& filter, const QString& suffix,
@@ -114,6 +128,8 @@ private:
 
     QLabel* title_ = nullptr;
     QLabel* readout_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QCheckBox* realignedCheck_ = nullptr;
     QChart* widthChart_ = nullptr;
     QChart* differenceChart_ = nullptr;
     YearChartView* widthView_ = nullptr;
@@ -128,6 +144,19 @@ private:
     QLineSeries* bandLower_ = nullptr;
     QAreaSeries* band_ = nullptr;
     QLineSeries* zeroLine_ = nullptr;
+
+    // The dating check, one of each in both charts (width chart first); the slip
+    // lines and the realigned parts change with the data.
+    struct DatingLayer {
+        QChart* chart = nullptr;
+        QValueAxis* years = nullptr;
+        QValueAxis* millimetres = nullptr;
+        QAreaSeries* offsetShading = nullptr;
+        QAreaSeries* slipRanges = nullptr;
+        std::vector<QLineSeries*> slipLines;
+    };
+    DatingLayer dating_[2];
+    std::vector<QLineSeries*> realignedParts_;
 
     QValueAxis* widthYears_ = nullptr;
     QValueAxis* widthAxis_ = nullptr;
