@@ -90,13 +90,21 @@ PlotData make_plot_data(const RunResult& r)
     return d;
 }
 
+namespace {
+
+const char* slip_words(const Slip& slip)
+{
+    return slip.kind == SlipKind::missing_in_verification ? "ring missing in verification"
+                                                          : "extra ring in verification";
+}
+
+std::string slip_years(const Slip& slip) { return std::to_string(slip.earliest) + "-" + std::to_string(slip.latest); }
+
+} // namespace
+
 std::string slip_label(const Slip& slip)
 {
-    std::string label = slip.kind == SlipKind::missing_in_verification ? "ring missing in verification near "
-                                                                        : "extra ring in verification near ";
-    label += std::to_string(slip.year);
-    label += " (" + std::to_string(slip.earliest) + "-" + std::to_string(slip.latest) + ")";
-    return label;
+    return std::string(slip_words(slip)) + " near " + std::to_string(slip.year) + " (" + slip_years(slip) + ")";
 }
 
 std::vector<std::string> dating_progress_lines(const PlotData& d)
@@ -121,7 +129,7 @@ std::vector<std::string> dating_progress_lines(const PlotData& d)
     std::vector<std::string> lines{"Dating check: " + std::to_string(n) + (n == 1 ? " slip" : " slips") +
                                    ", marked in Show Plot:"};
     for (const Slip& slip : check.slips)
-        lines.push_back("  " + slip_label(slip));
+        lines.push_back("  " + slip_years(slip) + ": " + slip_words(slip));
     return lines;
 }
 

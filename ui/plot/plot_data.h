@@ -75,8 +75,9 @@ PlotData make_plot_data(const Comparison& c, const std::string& original_file, c
 std::string slip_label(const Slip& slip);
 
 // The lines the progress panel shows of the dating check after a run, short enough for
-// the panel: what was found, one line for each slip. None when the series are too
-// short for the check (the summary says so), as every short run would say it.
+// the panel: what was found, then for each slip the years it may lie in and which way,
+// e.g. "  1698-1703: ring missing in verification". None when the series are too short
+// for the check (the plot's summary says so), as every short run would say it.
 std::vector<std::string> dating_progress_lines(const PlotData& d);
 
 // "ACCEPT" or "REJECT".

@@ -137,13 +137,17 @@ TEST(DatingProgressLines, SayWhatTheCheckFoundInLinesThePanelHolds)
         {with(DatingEvidence::decided, {{1600, 1800, -2}}, {}),
          {"Dating check: the verification lines up 2 years early throughout."}},
         {with(DatingEvidence::decided, {{1600, 1698, 1}, {1700, 1800, 0}}, {missed}),
-         {"Dating check: 1 slip, marked in Show Plot:", "  ring missing in verification near 1700 (1698-1703)"}},
+         {"Dating check: 1 slip, marked in Show Plot:", "  1698-1703: ring missing in verification"}},
         {with(DatingEvidence::decided, {{1600, 1698, 1}, {1700, 1810, 0}, {1812, 1900, 1}}, {missed, extra}),
-         {"Dating check: 2 slips, marked in Show Plot:", "  ring missing in verification near 1700 (1698-1703)",
-          "  extra ring in verification near 1812 (1812-1813)"}},
+         {"Dating check: 2 slips, marked in Show Plot:", "  1698-1703: ring missing in verification",
+          "  1812-1813: extra ring in verification"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dating_progress_lines(c.data), c.lines);
+
+    // Beside the mark in the plot, a slip is named with its year as well.
+    EXPECT_EQ(slip_label(missed), "ring missing in verification near 1700 (1698-1703)");
+    EXPECT_EQ(slip_label(extra), "extra ring in verification near 1812 (1812-1813)");
 }
 
 // ---- the window ---------------------------------------------------------------

@@ -98,14 +98,16 @@ TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePl
     const qsizetype completed = lines.indexOf("Verification process completed.");
     ASSERT_EQ(completed, lines.size() - 3) << lines.join("\n").toStdString();
     EXPECT_EQ(lines[completed + 1], "Dating check: 1 slip, marked in Show Plot:");
-    EXPECT_TRUE(lines[completed + 2].startsWith("  ring missing in verification near 1")) << lines[completed + 2].toStdString();
+    EXPECT_TRUE(lines[completed + 2].endsWith(": ring missing in verification")) << lines[completed + 2].toStdString();
 
     QTest::mouseClick(form->PlotButton, Qt::LeftButton);
     plot::PlotWindow* window = form->comparisonPlot().window();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->data().dating.slips.size(), 1u);
     const std::string label = plot::slip_label(window->data().dating.slips.front());
-    EXPECT_EQ(lines[completed + 2].toStdString(), "  " + label);
+    const Slip& slip = window->data().dating.slips.front();
+    EXPECT_EQ(lines[completed + 2].toStdString(),
+              "  " + std::to_string(slip.earliest) + "-" + std::to_string(slip.latest) + ": ring missing in verification");
     QStringList marks;
     for (QAbstractSeries* series : window->widthChart()->series())
         if (series->objectName() == "SlipLine")
