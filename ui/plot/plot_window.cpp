@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -238,7 +239,7 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Remeter Plot"));
     setMinimumSize(480, 360);
-    resize(1000, 720);
+    resize(1000, 860); // room for the summary under the charts
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("PlotArea"));
@@ -286,6 +287,9 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     // A rubber band or a right click zooms one chart; the other follows.
     connect(widthYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
     connect(differenceYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
+    // The slip labels follow the years shown and the plot area.
+    connect(widthChart_, &QChart::plotAreaChanged, this, &PlotWindow::placeSlipLabels);
+    connect(widthYears_, &QValueAxis::rangeChanged, this, &PlotWindow::placeSlipLabels);
     // Labels of a new width can move a plot area's edge.
     for (QValueAxis* axis : {widthAxis_, differenceAxis_})
         connect(axis, &QValueAxis::rangeChanged, this, &PlotWindow::scheduleAlignment);
@@ -335,7 +339,7 @@ void PlotWindow::buildCharts()
         layer.years = years;
         layer.millimetres = millimetres;
         layer.offsetShading = shadingSeries(chart, QStringLiteral("OffsetShading"),
-                                            QStringLiteral("Verification off the original's years"), offsetFill);
+                                            QStringLiteral("Verification offset"), offsetFill);
         layer.slipRanges = shadingSeries(chart, QStringLiteral("SlipRanges"), QStringLiteral("Where a slip may lie"),
                                          slipFill);
         attach(chart, layer.offsetShading, years, millimetres);
@@ -456,9 +460,10 @@ void PlotWindow::drawDating()
         layer.offsetShading->lowerSeries()->replace({{from, bottom}, {to, bottom}});
         layer.slipRanges->upperSeries()->replace(bandOutline(slipBands, from, to, bottom, top));
         layer.slipRanges->lowerSeries()->replace({{from, bottom}, {to, bottom}});
+        // The slips are named by their labels; the legend names the shading only.
         const bool legend = layer.chart == widthChart_;
         showInLegend(layer.chart, layer.offsetShading, legend && !offsetBands.empty());
-        showInLegend(layer.chart, layer.slipRanges, legend && !slipBands.empty());
+        hideFromLegend(layer.chart, layer.slipRanges);
 
         for (QLineSeries* line : layer.slipLines) {
             layer.chart->removeSeries(line);
@@ -477,11 +482,23 @@ void PlotWindow::drawDating()
                 else
                     QToolTip::hideText();
             });
-            if (!legend)
-                hideFromLegend(layer.chart, line);
+            hideFromLegend(layer.chart, line);
             layer.slipLines.push_back(line);
         }
     }
+
+    for (const auto& [year, label] : slipLabels_)
+        delete label;
+    slipLabels_.clear();
+    for (const Slip* slip : slips) {
+        auto* label = new QGraphicsTextItem(QString::fromStdString(slip_label(*slip)), widthChart_);
+        label->setObjectName(QStringLiteral("SlipLabel"));
+        label->setDefaultTextColor(kSlipColour.darker(130));
+        label->setToolTip(label->toPlainText());
+        label->setZValue(10.0); // above the series
+        slipLabels_.emplace_back(slip->year, label);
+    }
+    placeSlipLabels();
 
     // The realigned verification: one line for each run of years it holds.
     for (QLineSeries* part : realignedParts_) {
@@ -495,7 +512,7 @@ void PlotWindow::drawDating()
         auto flush = [&] {
             if (run.isEmpty())
                 return;
-            QLineSeries* part = lineSeries(QStringLiteral("Verification realigned at the slips"), kRealignedColour, 1.5);
+            QLineSeries* part = lineSeries(QStringLiteral("Realigned verification"), kRealignedColour, 1.5);
             part->setObjectName(QStringLiteral("RealignedVerification"));
             part->replace(run);
             attach(widthChart_, part, widthYears_, widthAxis_);
@@ -514,6 +531,25 @@ void PlotWindow::drawDating()
     }
     realignedCheck_->setEnabled(realigns);
     showRealigned(realignedCheck_->isChecked());
+}
+
+void PlotWindow::placeSlipLabels()
+{
+    const QRectF area = widthChart_->plotArea();
+    double below = area.top();
+    for (const auto& [year, label] : slipLabels_) {
+        const bool shown = year >= widthYears_->min() && year <= widthYears_->max() && !area.isEmpty();
+        label->setVisible(shown);
+        if (!shown)
+            continue;
+        // Right of the line, or left of it where the text would leave the plot area;
+        // a label below the one before when both would meet.
+        const double x = widthChart_->mapToPosition(QPointF(year, widthAxis_->max()), originalSeries_).x();
+        const QRectF box = label->boundingRect();
+        const double left = x + 2.0 + box.width() <= area.right() ? x + 2.0 : x - 2.0 - box.width();
+        label->setPos(left, below);
+        below += box.height() * 0.8;
+    }
 }
 
 void PlotWindow::showRealigned(bool show)

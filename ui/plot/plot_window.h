@@ -16,6 +16,7 @@ class QAction;
 class QAreaSeries;
 class QChart;
 class QCheckBox;
+class QGraphicsTextItem;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
@@ -56,7 +57,8 @@ private:
 // "PlotRealignedCheck"). What the dating check found is drawn in both charts as
 // series with objectNames: "OffsetShading" (the years whose offset is not 0),
 // "SlipRanges" (the years each slip may lie in), one "SlipLine" for each slip, named
-// after it; and in the width chart one "RealignedVerification" for each segment.
+// after it; and in the width chart one "RealignedVerification" for each segment and,
+// at the top of each slip's line, a text item "SlipLabel" that names the slip.
 class PlotWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -108,6 +110,9 @@ public slots:
     // Gives both plot areas the same left and right edges, so a year lies at the
     // same place in both charts.
     void alignPlotAreas();
+    // Puts each slip's label beside the top of its line, or hides it while the year
+    // lies outside the years shown.
+    void placeSlipLabels();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,6 +162,7 @@ private:
     };
     DatingLayer dating_[2];
     std::vector<QLineSeries*> realignedParts_;
+    std::vector<std::pair<int, QGraphicsTextItem*>> slipLabels_; // slip year, label
 
     QValueAxis* widthYears_ = nullptr;
     QValueAxis* widthAxis_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QCheckBox>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -186,6 +187,15 @@ std::vector<std::pair<double, double>> raisedStretches(const QAreaSeries* area, 
     return stretches;
 }
 
+std::vector<QGraphicsTextItem*> slipLabels(QChart* chart)
+{
+    std::vector<QGraphicsTextItem*> labels;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->objectName() == "SlipLabel")
+            labels.push_back(text);
+    return labels;
+}
+
 class DatingInPlotWindow : public ::testing::Test {
 protected:
     NoDialogs dialogs;
@@ -222,9 +232,28 @@ TEST_F(DatingInPlotWindow, ShadesTheOffsetYearsMarksTheSlipAndShowsTheSummary)
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines.front()->points(), (QList<QPointF>{{double(slip.year), axis->min()}, {double(slip.year), top}}));
         EXPECT_EQ(lines.front()->name().toStdString(), slip_label(slip));
-        EXPECT_EQ(inLegend(chart, lines.front()), chart == window.widthChart());
+        EXPECT_FALSE(inLegend(chart, lines.front())) << "its label names it";
     }
     EXPECT_TRUE(inLegend(window.widthChart(), seriesNamed<QAreaSeries>(window.widthChart(), "OffsetShading").front()));
+
+    // The label stands at the top of the line, beside it, and leaves with its year.
+    const auto labels = slipLabels(window.widthChart());
+    ASSERT_EQ(labels.size(), 1u);
+    QGraphicsTextItem* label = labels.front();
+    EXPECT_EQ(label->toPlainText().toStdString(), slip_label(slip));
+    EXPECT_EQ(label->toolTip(), label->toPlainText());
+    window.alignPlotAreas();
+    const QRectF area = window.widthChart()->plotArea();
+    const QRectF box = label->mapRectToParent(label->boundingRect());
+    const double x = window.widthChart()->mapToPosition(QPointF(slip.year, 0.0)).x();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_NEAR(box.top(), area.top(), 0.5);
+    EXPECT_TRUE(std::fabs(box.left() - x) < 3.0 || std::fabs(box.right() - x) < 3.0) << box.left() << " " << x;
+    EXPECT_TRUE(area.contains(box)) << "whole within the plot area";
+    window.setYearRange(slip.year + 20, slip.year + 60);
+    EXPECT_FALSE(label->isVisible());
+    window.resetZoom();
+    EXPECT_TRUE(slipLabels(window.widthChart()).front()->isVisible());
 
     EXPECT_EQ(window.summaryText().toStdString() + "\n", d.summary);
     EXPECT_TRUE(window.findChild<QWidget*>("PlotSummary")->isVisible());
@@ -276,6 +305,7 @@ TEST_F(DatingInPlotWindow, DrawsTheRealignedVerificationOnRequestAndOnlyWhenTher
     EXPECT_TRUE(seriesNamed<QLineSeries>(window.widthChart(), "RealignedVerification").empty());
     for (QChart* chart : {window.widthChart(), window.differenceChart()}) {
         EXPECT_TRUE(seriesNamed<QLineSeries>(chart, "SlipLine").empty());
+        EXPECT_TRUE(slipLabels(chart).empty());
         auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
         for (const char* name : {"OffsetShading", "SlipRanges"}) {
             QAreaSeries* area = seriesNamed<QAreaSeries>(chart, name).front();
