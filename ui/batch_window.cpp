@@ -491,7 +491,7 @@ void BatchWindow::choose(bool original)
 {
     const FileControls c = controls(original);
     const FileDialogRequest request{QStringLiteral("OpenFileDialog"), QString::fromLatin1(c.caption),
-                                    QString::fromLatin1(kMeasurementFilter), true};
+                                    QString::fromLatin1(kMeasurementFilter), true, true, {}};
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
@@ -665,7 +665,7 @@ void BatchWindow::saveCsv()
     if (!batch_)
         return;
     FileDialogRequest request{QStringLiteral("SaveBatchCsvDialog"), QStringLiteral("Save Table as CSV"),
-                              QString::fromLatin1(kCsvFilter), false};
+                              QString::fromLatin1(kCsvFilter), false, true, {}};
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;

@@ -631,6 +631,8 @@ void TRemeterMainForm::RemeterButtonClick()
     if (!result)
         return;
     plot_->keep(*result);
+    for (const std::string& line : plot::dating_progress_lines(*plot_->data()))
+        add_progress(line); // the dating check, without a box at the run's end
     after_run(names);
 }
 

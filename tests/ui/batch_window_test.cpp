@@ -58,7 +58,11 @@ public:
         answers.erase(answers.begin());
         return answer;
     }
-    void openWithDesktop(const QUrl&) override { ADD_FAILURE() << "the desktop's opener was called"; }
+    bool openWithDesktop(const QUrl&) override
+    {
+        ADD_FAILURE() << "the desktop's opener was called";
+        return false;
+    }
     int runModal(QDialog&) override
     {
         ADD_FAILURE() << "a modal dialog was shown";

@@ -1,11 +1,15 @@
 // What the plot of a finished comparison shows: both series over the common span,
-// their differences, the marked years, the band that decides the marks and the verdict.
-// Plain C++: the window draws it, the tests check it without a display.
+// their differences, the marked years, the band that decides the marks, the verdict,
+// and what the dating check found (segments, slips, the realigned verification and
+// the run's summary). Plain C++: the window draws it, the tests check it without a
+// display.
 #pragma once
 
+#include "core/dating.h"
 #include "core/run.h"
 #include "core/statistics.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,15 +39,46 @@ struct PlotData {
     double average_squared_difference = 0.0; // AVDIFSQ, square mm
     Verdict verdict{};
 
+    // The dating check of the two series, its segments and slips in the original's
+    // calendar as found (not cut to the span). Not decided, and empty, for a plot
+    // made from a comparison alone.
+    DatingCheck dating;
+    // For each year y of the span: the verification's width of year y + k when y lies
+    // in a segment of offset k and the verification holds that year; NaN elsewhere
+    // (the years where a slipped ring stands, and every year when nothing is decided).
+    std::vector<double> realigned;
+    // The run's summary in plain words: verdicts, agreement figures, dating check.
+    std::string summary;
+
     bool empty() const { return years.empty(); }
     bool is_marked(int year) const;
     // Position of `year` in the vectors, or -1 when the span does not hold it.
     int index_of(int year) const;
+
+    // The parts of the span where the verification lines up at an offset other than 0,
+    // cut to the span, ascending.
+    std::vector<AlignmentSegment> offset_years() const;
+    // The offset the dating check found for `year`; nothing outside every segment.
+    std::optional<int> offset_of(int year) const;
+    // True when the realigned verification differs from the verification somewhere.
+    bool realigns() const { return !offset_years().empty(); }
 };
 
-// The plot of a finished run: its comparison, and the two inputs as the report names them.
+// The plot of a finished run: its comparison, the two inputs as the report names them,
+// and the dating check and summary (the findings are computed here, once a run).
 PlotData make_plot_data(const RunResult& r);
+// The plot of a comparison alone, without the dating check and the summary.
 PlotData make_plot_data(const Comparison& c, const std::string& original_file, const std::string& verification_file);
+
+// What a slip is called beside its mark, e.g. "ring missing in verification near 1700
+// (1698-1703)" or "extra ring in verification near 1812 (1812-1813)".
+std::string slip_label(const Slip& slip);
+
+// The lines the progress panel shows of the dating check after a run, short enough for
+// the panel: what was found, then for each slip the years it may lie in and which way,
+// e.g. "  1698-1703: ring missing in verification". None when the series are too short
+// for the check (the plot's summary says so), as every short run would say it.
+std::vector<std::string> dating_progress_lines(const PlotData& d);
 
 // "ACCEPT" or "REJECT".
 const char* verdict_word(bool accept);

@@ -4,10 +4,13 @@
 #include <QAction>
 #include <QAreaSeries>
 #include <QChart>
+#include <QCheckBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -18,6 +21,7 @@
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -36,6 +40,8 @@ const QColor kVerificationColour(0xe6, 0x7e, 0x00); // orange
 const QColor kMarkColour(0xd6, 0x27, 0x28);         // red
 const QColor kDifferenceColour(0x2c, 0x2c, 0x2c);   // near black
 const QColor kBandColour(0x2c, 0xa0, 0x2c);         // green
+const QColor kSlipColour(0x94, 0x67, 0xbd);         // purple
+const QColor kRealignedColour(0x8c, 0x56, 0x4b);    // brown
 
 // Half a year on each side, so that the first and the last year are not on the frame
 // and a span of one year still has a width.
@@ -104,10 +110,43 @@ QScatterSeries* markSeries(const QString& name)
     return series;
 }
 
-void hideFromLegend(QChart* chart, QAbstractSeries* series)
+void showInLegend(QChart* chart, QAbstractSeries* series, bool show)
 {
     for (QLegendMarker* marker : chart->legend()->markers(series))
-        marker->setVisible(false);
+        marker->setVisible(show);
+}
+
+void hideFromLegend(QChart* chart, QAbstractSeries* series) { showInLegend(chart, series, false); }
+
+// A light band over some years, from the bottom of the plot area to its top; its
+// outline is drawn by drawDating().
+QAreaSeries* shadingSeries(QChart* chart, const QString& objectName, const QString& name, const QColor& fill)
+{
+    auto* area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
+    area->setObjectName(objectName);
+    area->setName(name);
+    area->setColor(fill);
+    area->setPen(Qt::NoPen);
+    return area;
+}
+
+// The outline of bands over [a, b] pairs of years between `from` and `to`: along
+// `bottom`, rising to `top` over each band.
+QList<QPointF> bandOutline(const std::vector<std::pair<double, double>>& bands, double from, double to, double bottom,
+                           double top)
+{
+    QList<QPointF> points{{from, bottom}};
+    for (const auto& [a, b] : bands)
+        points << QPointF(a, bottom) << QPointF(a, top) << QPointF(b, top) << QPointF(b, bottom);
+    points << QPointF(to, bottom);
+    return points;
+}
+
+QString lagWords(int offset)
+{
+    const int n = std::abs(offset);
+    return QStringLiteral("%1 %2 %3").arg(n).arg(n == 1 ? QStringLiteral("year") : QStringLiteral("years"),
+                                             offset > 0 ? QStringLiteral("late") : QStringLiteral("early"));
 }
 
 // A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
@@ -200,7 +239,7 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Remeter Plot"));
     setMinimumSize(480, 360);
-    resize(1000, 720);
+    resize(1000, 860); // room for the summary under the charts
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("PlotArea"));
@@ -231,6 +270,13 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     layout->addWidget(title_);
     layout->addWidget(widthView_, 3);
     layout->addWidget(differenceView_, 2);
+    summary_ = new QLabel(central);
+    summary_->setObjectName(QStringLiteral("PlotSummary"));
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse); // read-only, but can be copied
+    summary_->setContentsMargins(8, 4, 8, 2);
+    layout->addWidget(summary_);
     setCentralWidget(central);
 
     for (YearChartView* view : {widthView_, differenceView_}) {
@@ -241,6 +287,9 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     // A rubber band or a right click zooms one chart; the other follows.
     connect(widthYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
     connect(differenceYears_, &QValueAxis::rangeChanged, this, &PlotWindow::setYearRange);
+    // The slip labels follow the years shown and the plot area.
+    connect(widthChart_, &QChart::plotAreaChanged, this, &PlotWindow::placeSlipLabels);
+    connect(widthYears_, &QValueAxis::rangeChanged, this, &PlotWindow::placeSlipLabels);
     // Labels of a new width can move a plot area's edge.
     for (QValueAxis* axis : {widthAxis_, differenceAxis_})
         connect(axis, &QValueAxis::rangeChanged, this, &PlotWindow::scheduleAlignment);
@@ -259,6 +308,13 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
     saveSvgAction_ = tools->addAction(QStringLiteral("Save as SVG..."), this, &PlotWindow::saveSvg);
     saveSvgAction_->setObjectName(QStringLiteral("SaveSvgAction"));
     saveSvgAction_->setToolTip(QStringLiteral("Save the plot as an SVG drawing"));
+    tools->addSeparator();
+    realignedCheck_ = new QCheckBox(QStringLiteral("Show realigned verification"), tools);
+    realignedCheck_->setObjectName(QStringLiteral("PlotRealignedCheck"));
+    realignedCheck_->setToolTip(
+        QStringLiteral("Draw the verification shifted at each slip the dating check found, ring against ring"));
+    tools->addWidget(realignedCheck_);
+    connect(realignedCheck_, &QCheckBox::toggled, this, &PlotWindow::showRealigned);
 
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("PlotReadout"));
@@ -275,6 +331,21 @@ void PlotWindow::buildCharts()
     widthChart_ = newChart(QStringLiteral("Ring widths by year"));
     widthYears_ = yearAxis(widthChart_);
     widthAxis_ = millimetreAxis(widthChart_, QStringLiteral("Width (mm)"));
+    // The shading first, so that it lies behind the lines.
+    const QColor offsetFill(kSlipColour.red(), kSlipColour.green(), kSlipColour.blue(), 28);
+    const QColor slipFill(kSlipColour.red(), kSlipColour.green(), kSlipColour.blue(), 70);
+    auto shading = [&](DatingLayer& layer, QChart* chart, QValueAxis* years, QValueAxis* millimetres) {
+        layer.chart = chart;
+        layer.years = years;
+        layer.millimetres = millimetres;
+        layer.offsetShading = shadingSeries(chart, QStringLiteral("OffsetShading"),
+                                            QStringLiteral("Verification offset"), offsetFill);
+        layer.slipRanges = shadingSeries(chart, QStringLiteral("SlipRanges"), QStringLiteral("Where a slip may lie"),
+                                         slipFill);
+        attach(chart, layer.offsetShading, years, millimetres);
+        attach(chart, layer.slipRanges, years, millimetres);
+    };
+    shading(dating_[0], widthChart_, widthYears_, widthAxis_);
     originalSeries_ = lineSeries(QStringLiteral("Original"), kOriginalColour, 2.0);
     verificationSeries_ = lineSeries(QStringLiteral("Verification"), kVerificationColour, 2.0, Qt::DashLine);
     markedWidths_ = markSeries(QStringLiteral("Marked * for inspection"));
@@ -284,6 +355,9 @@ void PlotWindow::buildCharts()
     differenceChart_ = newChart(QStringLiteral("Differences, original minus verification"));
     differenceYears_ = yearAxis(differenceChart_);
     differenceAxis_ = millimetreAxis(differenceChart_, QStringLiteral("Difference (mm)"));
+    shading(dating_[1], differenceChart_, differenceYears_, differenceAxis_);
+    hideFromLegend(differenceChart_, dating_[1].offsetShading);
+    hideFromLegend(differenceChart_, dating_[1].slipRanges);
     bandUpper_ = new QLineSeries(differenceChart_);
     bandLower_ = new QLineSeries(differenceChart_);
     band_ = new QAreaSeries(bandUpper_, bandLower_);
@@ -351,8 +425,140 @@ void PlotWindow::setData(PlotData data)
     const double reach = farthest > 0.0 ? farthest * 1.15 : 0.1;
     differenceAxis_->setRange(-reach, reach);
     differenceAxis_->applyNiceNumbers();
+    const double widthLow = widthAxis_->min(), widthHigh = widthAxis_->max();
+    const double differenceLow = differenceAxis_->min(), differenceHigh = differenceAxis_->max();
+    drawDating();
+    // Series added to the charts leave the ranges as chosen above.
+    widthAxis_->setRange(widthLow, widthHigh);
+    differenceAxis_->setRange(differenceLow, differenceHigh);
+    summary_->setText(QString::fromStdString(data_.summary).trimmed());
+    summary_->setVisible(!data_.summary.empty());
     setYearRange(from, to);
     readout_->clear();
+}
+
+void PlotWindow::drawDating()
+{
+    const auto [from, to] = fullYearRange();
+    std::vector<std::pair<double, double>> offsetBands, slipBands;
+    for (const AlignmentSegment& part : data_.offset_years())
+        offsetBands.emplace_back(part.first - kYearMargin, part.last + kYearMargin);
+    std::vector<const Slip*> slips; // those whose year lies in the span
+    for (const Slip& slip : data_.dating.slips) {
+        const double a = std::max(slip.earliest - kYearMargin, from);
+        const double b = std::min(slip.latest + kYearMargin, to);
+        if (a < b)
+            slipBands.emplace_back(a, b);
+        if (data_.index_of(slip.year) >= 0)
+            slips.push_back(&slip);
+    }
+
+    for (DatingLayer& layer : dating_) {
+        const double bottom = layer.millimetres->min();
+        const double top = layer.millimetres->max();
+        layer.offsetShading->upperSeries()->replace(bandOutline(offsetBands, from, to, bottom, top));
+        layer.offsetShading->lowerSeries()->replace({{from, bottom}, {to, bottom}});
+        layer.slipRanges->upperSeries()->replace(bandOutline(slipBands, from, to, bottom, top));
+        layer.slipRanges->lowerSeries()->replace({{from, bottom}, {to, bottom}});
+        // The slips are named by their labels; the legend names the shading only.
+        const bool legend = layer.chart == widthChart_;
+        showInLegend(layer.chart, layer.offsetShading, legend && !offsetBands.empty());
+        hideFromLegend(layer.chart, layer.slipRanges);
+
+        for (QLineSeries* line : layer.slipLines) {
+            layer.chart->removeSeries(line);
+            delete line;
+        }
+        layer.slipLines.clear();
+        for (const Slip* slip : slips) {
+            const QString label = QString::fromStdString(slip_label(*slip));
+            QLineSeries* line = lineSeries(label, kSlipColour, 2.0);
+            line->setObjectName(QStringLiteral("SlipLine"));
+            line->replace({{double(slip->year), bottom}, {double(slip->year), top}});
+            attach(layer.chart, line, layer.years, layer.millimetres);
+            connect(line, &QLineSeries::hovered, this, [label](const QPointF&, bool entered) {
+                if (entered)
+                    QToolTip::showText(QCursor::pos(), label);
+                else
+                    QToolTip::hideText();
+            });
+            hideFromLegend(layer.chart, line);
+            layer.slipLines.push_back(line);
+        }
+    }
+
+    for (const auto& [year, label] : slipLabels_)
+        delete label;
+    slipLabels_.clear();
+    for (const Slip* slip : slips) {
+        auto* label = new QGraphicsTextItem(QString::fromStdString(slip_label(*slip)), widthChart_);
+        label->setObjectName(QStringLiteral("SlipLabel"));
+        label->setDefaultTextColor(kSlipColour.darker(130));
+        label->setToolTip(label->toPlainText());
+        label->setZValue(10.0); // above the series
+        slipLabels_.emplace_back(slip->year, label);
+    }
+    placeSlipLabels();
+
+    // The realigned verification: one line for each run of years it holds.
+    for (QLineSeries* part : realignedParts_) {
+        widthChart_->removeSeries(part);
+        delete part;
+    }
+    realignedParts_.clear();
+    const bool realigns = data_.realigns();
+    if (realigns) {
+        QList<QPointF> run;
+        auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            QLineSeries* part = lineSeries(QStringLiteral("Realigned verification"), kRealignedColour, 1.5);
+            part->setObjectName(QStringLiteral("RealignedVerification"));
+            part->replace(run);
+            attach(widthChart_, part, widthYears_, widthAxis_);
+            if (!realignedParts_.empty())
+                hideFromLegend(widthChart_, part);
+            realignedParts_.push_back(part);
+            run.clear();
+        };
+        for (std::size_t i = 0; i < data_.years.size(); ++i) {
+            if (std::isnan(data_.realigned[i]))
+                flush();
+            else
+                run.append({double(data_.years[i]), data_.realigned[i]});
+        }
+        flush();
+    }
+    realignedCheck_->setEnabled(realigns);
+    showRealigned(realignedCheck_->isChecked());
+}
+
+void PlotWindow::placeSlipLabels()
+{
+    const QRectF area = widthChart_->plotArea();
+    double below = area.top();
+    for (const auto& [year, label] : slipLabels_) {
+        const bool shown = year >= widthYears_->min() && year <= widthYears_->max() && !area.isEmpty();
+        label->setVisible(shown);
+        if (!shown)
+            continue;
+        // Right of the line, or left of it where the text would leave the plot area;
+        // a label below the one before when both would meet.
+        const double x = widthChart_->mapToPosition(QPointF(year, widthAxis_->max()), originalSeries_).x();
+        const QRectF box = label->boundingRect();
+        const double left = x + 2.0 + box.width() <= area.right() ? x + 2.0 : x - 2.0 - box.width();
+        label->setPos(left, below);
+        below += box.height() * 0.8;
+    }
+}
+
+void PlotWindow::showRealigned(bool show)
+{
+    // A series that becomes visible shows its legend entry again: one entry for all parts.
+    for (QLineSeries* part : realignedParts_) {
+        part->setVisible(show);
+        showInLegend(widthChart_, part, show && part == realignedParts_.front());
+    }
 }
 
 std::pair<double, double> PlotWindow::fullYearRange() const
@@ -367,6 +573,8 @@ std::pair<double, double> PlotWindow::yearRange() const { return {widthYears_->m
 QString PlotWindow::titleText() const { return title_->text(); }
 
 QString PlotWindow::readoutText() const { return readout_->text(); }
+
+QString PlotWindow::summaryText() const { return summary_->text(); }
 
 void PlotWindow::setYearRange(double from, double to)
 {
@@ -418,6 +626,14 @@ void PlotWindow::showYear(double year)
                             millimetres(data_.difference[i]));
     if (data_.is_marked(data_.years[i]))
         text += QStringLiteral("   marked *");
+    if (const std::optional<int> offset = data_.offset_of(data_.years[i]); offset && *offset != 0) {
+        text += QStringLiteral("   Verification %1").arg(lagWords(*offset));
+        if (!std::isnan(data_.realigned[i]))
+            text += QStringLiteral(", realigned %1").arg(millimetres(data_.realigned[i]));
+    }
+    for (const Slip& slip : data_.dating.slips)
+        if (data_.years[i] >= slip.earliest && data_.years[i] <= slip.latest)
+            text += QStringLiteral("   ") + QString::fromStdString(slip_label(slip));
     readout_->setText(text);
 }
 

@@ -10,10 +10,13 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QAreaSeries;
 class QChart;
+class QCheckBox;
+class QGraphicsTextItem;
 class QLabel;
 class QLineSeries;
 class QScatterSeries;
@@ -50,7 +53,12 @@ private:
 
 // A top-level window that shows one PlotData until the next replaces it. Controls
 // carry objectNames ("PlotTitle", "WidthChartView", "DifferenceChartView",
-// "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction").
+// "PlotSummary", "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction",
+// "PlotRealignedCheck"). What the dating check found is drawn in both charts as
+// series with objectNames: "OffsetShading" (the years whose offset is not 0),
+// "SlipRanges" (the years each slip may lie in), one "SlipLine" for each slip, named
+// after it; and in the width chart one "RealignedVerification" for each segment and,
+// at the top of each slip's line, a text item "SlipLabel" that names the slip.
 class PlotWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -71,6 +79,9 @@ public:
     std::pair<double, double> yearRange() const;
     QString titleText() const;
     QString readoutText() const;
+    // The run's summary under the charts.
+    QString summaryText() const;
+    QCheckBox* realignedCheck() const { return realignedCheck_; }
 
     // True while an alignment of the two plot areas waits for the charts' new size.
     bool alignmentPending() const { return alignmentPending_; }
@@ -91,18 +102,26 @@ public slots:
     void resetZoom();
     // The readout for the year nearest `year`; empty outside the span or for NaN.
     void showYear(double year);
+    // Shows or hides the verification realigned at the slips (when there is any).
+    void showRealigned(bool show);
     // Ask for a file name through the interaction and write the plot there.
     void savePng();
     void saveSvg();
     // Gives both plot areas the same left and right edges, so a year lies at the
     // same place in both charts.
     void alignPlotAreas();
+    // Puts each slip's label beside the top of its line, or hides it while the year
+    // lies outside the years shown.
+    void placeSlipLabels();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildCharts();
+    // The shading, the slip lines and the realigned verification of data_, drawn
+    // within the millimetre axes' present ranges.
+    void drawDating();
     void scheduleAlignment();
     void updateYearTicks();
     void save(const QString& caption, const QString& filter, const QString& suffix,
@@ -114,6 +133,8 @@ private:
 
     QLabel* title_ = nullptr;
     QLabel* readout_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QCheckBox* realignedCheck_ = nullptr;
     QChart* widthChart_ = nullptr;
     QChart* differenceChart_ = nullptr;
     YearChartView* widthView_ = nullptr;
@@ -128,6 +149,20 @@ private:
     QLineSeries* bandLower_ = nullptr;
     QAreaSeries* band_ = nullptr;
     QLineSeries* zeroLine_ = nullptr;
+
+    // The dating check, one of each in both charts (width chart first); the slip
+    // lines and the realigned parts change with the data.
+    struct DatingLayer {
+        QChart* chart = nullptr;
+        QValueAxis* years = nullptr;
+        QValueAxis* millimetres = nullptr;
+        QAreaSeries* offsetShading = nullptr;
+        QAreaSeries* slipRanges = nullptr;
+        std::vector<QLineSeries*> slipLines;
+    };
+    DatingLayer dating_[2];
+    std::vector<QLineSeries*> realignedParts_;
+    std::vector<std::pair<int, QGraphicsTextItem*>> slipLabels_; // slip year, label
 
     QValueAxis* widthYears_ = nullptr;
     QValueAxis* widthAxis_ = nullptr;

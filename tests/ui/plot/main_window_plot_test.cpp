@@ -1,8 +1,11 @@
 // The plot from the main window: "Show Plot" and "View | Show Plot" before any run
-// and after each completed one.
+// and after each completed one, and the dating check in the progress panel.
+#include "tests/ui/plot/slipped_pair.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/plot/comparison_plot.h"
 #include "ui/plot/plot_window.h"
+
+#include <QLineSeries>
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -24,7 +27,7 @@ protected:
         pickFormat(form->ComboRWDataFormat, originalFormat);
         pickFormat(form->ComboVerDataFormat, verificationFormat);
         QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
-        ASSERT_EQ(progress().last(), "Verification process completed.");
+        ASSERT_TRUE(progress().contains("Verification process completed.")) << progress().join("\n").toStdString();
     }
 };
 
@@ -78,6 +81,48 @@ TEST_F(MainWindowPlot, ShowsTheLastCompletedRunEvenAfterItsFilesAreClosed)
     EXPECT_TRUE(window->titleText().startsWith("Original: wide-original.rw")) << window->titleText().toStdString();
     EXPECT_TRUE(window->titleText().contains("REJECT"));
     window->close();
+}
+
+TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePlotMarksIt)
+{
+    const auto slipped = plot::test::slipped_pair(plot::test::Slipped::missed_outer);
+    if (!slipped)
+        GTEST_SKIP() << "no real data beside the repository";
+    remeter::test::write_bytes(here() / "slip-original.rwl", plot::test::decadal_text(slipped->original));
+    remeter::test::write_bytes(here() / "slip-verification.rwl", plot::test::decadal_text(slipped->verification));
+    runComparison("slip-original.rwl", 1, "slip-verification.rwl", 1);
+
+    // After the run's last step, no box: a line for the finding and one for the slip.
+    EXPECT_TRUE(desktop.messages.empty());
+    const QStringList lines = progress();
+    const qsizetype completed = lines.indexOf("Verification process completed.");
+    ASSERT_EQ(completed, lines.size() - 3) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines[completed + 1], "Dating check: 1 slip, marked in Show Plot:");
+    EXPECT_TRUE(lines[completed + 2].endsWith(": ring missing in verification")) << lines[completed + 2].toStdString();
+
+    QTest::mouseClick(form->PlotButton, Qt::LeftButton);
+    plot::PlotWindow* window = form->comparisonPlot().window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->data().dating.slips.size(), 1u);
+    const std::string label = plot::slip_label(window->data().dating.slips.front());
+    const Slip& slip = window->data().dating.slips.front();
+    EXPECT_EQ(lines[completed + 2].toStdString(),
+              "  " + std::to_string(slip.earliest) + "-" + std::to_string(slip.latest) + ": ring missing in verification");
+    QStringList marks;
+    for (QAbstractSeries* series : window->widthChart()->series())
+        if (series->objectName() == "SlipLine")
+            marks << series->name();
+    EXPECT_EQ(marks, QStringList{QString::fromStdString(label)});
+    EXPECT_TRUE(window->summaryText().contains("Dating check: From ")) << window->summaryText().toStdString();
+    window->close();
+
+    // A clean remeasurement: one line, and the slip is gone from the plot.
+    const auto clean = plot::test::slipped_pair(plot::test::Slipped::none);
+    remeter::test::write_bytes(here() / "clean-verification.rwl", plot::test::decadal_text(clean->verification));
+    runComparison("slip-original.rwl", 1, "clean-verification.rwl", 1);
+    EXPECT_EQ(progress().mid(progress().indexOf("Verification process completed.")),
+              QStringList({"Verification process completed.", "Dating check: the years line up throughout."}));
+    EXPECT_TRUE(window->data().dating.slips.empty());
 }
 
 } // namespace

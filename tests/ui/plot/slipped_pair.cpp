@@ -1,0 +1,113 @@
+// Pairs of a real series and its remeasurement, with or without a slipped ring.
+#include "tests/ui/plot/slipped_pair.h"
+
+#include "core/comparison.h"
+#include "core/readers.h"
+#include "tests/support/test_support.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace remeter::plot::test {
+
+namespace {
+
+constexpr int kFirst = 1600;
+constexpr int kLast = 1800;
+
+std::filesystem::path real_data(const std::string& name)
+{
+    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
+}
+
+double to_hundredths(double mm) { return std::round(mm * 100.0) / 100.0; }
+
+} // namespace
+
+std::optional<SlippedPair> slipped_pair(Slipped kind)
+{
+    const std::filesystem::path path = real_data("co021.rwl");
+    if (!std::filesystem::exists(path))
+        return std::nullopt;
+    const MeasurementFile file =
+        read_measurements(remeter::test::read_bytes(path), path.string(), DECADAL, Input::original);
+    const Series& whole = choose_series(file, "643211", Input::original);
+
+    SlippedPair pair;
+    pair.original.id = "643211";
+    pair.original.operator_name = pair.original.date = "N/A";
+    pair.original.first_year = kFirst;
+    pair.original.last_year = kLast;
+    for (int year = kFirst; year <= kLast; ++year)
+        pair.original.widths.push_back(whole[year]);
+
+    // A remeasurement: each width off by up to 3 %, in the file's hundredths.
+    std::mt19937_64 engine(20260114);
+    auto remeasured = [&engine](double mm) {
+        const double u = static_cast<double>(engine() >> 11) * 0x1.0p-53; // [0, 1)
+        return to_hundredths(mm * (1.0 + 0.06 * (u - 0.5)));
+    };
+    Series& v = pair.verification;
+    v.id = "643211";
+    v.operator_name = v.date = "N/A";
+    for (int year = kFirst; year <= kLast; ++year) {
+        if (kind == Slipped::missed_outer && year == kSlipYear)
+            continue;
+        const double width = remeasured(pair.original[year]);
+        if (kind == Slipped::extra_inner && year == kSlipYear) { // one ring measured as two
+            v.widths.push_back(to_hundredths(width * 0.55));
+            v.widths.push_back(to_hundredths(width * 0.45));
+            continue;
+        }
+        v.widths.push_back(width);
+    }
+    const int rings = static_cast<int>(v.widths.size());
+    if (kind == Slipped::missed_outer) {
+        v.last_year = kLast;
+        v.first_year = kLast - rings + 1;
+    } else {
+        v.first_year = kFirst;
+        v.last_year = kFirst + rings - 1;
+    }
+    return pair;
+}
+
+RunResult run_of(const SlippedPair& pair, const std::string& original_name, const std::string& verification_name)
+{
+    RunResult r;
+    r.original = {original_name, DECADAL, pair.original.id, 1};
+    r.verification = {verification_name, DECADAL, pair.verification.id, 1};
+    r.comparison = compare(pair.original, pair.verification);
+    return r;
+}
+
+std::string decadal_text(const Series& s)
+{
+    std::string text;
+    char field[16];
+    int year = s.first_year;
+    auto start_line = [&](int at) {
+        std::snprintf(field, sizeof field, "%-8s%4d", s.id.c_str(), at);
+        text += field;
+    };
+    start_line(year);
+    for (double mm : s.widths) {
+        if (year != s.first_year && year % 10 == 0) {
+            text += "\r\n";
+            start_line(year);
+        }
+        std::snprintf(field, sizeof field, "%6ld", std::lround(mm * 100.0));
+        text += field;
+        ++year;
+    }
+    if (year % 10 == 0) {
+        text += "\r\n";
+        start_line(year);
+    }
+    text += "   999\r\n";
+    return text;
+}
+
+} // namespace remeter::plot::test
