@@ -67,8 +67,9 @@ TEST_P(PlotOfSlippedPair, HoldsSegmentsSlipsAndTheVerificationRealignedAtThem)
         // The rings that slipped lie in no segment: the year of the change, and the
         // one before when the verification holds fewer rings.
         EXPECT_FALSE(d.offset_of(slip.year).has_value());
-        if (slip.kind == SlipKind::missing_in_verification)
+        if (slip.kind == SlipKind::missing_in_verification) {
             EXPECT_FALSE(d.offset_of(slip.year - 1).has_value());
+        }
     }
 
     // The shaded years: the segments of another offset than 0, within the span.
