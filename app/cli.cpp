@@ -169,13 +169,18 @@ private:
     std::ostream& err_;
 };
 
+// A reports folder that is no folder is found before anything is read or written.
+void check_reports_folder(const std::string& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw IoError("Cannot write the reports: \"" + folder + "\" is not a folder.");
+}
+
 // Writes each compared pair's report to DIR/ID.txt.
 void write_reports(const Batch& batch, const std::string& folder)
 {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        throw IoError("Cannot write the reports: \"" + folder + "\" is not a folder.");
     for (const PairOutcome& p : batch.pairs) {
         if (p.kind != PairOutcome::Kind::compared)
             continue;
@@ -198,6 +203,8 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         return m;
     };
     try {
+        if (o.reports)
+            check_reports_folder(*o.reports);
         const MeasurementFile original = read(o.files[0], o.original_format, Input::original);
         const MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
         const Batch batch = compare_files(original, verification);

@@ -1,0 +1,560 @@
+// Tests of remeter-cli --all: a real site file against a remeasured copy written by the
+// test, as a table, as CSV, as JSON and as a folder of reports; every row against the
+// one-pair run on its series; identifiers that are not safe file names; and each exit
+// status.
+#include "app/cli.h"
+#include "core/comparison.h"
+#include "core/findings.h"
+#include "report/batch_report.h"
+#include "report/report.h"
+#include "tests/report/cli_support.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace remeter {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::cli;
+
+const fs::path kFixtures = REMETER_REPORT_FIXTURES;
+
+std::vector<std::string> lines_of(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = text.find(end, start)) != std::string::npos; start = stop + end.size())
+        lines.push_back(text.substr(start, stop - start));
+    EXPECT_EQ(start, text.size()) << "the text must end with a line end";
+    return lines;
+}
+
+// RFC 4180: records end with CR LF; a field is bare (no comma, quote, CR or LF) or
+// quoted, with a quote inside written twice. Fails the test on anything else.
+std::vector<std::vector<std::string>> parse_csv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        if (text[k] == '"') {
+            for (++k;; ++k) {
+                if (k >= text.size()) {
+                    ADD_FAILURE() << "unterminated quoted field";
+                    return records;
+                }
+                if (text[k] == '"') {
+                    if (k + 1 < text.size() && text[k + 1] == '"')
+                        ++k;
+                    else
+                        break;
+                }
+                field += text[k];
+            }
+            ++k;
+        } else {
+            while (k < text.size() && text[k] != ',' && text[k] != '\r' && text[k] != '\n' && text[k] != '"')
+                field += text[k++];
+        }
+        if (k < text.size() && text[k] == ',') {
+            record.push_back(std::move(field));
+            field.clear();
+            ++k;
+        } else if (text.compare(k, 2, "\r\n") == 0) {
+            record.push_back(std::move(field));
+            field.clear();
+            records.push_back(std::move(record));
+            record.clear();
+            k += 2;
+        } else {
+            ADD_FAILURE() << "bad CSV at byte " << k << ": " << text.substr(k, 20);
+            return records;
+        }
+    }
+    EXPECT_TRUE(record.empty() && field.empty()) << "the last record must end with CR LF";
+    return records;
+}
+
+const std::vector<std::string> kCsvHeader = {"id",     "status",       "first_year",   "last_year",
+                                             "years",  "r",            "slope",        "avdifsq",
+                                             "verdict_0.05", "verdict_0.01", "relative_bias", "dating"};
+
+std::string csv_figure(double value) { return std::isfinite(value) ? fixed(value, 0, 6) : ""; }
+
+// What the one-pair run gives for one identifier: the series of both files by that
+// identifier, compared and examined on their own.
+struct OnePair {
+    Comparison c;
+    Findings findings;
+};
+
+std::optional<OnePair> one_pair(const MeasurementFile& a, const MeasurementFile& b, const std::string& id)
+{
+    const auto in = [&](const MeasurementFile& f) -> const Series* {
+        for (const Series& s : f.series)
+            if (s.id == id)
+                return &s;
+        return nullptr;
+    };
+    const Series* sa = in(a);
+    const Series* sb = in(b);
+    if (!sa || !sb || !common_span(*sa, *sb))
+        return std::nullopt;
+    OnePair p{compare(*sa, *sb), {}};
+    p.findings = examine(p.c, coarser_unit_mm(a.format, b.format));
+    return p;
+}
+
+// The CSV rows of a batch against the one-pair figures of each identifier.
+void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::string>>& rows, const MeasurementFile& a,
+                                          const MeasurementFile& b)
+{
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const auto& row = rows[k];
+        SCOPED_TRACE("row of " + row[0]);
+        ASSERT_EQ(row.size(), kCsvHeader.size());
+        const auto p = one_pair(a, b, row[0]);
+        if (!p) {
+            EXPECT_NE(row[1], "compared");
+            EXPECT_EQ(std::count(row.begin() + 2, row.end(), ""), 10);
+            continue;
+        }
+        const Comparison& c = p->c;
+        const Verdict v = c.verdict();
+        EXPECT_EQ(row, (std::vector<std::string>{
+                           row[0], "compared", std::to_string(c.FIRSTYR), std::to_string(c.LASTYR),
+                           std::to_string(c.DATAOBS), csv_figure(c.R), csv_figure(c.SLOPE), csv_figure(c.AVDIFSQ),
+                           v.hardwoods_accept ? "ACCEPT" : "REJECT", v.conifers_accept ? "ACCEPT" : "REJECT",
+                           csv_figure(p->findings.agreement.relative_bias), dating_finding(p->findings.dating)}));
+    }
+}
+
+// A single run's output for one identifier of both files.
+test::CliResult single_run(const std::string& mode, char format_a, char format_b, const std::string& a,
+                           const std::string& b, const std::string& id)
+{
+    std::vector<std::string> args = {"--original-format", std::string(1, format_a), "--verification-format",
+                                     std::string(1, format_b), "--original-series", id, "--verification-series", id,
+                                     a, b};
+    if (!mode.empty())
+        args.insert(args.begin(), mode);
+    return cli(args);
+}
+
+std::set<std::string> files_under(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        names.insert(fs::relative(entry.path(), dir).generic_string());
+    return names;
+}
+
+// ---------------------------------------------------------------------------------
+// cana181.rwl (three header lines, 0.001 mm, 44 series) against a remeasured copy:
+// every width off by up to 2 %, three series dropped, one with a ring missed in its
+// middle, one moved past its original's last year, and one series only the copy holds.
+
+class SiteFiles : public ::testing::Test {
+protected:
+    static constexpr std::size_t kDropped[] = {2, 9, 17};
+    static constexpr std::size_t kMoved = 5;
+
+    void SetUp() override
+    {
+        if (!fs::exists(test::real_data("cana181.rwl")))
+            GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+        fs::copy_file(test::real_data("cana181.rwl"), "cana181.rwl");
+        original = test::read_file("cana181.rwl", DECADAL_THOU);
+        ASSERT_GT(original.series.size(), 20u);
+        ASSERT_GT(original.header_lines, 0);
+
+        missed = 0;
+        for (std::size_t k = 0; k < original.series.size(); ++k)
+            if (original.series[k].years() > original.series[missed].years())
+                missed = k;
+        ASSERT_NE(missed, kMoved);
+        ASSERT_EQ(std::count(std::begin(kDropped), std::end(kDropped), missed), 0);
+        const Series& m = original.series[missed];
+        missed_year = m.first_year + m.years() / 2;
+
+        std::vector<Series> copy, dated;
+        for (std::size_t k = 0; k < original.series.size(); ++k) {
+            if (std::count(std::begin(kDropped), std::end(kDropped), k))
+                continue;
+            Series s = test::remeasured(original.series[k], static_cast<int>(k));
+            if (k == missed)
+                s = test::missed_ring(s, missed_year);
+            if (k == kMoved) {
+                dated.push_back(s);
+                const int shift = s.years() + 10;
+                s.first_year += shift;
+                s.last_year += shift;
+            } else {
+                dated.push_back(s);
+            }
+            copy.push_back(s);
+        }
+        Series extra = test::remeasured(original.series[0], 99);
+        extra.id = "extra01";
+        copy.push_back(extra);
+        test::write_bytes("remeasured.rwl", test::decadal_text(copy, DECADAL_THOU));
+        test::write_bytes("dated.rwl", test::decadal_text(dated, DECADAL_THOU));
+        remeasured = test::read_file("remeasured.rwl", DECADAL_THOU, Input::verification);
+    }
+
+    test::CliResult all(std::vector<std::string> options, const std::string& verification = "remeasured.rwl")
+    {
+        std::vector<std::string> args = {"--all", "--original-format", "X", "--verification-format", "X"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"cana181.rwl", verification});
+        return cli(args);
+    }
+
+    const std::string& id(std::size_t k) const { return original.series[k].id; }
+
+    test::ScratchDirectory dir;
+    MeasurementFile original;
+    MeasurementFile remeasured;
+    std::size_t missed = 0;
+    int missed_year = 0;
+};
+
+TEST_F(SiteFiles, TableHasARowPerIdentifierInTheOriginalsOrderAndTheCounts)
+{
+    const auto r = all({});
+    EXPECT_EQ(r.status, kExitNoReport); // the moved series shares no year with its original
+    EXPECT_EQ(r.err, "remeter-cli: note: Skipped 3 header lines at the start of the original file \"cana181.rwl\".\n");
+    const auto lines = lines_of(r.out, "\n");
+    ASSERT_EQ(lines.size(), original.series.size() + 3); // heading, a row each, extra01, counts
+    EXPECT_EQ(lines.front().rfind("Identifier", 0), 0u) << lines.front();
+
+    BatchCounts expected;
+    for (std::size_t k = 0; k < original.series.size(); ++k) {
+        const std::string& line = lines[k + 1];
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.rfind(id(k) + " ", 0), 0u);
+        const auto p = one_pair(original, remeasured, id(k));
+        if (std::count(std::begin(kDropped), std::end(kDropped), k)) {
+            EXPECT_TRUE(line.ends_with("  only in the original file"));
+            ++expected.only_one_file;
+        } else if (k == kMoved) {
+            EXPECT_TRUE(line.ends_with("  no common year"));
+            ++expected.no_common_year;
+        } else {
+            ASSERT_TRUE(p);
+            const Verdict v = p->c.verdict();
+            EXPECT_NE(line.find(std::to_string(p->c.FIRSTYR) + "-" + std::to_string(p->c.LASTYR)), std::string::npos);
+            EXPECT_NE(line.find(fixed(p->c.R, 8, 3) + fixed(p->c.SLOPE, 8, 3) + fixed(p->c.AVDIFSQ, 9, 3)),
+                      std::string::npos);
+            ++expected.compared;
+            expected.accepted_hardwoods += v.hardwoods_accept;
+            expected.accepted_conifers += v.conifers_accept;
+            if (k == missed) {
+                ++expected.with_slip;
+                const std::size_t at = line.find("ring missing in verification near ");
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_NEAR(std::stoi(line.substr(at + 34)), missed_year, 3);
+                EXPECT_NE(line.find("REJECT"), std::string::npos);
+            } else {
+                // A clean remeasurement: in line where the series are long enough to tell.
+                EXPECT_TRUE(line.ends_with("  in line") || line.ends_with("  not decided"));
+            }
+        }
+    }
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("extra01 "));
+    EXPECT_TRUE(lines[lines.size() - 2].ends_with("  only in the verification file"));
+    ++expected.only_one_file;
+    EXPECT_EQ(lines.back(), "Compared: " + std::to_string(expected.compared) + "   Accepted at 0.05: " +
+                                std::to_string(expected.accepted_hardwoods) + "   Accepted at 0.01: " +
+                                std::to_string(expected.accepted_conifers) + "   With a slip: 1   No common year: 1" +
+                                "   Only in one file: 4");
+    EXPECT_EQ(expected.compared, static_cast<int>(original.series.size()) - 4);
+}
+
+TEST_F(SiteFiles, CsvHasOneHeaderRowAndTheOnePairFiguresOfEveryRow)
+{
+    const auto r = all({"--csv"});
+    EXPECT_EQ(r.status, kExitNoReport);
+    // CR LF ends every record and stands nowhere else.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), std::count(r.out.begin(), r.out.end(), '\r'));
+    EXPECT_EQ(lines_of(r.out, "\r\n").size(), original.series.size() + 2);
+    const auto rows = parse_csv(r.out);
+    ASSERT_EQ(rows.size(), original.series.size() + 2);
+    EXPECT_EQ(rows[0], kCsvHeader);
+    for (std::size_t k = 0; k < original.series.size(); ++k)
+        EXPECT_EQ(rows[k + 1][0], id(k));
+    EXPECT_EQ(rows.back()[0], "extra01");
+    EXPECT_EQ(rows.back()[1], "only in the verification file");
+    EXPECT_EQ(rows[kMoved + 1][1], "no common year");
+    EXPECT_EQ(rows[kDropped[0] + 1][1], "only in the original file");
+    expect_rows_are_the_one_pair_figures(rows, original, remeasured);
+}
+
+// Each compared pair's object is the single run's --json of that identifier, with
+// its "id" and "status"; the counts are those of the table.
+TEST_F(SiteFiles, JsonIsTheArrayOfTheSingleRunsObjectsAndTheCounts)
+{
+    const auto r = all({"--json"});
+    EXPECT_EQ(r.status, kExitNoReport);
+    const json batch = json::parse(r.out);
+    ASSERT_EQ(batch.size(), 2u);
+    const json& pairs = batch.at("pairs");
+    ASSERT_EQ(pairs.size(), original.series.size() + 1);
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        json pair = pairs[k];
+        const std::string pair_id = pair.at("id");
+        SCOPED_TRACE(pair_id);
+        EXPECT_EQ(pair_id, k < original.series.size() ? id(k) : "extra01");
+        const std::string status = pair.at("status");
+        if (status == "compared") {
+            const auto single = single_run("--json", 'X', 'X', "cana181.rwl", "remeasured.rwl", pair_id);
+            ASSERT_EQ(single.status, kExitReport) << single.err;
+            pair.erase("id");
+            pair.erase("status");
+            EXPECT_EQ(pair, json::parse(single.out));
+        } else if (status == "only in the original file") {
+            EXPECT_EQ(pair, json({{"original", {{"name", "cana181.rwl"}, {"series", pair_id}}},
+                                  {"id", pair_id},
+                                  {"status", status}}));
+        } else if (status == "only in the verification file") {
+            EXPECT_EQ(pair, json({{"verification", {{"name", "remeasured.rwl"}, {"series", pair_id}}},
+                                  {"id", pair_id},
+                                  {"status", status}}));
+        } else {
+            EXPECT_EQ(status, "no common year");
+            EXPECT_EQ(pair_id, id(kMoved));
+            EXPECT_TRUE(pair.contains("original") && pair.contains("verification"));
+        }
+    }
+    const auto table = lines_of(all({}).out, "\n").back();
+    const json& counts = batch.at("counts");
+    EXPECT_EQ(table, "Compared: " + std::to_string(counts.at("compared").get<int>()) + "   Accepted at 0.05: " +
+                         std::to_string(counts.at("accepted_0.05").get<int>()) + "   Accepted at 0.01: " +
+                         std::to_string(counts.at("accepted_0.01").get<int>()) + "   With a slip: " +
+                         std::to_string(counts.at("with_slip").get<int>()) + "   No common year: " +
+                         std::to_string(counts.at("no_common_year").get<int>()) + "   Only in one file: " +
+                         std::to_string(counts.at("only_in_one_file").get<int>()));
+    EXPECT_EQ(counts.size(), 6u);
+}
+
+TEST_F(SiteFiles, ReportsFolderHoldsEachComparedPairsSingleRunReport)
+{
+    fs::create_directory("reports");
+    const auto r = all({"--reports", "reports"});
+    EXPECT_EQ(r.status, kExitNoReport);
+    std::set<std::string> expected_files;
+    for (std::size_t k = 0; k < original.series.size(); ++k) {
+        if (!one_pair(original, remeasured, id(k)))
+            continue;
+        SCOPED_TRACE(id(k));
+        const std::string name = report_file_name(id(k));
+        expected_files.insert(name);
+        const auto single = single_run("", 'X', 'X', "cana181.rwl", "remeasured.rwl", id(k));
+        ASSERT_EQ(single.status, kExitReport) << single.err;
+        EXPECT_TRUE(test::read_bytes(fs::path("reports") / name) == single.out);
+    }
+    EXPECT_EQ(files_under("reports"), expected_files);
+    EXPECT_EQ(expected_files.size(), original.series.size() - 4);
+}
+
+TEST_F(SiteFiles, ExitStatusSaysWhetherEveryPairWasComparedAndStrictRejects)
+{
+    // The dated copy holds the moved series at its own years: every pair shared is compared.
+    const MeasurementFile dated = test::read_file("dated.rwl", DECADAL_THOU);
+    bool rejected_05 = false, rejected_01 = false;
+    for (const Series& s : original.series)
+        if (const auto p = one_pair(original, dated, s.id)) {
+            rejected_05 |= !p->c.verdict().hardwoods_accept;
+            rejected_01 |= !p->c.verdict().conifers_accept;
+        }
+    ASSERT_TRUE(rejected_01); // the pair with the missed ring at least
+    const struct {
+        std::vector<std::string> options;
+        std::string verification;
+        int status;
+    } cases[] = {
+        {{}, "cana181.rwl", kExitReport},
+        {{"--strict", "0.01"}, "cana181.rwl", kExitReport},
+        {{}, "dated.rwl", kExitReport}, // series only in the original file do not count
+        {{"--strict", "0.01"}, "dated.rwl", kExitNoReport},
+        {{"--strict=0.05"}, "dated.rwl", rejected_05 ? kExitNoReport : kExitReport},
+        {{"--csv", "--strict", "0.01"}, "dated.rwl", kExitNoReport},
+        {{}, "remeasured.rwl", kExitNoReport},
+        {{"--json"}, "remeasured.rwl", kExitNoReport},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options) + " " + c.verification);
+        const auto r = all(c.options, c.verification);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.out.empty()); // the table is there whatever the status
+    }
+}
+
+// A refused file: no table, the reader's sentence, status 1.
+TEST_F(SiteFiles, RefusedFileEndsWithStatusOneAndNoTable)
+{
+    const auto r = cli({"--all", "--original-format", "X", "cana181.rwl", "remeasured.rwl"});
+    EXPECT_EQ(r.status, kExitNoReport);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("remeter-cli: The verification file \"remeasured.rwl\""), std::string::npos) << r.err;
+}
+
+TEST(Batch, UsageAndFolderErrorsEndWithStatusTwoAndNoTable)
+{
+    test::ScratchDirectory dir;
+    for (const char* name : {"pair-original.rw", "pair-verification.rwl"})
+        fs::copy_file(kFixtures / name, name);
+    fs::create_directories("reports/TEST01.txt"); // a folder where the report file must go
+    const std::string a = "pair-original.rw", b = "pair-verification.rwl";
+    const std::vector<std::vector<std::string>> usage = {
+        {"--csv", a, b},
+        {"--reports", ".", a, b},
+        {"--strict", "0.05", a, b},
+        {"--all", "--strict", "0.2", a, b},
+        {"--all", "--strict", a, b},
+        {"--all", "--csv", "--json", a, b},
+        {"--all", "--summary", a, b},
+        {"--all", "-o", "out.txt", a, b},
+        {"--all", "--print-copy", a, b},
+        {"--all", "--original-series", "TEST01", a, b},
+        {"--all", a},
+    };
+    for (const auto& args : usage) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const auto r = cli(args);
+        EXPECT_EQ(r.status, kExitFailure);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.err.ends_with(". Try remeter-cli --help.\n")) << r.err;
+    }
+    const std::vector<std::vector<std::string>> io = {
+        {"--all", "--reports", "no-such-folder", a, b},
+        {"--all", "--reports", "pair-original.rw", a, b},
+        {"--all", "--verification-format", "X", "--reports", "reports", a, b},
+        {"--all", "missing.rw", b},
+    };
+    for (const auto& args : io) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const auto r = cli(args);
+        EXPECT_EQ(r.status, kExitFailure);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("remeter-cli: ", 0), 0u) << r.err;
+    }
+    // A folder that is no folder is found before any table is written.
+    for (const char* folder : {"no-such-folder", "pair-original.rw"}) {
+        const auto r = cli({"--all", "--verification-format", "X", "--reports", folder, a, b});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("remeter-cli: Cannot write the reports: \"") + folder + "\" is not a folder.\n");
+    }
+}
+
+// Two files of one series each are one pair, whatever their identifiers: a TRIMS file
+// has none.
+TEST(Batch, OneSeriesTrimsFileAgainstOneSeriesDecadalFileIsAOneRowTable)
+{
+    test::ScratchDirectory dir;
+    for (const char* name : {"keller.txt", "pair-verification.rwl"})
+        fs::copy_file(kFixtures / name, name);
+    const auto r = cli({"--all", "--original-format", "T", "--verification-format", "X", "keller.txt",
+                        "pair-verification.rwl"});
+    EXPECT_EQ(r.status, kExitReport) << r.err;
+    const auto lines = lines_of(r.out, "\n");
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    const Comparison c = compare(test::read_file("keller.txt", TRIMS).series[0],
+                                 test::read_file("pair-verification.rwl", DECADAL_THOU).series[0]);
+    EXPECT_TRUE(lines[1].starts_with("TEST01 ")) << lines[1];
+    EXPECT_NE(lines[1].find(std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR)), std::string::npos);
+    EXPECT_NE(lines[1].find(fixed(c.R, 8, 3) + fixed(c.SLOPE, 8, 3) + fixed(c.AVDIFSQ, 9, 3)), std::string::npos);
+    EXPECT_EQ(lines[2], "Compared: 1   Accepted at 0.05: 1   Accepted at 0.01: 1   With a slip: 0   No common year: 0"
+                        "   Only in one file: 0");
+}
+
+// ---------------------------------------------------------------------------------
+// Identifiers that are not safe file names.
+
+TEST(ReportFileName, KeepsSafeNamesAndEscapesEverythingElse)
+{
+    const struct {
+        std::string id;
+        std::string name;
+    } cases[] = {
+        {"k001ba", "k001ba.txt"},
+        {"Ab-9_z", "Ab-9_z.txt"},
+        {"../x", "%2E%2E%2Fx.txt"},
+        {"a/b", "a%2Fb.txt"},
+        {"..", "%2E%2E.txt"},
+        {".", "%2E.txt"},
+        {"", "%.txt"},
+        {"a\\b", "a%5Cb.txt"},
+        {"a b", "a%20b.txt"},
+        {"a,b", "a%2Cb.txt"},
+        {"%41", "%2541.txt"}, // not "A": no two identifiers share a file
+        {"A", "A.txt"},
+        {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9.txt"},
+        {std::string("a\0b", 3), "a%00b.txt"},
+    };
+    std::set<std::string> names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.id));
+        const std::string name = report_file_name(c.id);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(fs::path("reports") / name, (fs::path("reports") / name).lexically_normal());
+        EXPECT_EQ((fs::path("reports") / name).parent_path(), fs::path("reports"));
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), std::size(cases));
+}
+
+// A file pair whose identifiers would lead out of the folder or into a subfolder, or
+// need quoting in CSV: every report stays in the folder, under its escaped name, and is
+// the single run's report; the CSV gives the identifiers back as they are.
+TEST(Batch, UnsafeIdentifiersAreEscapedInsideTheFolderAndQuotedInCsv)
+{
+    test::ScratchDirectory dir;
+    const std::vector<std::string> ids = {"../x", "a/b", "..", "a,b", "q\"1", "ok"};
+    std::vector<Series> originals, verifications;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        std::vector<double> widths;
+        for (int year = 0; year < 40; ++year)
+            widths.push_back(0.5 + 0.01 * ((year * 37 + static_cast<int>(k) * 11) % 61));
+        originals.push_back(test::series(1901, widths, ids[k]));
+        verifications.push_back(test::remeasured(originals.back(), static_cast<int>(k)));
+    }
+    test::write_bytes("a.rw", test::decadal_text(originals, DECADAL));
+    test::write_bytes("b.rw", test::decadal_text(verifications, DECADAL));
+    fs::create_directory("out");
+
+    const auto r = cli({"--all", "--csv", "--reports", "out", "a.rw", "b.rw"});
+    EXPECT_EQ(r.status, kExitReport) << r.err;
+    EXPECT_NE(r.out.find("\r\n\"a,b\",compared,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\n\"q\"\"1\",compared,"), std::string::npos) << r.out;
+    const auto rows = parse_csv(r.out);
+    ASSERT_EQ(rows.size(), ids.size() + 1);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        EXPECT_EQ(rows[k + 1][0], ids[k]);
+    expect_rows_are_the_one_pair_figures(rows, test::read_file("a.rw", DECADAL),
+                                         test::read_file("b.rw", DECADAL, Input::verification));
+
+    std::set<std::string> expected = {"a.rw", "b.rw", "out"};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        expected.insert("out/" + report_file_name(id));
+        const auto single = single_run("", 'D', 'D', "a.rw", "b.rw", id);
+        ASSERT_EQ(single.status, kExitReport) << single.err;
+        EXPECT_TRUE(test::read_bytes(fs::path("out") / report_file_name(id)) == single.out);
+    }
+    EXPECT_EQ(files_under("."), expected);
+}
+
+} // namespace
+} // namespace remeter

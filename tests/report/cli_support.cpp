@@ -1,0 +1,73 @@
+// Measurement files written by the tests.
+#include "tests/report/cli_support.h"
+
+#include "app/cli.h"
+#include "tests/support/test_support.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace remeter::test {
+
+namespace {
+
+std::string padded(const std::string& text, std::size_t width, bool left)
+{
+    if (text.size() >= width)
+        return text;
+    const std::string blanks(width - text.size(), ' ');
+    return left ? text + blanks : blanks + text;
+}
+
+int decade_end(int year) { return year - (((year % 10) + 10) % 10) + 9; }
+
+} // namespace
+
+CliResult cli(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = run_cli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)
+{
+    return read_measurements(read_bytes(path), path.filename().string(), format, input);
+}
+
+std::string decadal_text(const std::vector<Series>& series, char format)
+{
+    const double per_mm = format == DECADAL_THOU ? 1000.0 : 100.0;
+    const std::string marker = format == DECADAL_THOU ? "-9999" : "999";
+    std::string text;
+    for (const Series& s : series) {
+        for (int year = s.first_year; year <= s.last_year + 1;) {
+            const int last = decade_end(year);
+            text += padded(s.id, 8, true) + padded(std::to_string(year), 4, false);
+            for (; year <= last && year <= s.last_year + 1; ++year)
+                text += padded(year > s.last_year ? marker : std::to_string(std::lround(s[year] * per_mm)), 6, false);
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+Series remeasured(const Series& s, int seed)
+{
+    Series r = s;
+    for (int year = s.first_year; year <= s.last_year; ++year) {
+        const int step = ((year * 7 + seed * 3) % 5 + 5) % 5 - 2; // -2 .. 2
+        r.widths[static_cast<std::size_t>(year - s.first_year)] *= 1.0 + 0.01 * step;
+    }
+    return r;
+}
+
+Series missed_ring(const Series& s, int year)
+{
+    Series r = s;
+    r.widths.erase(r.widths.begin() + (year - s.first_year));
+    r.first_year = s.first_year + 1;
+    return r;
+}
+
+} // namespace remeter::test

@@ -1,0 +1,40 @@
+// Shared by the tests of remeter-cli's results: a run of the command line, measurement
+// files written from series in memory, and the remeasurement faults the tests give them.
+#pragma once
+
+#include "core/readers.h"
+#include "core/series.h"
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+namespace remeter::test {
+
+// One run of remeter-cli: its exit status, standard output and standard error.
+struct CliResult {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+CliResult cli(const std::vector<std::string>& args);
+
+// A measurement file as the command line reads it, named by its bare file name.
+MeasurementFile read_file(const std::filesystem::path& path, char format, Input input = Input::original);
+
+// The series as one DECADAL file: identifier in columns 1-8, the year in 9-12, ten
+// values a decade in six columns each, in 0.01 mm ('D', end marker 999) or 0.001 mm
+// ('X', end marker -9999). Lines end with CR LF.
+std::string decadal_text(const std::vector<Series>& series, char format);
+
+// The series with every width changed by a small error that depends only on the
+// year and `seed`: -2 % to +2 % in steps of 1 %.
+Series remeasured(const Series& s, int seed);
+
+// The series with the width of `year` left out, as a technician who missed that
+// ring measures it: the last year stays, so every ring before `year` stands one year
+// later than in the original, and the series starts one year later.
+Series missed_ring(const Series& s, int year);
+
+} // namespace remeter::test
