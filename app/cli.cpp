@@ -4,6 +4,7 @@
 #include "core/comparison.h"
 #include "core/errors.h"
 #include "core/paths.h"
+#include "remeter_version.h"
 #include "report/report.h"
 
 #include <memory>
@@ -119,7 +120,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitReport;
         }
         if (a == "--version") {
-            out << "remeter-cli 2.0\n";
+            out << "remeter-cli " REMETER_VERSION "\n";
             return kExitReport;
         }
     }

@@ -1,10 +1,16 @@
 // The About box.
 #include "ui/about_dialog.h"
 
+#include "remeter_version.h"
+
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace remeter::ui {
@@ -24,6 +30,22 @@ QLabel* centredLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
+QIcon programIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/remeter/org.remeter.Remeter.svg"));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
@@ -41,6 +63,11 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
 
+    Icon = new QLabel(frame);
+    Icon->setObjectName(QStringLiteral("Icon"));
+    Icon->setAlignment(Qt::AlignCenter);
+    Icon->setPixmap(programIcon().pixmap(48, 48));
+
     Title = centredLabel(QStringLiteral("Remeter for Windows"), frame);
     Title->setObjectName(QStringLiteral("Title"));
     QFont titleFont = Title->font();
@@ -48,7 +75,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     Title->setFont(titleFont);
 
-    Version = centredLabel(QStringLiteral("Version 2.0"), frame);
+    Version = centredLabel(QStringLiteral("Version " REMETER_VERSION), frame);
     Version->setObjectName(QStringLiteral("Version"));
 
     auto* credits = centredLabel(
@@ -61,12 +88,24 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
         frame);
     credits->setObjectName(QStringLiteral("Credits"));
 
+    // Started from the desktop's menu, this is the home folder.
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    Folder = centredLabel(QString(), frame);
+    Folder->setObjectName(QStringLiteral("Folder"));
+    Folder->setWordWrap(false);
+    Folder->setText(QStringLiteral("Files: ") +
+                    Folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, 200));
+    Folder->setToolTip(folder);
+    Folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(Icon);
     frameLayout->addWidget(Title);
     frameLayout->addWidget(Version);
     frameLayout->addSpacing(12);
     frameLayout->addWidget(credits);
     frameLayout->addStretch();
+    frameLayout->addWidget(Folder);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
