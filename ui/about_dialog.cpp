@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -63,11 +64,6 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
 
-    Icon = new QLabel(frame);
-    Icon->setObjectName(QStringLiteral("Icon"));
-    Icon->setAlignment(Qt::AlignCenter);
-    Icon->setPixmap(programIcon().pixmap(48, 48));
-
     Title = centredLabel(QStringLiteral("Remeter for Windows"), frame);
     Title->setObjectName(QStringLiteral("Title"));
     QFont titleFont = Title->font();
@@ -97,12 +93,17 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
                     Folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, 200));
     Folder->setToolTip(folder);
     Folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont folderFont = Folder->font();
+    folderFont.setPointSizeF(folderFont.pointSizeF() * 0.9);
+    Folder->setFont(folderFont);
 
+    // Close spacing: the credits need the whole height the fixed size leaves them.
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(Icon);
+    frameLayout->setContentsMargins(8, 8, 8, 6);
+    frameLayout->setSpacing(4);
     frameLayout->addWidget(Title);
     frameLayout->addWidget(Version);
-    frameLayout->addSpacing(12);
+    frameLayout->addSpacing(6);
     frameLayout->addWidget(credits);
     frameLayout->addStretch();
     frameLayout->addWidget(Folder);
@@ -115,9 +116,21 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     OKBtn->setPalette(QPalette());
     connect(OKBtn, &QPushButton::clicked, this, &TAboutDialog::OKBtnClick);
 
+    // The icon on the left of the button's row; a spacer as wide keeps OK in the middle.
+    Icon = new QLabel(this);
+    Icon->setObjectName(QStringLiteral("Icon"));
+    Icon->setPixmap(programIcon().pixmap(32, 32));
+    Icon->setFixedSize(32, 32);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(Icon);
+    buttonRow->addStretch();
+    buttonRow->addWidget(OKBtn);
+    buttonRow->addStretch();
+    buttonRow->addSpacing(32);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
-    layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
+    layout->addLayout(buttonRow);
 
     setFixedSize(282, 404);
 }
