@@ -52,7 +52,7 @@ while IFS='=' read -r entry dir; do
     echo "CMake package $name ($dir) comes from $owners, which scripts/install-deps.sh does not bring"
     missing=1
   fi
-done < <(grep -E '^[A-Za-z0-9_.+-]+_DIR:PATH=/' build/CMakeCache.txt)
+done < <(grep -E '^[A-Za-z0-9_.+-]+_DIR:PATH=/.*/cmake/' build/CMakeCache.txt)
 ((missing == 0)) || exit 1
 checks=$((checks + 1))
 
