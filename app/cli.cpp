@@ -7,6 +7,7 @@
 #include "core/batch.h"
 #include "report/batch_report.h"
 #include "report/json.h"
+#include "remeter_version.h"
 #include "report/report.h"
 #include "report/summary.h"
 
@@ -247,7 +248,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitReport;
         }
         if (a == "--version") {
-            out << "remeter-cli 2.0\n";
+            out << "remeter-cli " REMETER_VERSION "\n";
             return kExitReport;
         }
     }

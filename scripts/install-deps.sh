@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Remeter need (clang-14 and its
-# runtime libraries build the fuzz targets; emscripten builds the browser page, which
-# the tests drive in chromium): only those missing.
+# Installs the Debian packages that building, testing and packaging Remeter need: only
+# those missing, without recommended packages (so the list must name everything the build
+# finds; scripts/test.sh checks that). clang-14 and its runtime libraries build the
+# sanitizer build and the fuzz targets; emscripten builds the browser page, which the
+# tests drive in chromium; help2man writes the man pages; desktop-file-utils
+# and appstream check the desktop entry and the metainfo; dpkg-dev and file let CPack
+# compute the .deb's dependencies.
+#
+#   scripts/install-deps.sh [PACKAGE...]   install what is missing (and the extra packages)
+#   scripts/install-deps.sh --list         print the list, one package a line
 set -euo pipefail
 
 packages=(
@@ -11,11 +18,17 @@ packages=(
   nlohmann-json3-dev
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  help2man desktop-file-utils appstream dpkg-dev file
   emscripten chromium
-  "$@"
 )
 # The browser test installs its npm packages with npm; a Node.js from elsewhere brings its own.
 command -v npm >/dev/null || packages+=(npm)
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Remeter and runs every test: the suite, the suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while.
-# Any failure or sanitizer finding fails the script.
+# Installs what is missing, builds Remeter (Release) and runs every test: the suite; the
+# checks of what a user gets (the packages the build uses, the installed layout, the
+# desktop entry and metainfo, the .deb installed, run and removed again); the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz
+# target for a while. Warnings fail every build. Any failure or sanitizer finding fails
+# the script.
 #
 #   FUZZ_SECONDS   how long each fuzz target runs (default 30; 0 runs only the seeds
 #                  and the regression inputs)
@@ -14,10 +17,127 @@ scripts/build.sh
 mkdir -p build
 ctest --test-dir build --output-on-failure | tee build/ctest-summary.log
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+checks=0
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+echo "== Every CMake package the build found comes with scripts/install-deps.sh"
+# A package that is on this machine only by chance (installed by hand, or as a
+# recommended package) would fail the build on a fresh machine.
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
+  --no-breaks --no-replaces --no-enhances $(scripts/install-deps.sh --list) |
+  grep -v '^ ' | tr -d '<>' | sort -u)
+missing=0
+while IFS='=' read -r entry dir; do
+  name=${entry%_DIR:PATH}
+  [ -d "$dir" ] || continue
+  config=$(ls "$dir"/*onfig.cmake 2>/dev/null | head -n 1) || config=""
+  owners=$(dpkg -S "${config:-$dir}" 2>/dev/null || dpkg -S "$(realpath "${config:-$dir}")" 2>/dev/null) || owners=""
+  owners=${owners%%: /*}
+  if [ -z "$owners" ]; then
+    echo "CMake package $name ($dir) belongs to no Debian package"
+    missing=1
+    continue
+  fi
+  found=0
+  for owner in ${owners//,/ }; do
+    grep -qx "${owner%%:*}" <<<"$closure" && found=1
+  done
+  if ((found == 0)); then
+    echo "CMake package $name ($dir) comes from $owners, which scripts/install-deps.sh does not bring"
+    missing=1
+  fi
+done < <(grep -E '^[A-Za-z0-9_.+-]+_DIR:PATH=/.*/cmake/' build/CMakeCache.txt)
+((missing == 0)) || exit 1
+checks=$((checks + 1))
+
+echo "== cmake --install: the layout under a prefix"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cmake --install build --prefix "$stage/usr" >/dev/null
+expected_layout="usr/bin/remeter
+usr/bin/remeter-cli
+usr/share/applications/org.remeter.Remeter.desktop
+usr/share/doc/remeter/README.md
+usr/share/doc/remeter/examples/oak-original.rw
+usr/share/doc/remeter/examples/oak-trims.txt
+usr/share/doc/remeter/examples/oak-verification.rwl
+usr/share/doc/remeter/manual.html
+$(for size in 128 16 22 24 256 32 48 64; do
+  echo "usr/share/icons/hicolor/${size}x${size}/apps/org.remeter.Remeter.png"
+done)
+usr/share/icons/hicolor/scalable/apps/org.remeter.Remeter.svg
+usr/share/man/man1/remeter-cli.1
+usr/share/man/man1/remeter.1
+usr/share/metainfo/org.remeter.Remeter.metainfo.xml"
+diff -u <(echo "$expected_layout") <(cd "$stage" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
+  fail "the installed files differ from the expected layout (- expected, + installed)"
+for program in remeter-cli remeter; do
+  [ "$("$stage/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version is not $version"
+done
+grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml" ||
+  fail "the metainfo has no release $version"
+# Each man page names every option its program's --help names.
+for program in remeter-cli remeter; do
+  page=$(sed 's/\\-/-/g' "$stage/usr/share/man/man1/$program.1")
+  for option in $("$stage/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$option" <<<"$page" || fail "the man page $program.1 lacks $option"
+  done
+done
+checks=$((checks + 1))
+
+echo "== The desktop entry and the metainfo"
+desktop-file-validate "$stage/usr/share/applications/org.remeter.Remeter.desktop"
+checks=$((checks + 1))
+appstreamcli validate --no-net "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml"
+checks=$((checks + 1))
+
+echo "== The .deb: made, installed, run and removed"
+rm -f build/remeter_*.deb
+(cd build && cpack -G DEB >/dev/null)
+deb=$(ls build/remeter_"$version"*_*.deb)
+echo "$deb: Depends: $(dpkg-deb -f "$deb" Depends)"
+if dpkg-query -W -f='${Status}' remeter 2>/dev/null | grep -q "install ok installed"; then
+  fail "a remeter package is installed already; the test does not replace it"
+fi
+trap 'rm -rf "$stage"; $sudo apt-get remove -y --purge remeter >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "./$deb" >/dev/null
+# remeter's --version also shows that the package brought every Qt library it needs.
+for program in remeter-cli remeter; do
+  [ "$("/usr/bin/$program" --version)" = "$program $version" ] || fail "installed $program --version"
+done
+# The example comparison from the installed files, as the README shows it: the same report
+# as the build's own program gives.
+examples=/usr/share/doc/remeter/examples
+[ -f "$examples/oak-original.rw" ] || fail "$examples is missing (does dpkg exclude /usr/share/doc here?)"
+/usr/bin/remeter-cli --verification-format X "$examples/oak-original.rw" "$examples/oak-verification.rwl" \
+  >"$stage/installed.ver"
+build/app/remeter-cli --verification-format X "$examples/oak-original.rw" "$examples/oak-verification.rwl" |
+  cmp - "$stage/installed.ver"
+grep -q "ACCEPT\|REJECT" "$stage/installed.ver"
+$sudo apt-get remove -y --purge remeter >/dev/null
+[ ! -e /usr/bin/remeter-cli ]
+checks=$((checks + 1))
+
+echo "== The browser page: the WebAssembly build and the page in chromium (build-web)"
+mkdir -p build-web
+scripts/test-web.sh | tee build-web/test-summary.log
+web=$(grep -c '^ok ' build-web/test-summary.log)
+
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
-# -O1 with line tables only: half the compile time of the normal build's flags, and still
-# every stack trace with its lines. No benchmarks. Leaks fail a test too.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
+# Built by clang, so that the whole tree is compiled by both compilers with warnings as
+# errors. -O1 with line tables only: half the compile time of the normal build's flags,
+# and still every stack trace with its lines. No benchmarks. Leaks fail a test too.
+if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-14' build-asan/CMakeCache.txt; then
+  rm -rf build-asan # made by another compiler
+fi
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DREMETER_SANITIZE=ON -DREMETER_BUILD_BENCH=OFF
 cmake --build build-asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1" \
@@ -26,7 +146,7 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 
 echo "== Fuzz targets, ${fuzz_seconds} s each (build-fuzz)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DREMETER_FUZZ=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_FUZZ=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
 cmake --build build-fuzz
 # Every seed and every input that once failed, once.
 ctest --test-dir build-fuzz/fuzz --output-on-failure
@@ -61,7 +181,8 @@ if ((fuzz_seconds > 0)); then
   done
   ((failed == 0)) || exit 1
 fi
-# One closing line for the whole script: the tests of both suites and the fuzz targets.
+# One closing line for the whole script: the tests of both suites, the checks of the
+# installation and the package, the browser page's tests, and the fuzz targets.
 suites=$(grep -h -o "tests failed out of [0-9]*" build/ctest-summary.log build-asan/ctest-summary.log |
   awk '{ n += $NF } END { print n + 0 }')
 targets=0
@@ -69,4 +190,4 @@ if ((fuzz_seconds > 0)); then
   targets=$(ls fuzz/corpus | wc -l)
 fi
 echo "== All tests passed"
-echo "$((suites + targets)) passed, 0 failed"
+echo "$((suites + checks + web + targets)) passed, 0 failed"

@@ -1,14 +1,21 @@
 // The About box.
 #include "ui/about_dialog.h"
 
-#include <algorithm>
+#include "remeter_version.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace remeter::ui {
 
@@ -28,6 +35,22 @@ QLabel* centredLabel(const QString& text, QWidget* parent)
 }
 
 } // namespace
+
+QIcon programIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/remeter/org.remeter.Remeter.svg"));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
 {
@@ -53,7 +76,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     Title->setFont(titleFont);
 
-    Version = centredLabel(QStringLiteral("Version 2.0"), frame);
+    Version = centredLabel(QStringLiteral("Version " REMETER_VERSION), frame);
     Version->setObjectName(QStringLiteral("Version"));
 
     auto* credits = centredLabel(
@@ -66,12 +89,29 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
         frame);
     credits->setObjectName(QStringLiteral("Credits"));
 
+    // Started from the desktop's menu, this is the home folder.
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    Folder = centredLabel(QString(), frame);
+    Folder->setObjectName(QStringLiteral("Folder"));
+    Folder->setWordWrap(false);
+    Folder->setText(QStringLiteral("Files: ") +
+                    Folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, 200));
+    Folder->setToolTip(folder);
+    Folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont folderFont = Folder->font();
+    folderFont.setPointSizeF(folderFont.pointSizeF() * 0.9);
+    Folder->setFont(folderFont);
+
+    // Close spacing: the credits need the whole height the fixed size leaves them.
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(8, 8, 8, 6);
+    frameLayout->setSpacing(4);
     frameLayout->addWidget(Title);
     frameLayout->addWidget(Version);
-    frameLayout->addSpacing(12);
+    frameLayout->addSpacing(6);
     frameLayout->addWidget(credits);
     frameLayout->addStretch();
+    frameLayout->addWidget(Folder);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -81,9 +121,21 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     OKBtn->setPalette(QPalette());
     connect(OKBtn, &QPushButton::clicked, this, &TAboutDialog::OKBtnClick);
 
+    // The icon on the left of the button's row; a spacer as wide keeps OK in the middle.
+    Icon = new QLabel(this);
+    Icon->setObjectName(QStringLiteral("Icon"));
+    Icon->setPixmap(programIcon().pixmap(32, 32));
+    Icon->setFixedSize(32, 32);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(Icon);
+    buttonRow->addStretch();
+    buttonRow->addWidget(OKBtn);
+    buttonRow->addStretch();
+    buttonRow->addSpacing(32);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
-    layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
+    layout->addLayout(buttonRow);
 
     // A title bar shows the title in a bold face beside the window's icon and its
     // buttons: the box is made wide enough for all of them, so the title is whole.

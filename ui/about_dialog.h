@@ -1,7 +1,9 @@
-// The About box: title, version and credits on teal, closed with OK.
+// The About box: icon, title, version, credits and the start-up folder on teal,
+// closed with OK.
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 class QPushButton;
@@ -16,8 +18,12 @@ class TAboutDialog : public QDialog {
 public:
     explicit TAboutDialog(QWidget* parent = nullptr);
 
+    QLabel* Icon = nullptr;
     QLabel* Title = nullptr;
     QLabel* Version = nullptr;
+    // The folder current when the window was made, where the fixed files lie
+    // (remeterwin.ini, remeterprint.txt, the backups); the whole path is its tooltip.
+    QLabel* Folder = nullptr;
     QPushButton* OKBtn = nullptr;
 
 public slots:
@@ -27,5 +33,9 @@ protected:
     // The box opens in the middle of the screen, wherever the main window stands.
     void showEvent(QShowEvent* event) override;
 };
+
+// The program's icon in the sizes the desktop asks for, drawn from the SVG built into
+// the program (no image plugin needed).
+QIcon programIcon();
 
 } // namespace remeter::ui

@@ -5,6 +5,7 @@
 #include "ui/help_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -128,6 +129,31 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
     form->About1->trigger();
     form->About1->trigger();
     EXPECT_EQ(results, (std::vector<int>{QDialog::Accepted, QDialog::Accepted}));
+}
+
+TEST_F(StartUpHelpAbout, TheAboutBoxShowsTheIconAndTheStartUpFolderWhereTheFilesLie)
+{
+    TAboutDialog* about = form->aboutDialog();
+    // The folder the fixed files go to, even when the current folder changes later.
+    EXPECT_EQ(about->Folder->toolTip().toStdString(), state().REMETERPATH);
+    EXPECT_EQ(fs::path(about->Folder->toolTip().toStdString()), here());
+    EXPECT_TRUE(about->Folder->text().startsWith(QStringLiteral("Files:"))) << about->Folder->text().toStdString();
+    const fs::path elsewhere = here() / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::current_path(elsewhere);
+    TAboutDialog later;
+    fs::current_path(here());
+    EXPECT_EQ(fs::path(later.Folder->toolTip().toStdString()), elsewhere);
+    EXPECT_EQ(fs::path(about->Folder->toolTip().toStdString()), here());
+
+    // The icon is drawn from the SVG built into the program: not an empty picture.
+    for (const int size : {16, 48, 256}) {
+        const QImage image = programIcon().pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_GT(qAlpha(image.pixel(size / 2, size / 2)), 200) << size;
+    }
+    ASSERT_FALSE(about->Icon->pixmap().isNull());
+    EXPECT_EQ(about->Icon->pixmap().size(), QSize(32, 32));
 }
 
 } // namespace
