@@ -1,18 +1,25 @@
 // Pairing the series of two files by identifier, and comparing each pair.
 #include "core/batch.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace remeter {
 
-Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification)
-{
-    return *compare_files(original, verification, [](std::size_t, std::size_t) { return true; });
-}
+namespace {
 
-std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
-                                   const BatchProgress& progress)
+// The rows of a batch, paired but not compared yet: the original file's identifiers
+// in its order, then those only the verification file holds.
+struct Paired {
+    std::vector<PairOutcome> pairs;
+    std::vector<const Series*> originals;     // per row; null when only in the verification
+    std::vector<const Series*> verifications; // per row; null when only in the original
+};
+
+Paired pair_series(const MeasurementFile& original, const MeasurementFile& verification)
 {
     // Two files of one series each are one pair, whatever their identifiers (a TRIMS
     // file has none).
@@ -25,16 +32,13 @@ std::optional<Batch> compare_files(const MeasurementFile& original, const Measur
     in_original.reserve(original.series.size());
     for (const Series& o : original.series)
         in_original.insert(o.id);
-    std::size_t only_verification = 0;
-    if (!one_each)
-        for (const Series& v : verification.series)
-            only_verification += in_original.count(v.id) == 0;
 
-    const std::size_t total = original.series.size() + only_verification;
-    if (!progress(0, total))
-        return std::nullopt;
-    Batch batch;
-    batch.pairs.reserve(total);
+    Paired paired;
+    auto add = [&](PairOutcome p, const Series* o, const Series* v) {
+        paired.pairs.push_back(std::move(p));
+        paired.originals.push_back(o);
+        paired.verifications.push_back(v);
+    };
     for (const Series& o : original.series) {
         PairOutcome p;
         p.id = one_each && o.id.empty() ? verification.series[0].id : o.id;
@@ -42,26 +46,13 @@ std::optional<Batch> compare_files(const MeasurementFile& original, const Measur
         const auto found = in_verification.find(o.id);
         if (found == in_verification.end()) {
             p.kind = PairOutcome::Kind::only_original;
-            ++batch.counts.only_one_file;
-        } else {
-            const Series& v = *found->second;
-            p.verification = input_file(verification, v);
-            if (!common_span(o, v)) {
-                p.kind = PairOutcome::Kind::no_common_year;
-                ++batch.counts.no_common_year;
-            } else {
-                p.comparison = compare(o, v);
-                p.findings = examine(p.comparison, coarser_unit_mm(original.format, verification.format));
-                batch.counts.with_slip += p.has_slip();
-                const Verdict verdict = p.comparison.verdict();
-                ++batch.counts.compared;
-                batch.counts.accepted_hardwoods += verdict.hardwoods_accept;
-                batch.counts.accepted_conifers += verdict.conifers_accept;
-            }
+            add(std::move(p), &o, nullptr);
+            continue;
         }
-        batch.pairs.push_back(std::move(p));
-        if (!progress(batch.pairs.size(), total))
-            return std::nullopt;
+        const Series& v = *found->second;
+        p.verification = input_file(verification, v);
+        p.kind = common_span(o, v) ? PairOutcome::Kind::compared : PairOutcome::Kind::no_common_year;
+        add(std::move(p), &o, &v);
     }
     for (const Series& v : verification.series) {
         if (one_each || in_original.count(v.id))
@@ -70,12 +61,80 @@ std::optional<Batch> compare_files(const MeasurementFile& original, const Measur
         p.id = v.id;
         p.kind = PairOutcome::Kind::only_verification;
         p.verification = input_file(verification, v);
-        ++batch.counts.only_one_file;
-        batch.pairs.push_back(std::move(p));
-        if (!progress(batch.pairs.size(), total))
+        add(std::move(p), nullptr, &v);
+    }
+    return paired;
+}
+
+// Compares row k when it is a pair with common years.
+void compare_row(Paired& paired, std::size_t k, double unit_mm)
+{
+    PairOutcome& p = paired.pairs[k];
+    if (p.kind != PairOutcome::Kind::compared)
+        return;
+    p.comparison = compare(*paired.originals[k], *paired.verifications[k]);
+    p.findings = examine(p.comparison, unit_mm);
+}
+
+Batch counted(Paired&& paired)
+{
+    Batch batch;
+    for (const PairOutcome& p : paired.pairs) {
+        switch (p.kind) {
+        case PairOutcome::Kind::compared: {
+            const Verdict verdict = p.comparison.verdict();
+            ++batch.counts.compared;
+            batch.counts.accepted_hardwoods += verdict.hardwoods_accept;
+            batch.counts.accepted_conifers += verdict.conifers_accept;
+            batch.counts.with_slip += p.has_slip();
+            break;
+        }
+        case PairOutcome::Kind::no_common_year: ++batch.counts.no_common_year; break;
+        case PairOutcome::Kind::only_original:
+        case PairOutcome::Kind::only_verification: ++batch.counts.only_one_file; break;
+        }
+    }
+    batch.pairs = std::move(paired.pairs);
+    return batch;
+}
+
+} // namespace
+
+Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification)
+{
+    Paired paired = pair_series(original, verification);
+    const double unit = coarser_unit_mm(original.format, verification.format);
+    // The pairs are independent: they are compared on every core the machine has.
+    const std::size_t rows = paired.pairs.size();
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(rows, 1));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < rows;)
+            compare_row(paired, k, unit);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return counted(std::move(paired));
+}
+
+std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
+                                   const BatchProgress& progress)
+{
+    Paired paired = pair_series(original, verification);
+    const double unit = coarser_unit_mm(original.format, verification.format);
+    const std::size_t total = paired.pairs.size();
+    if (!progress(0, total))
+        return std::nullopt;
+    for (std::size_t k = 0; k < total; ++k) {
+        compare_row(paired, k, unit);
+        if (!progress(k + 1, total))
             return std::nullopt;
     }
-    return batch;
+    return counted(std::move(paired));
 }
 
 } // namespace remeter

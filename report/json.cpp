@@ -4,6 +4,9 @@
 #include "report/batch_report.h"
 #include "report/report.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 
 namespace remeter {
@@ -203,6 +206,75 @@ json batch_json(const Batch& batch)
     };
 }
 
-std::string json_text(const nlohmann::ordered_json& value) { return value.dump(2) + "\n"; }
+namespace {
+
+// A value's text: a text that is not valid UTF-8 (a file name in another encoding) gets
+// U+FFFD for its bad bytes rather than stopping the output.
+std::string leaf_text(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// Numbers in their shortest form that reads back exactly (std::to_chars); the rest as
+// the library writes it. A long series has thousands of rows of numbers.
+void write_scalar(std::string& out, const json& v)
+{
+    char buffer[32];
+    if (v.is_number_float()) {
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.get<double>()).ptr);
+    } else if (v.is_number_integer()) {
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.get<std::int64_t>()).ptr);
+    } else if (v.is_boolean()) {
+        out += v.get<bool>() ? "true" : "false";
+    } else {
+        out += leaf_text(v);
+    }
+}
+
+bool all_scalars(const json& array)
+{
+    return std::none_of(array.begin(), array.end(), [](const json& e) { return e.is_structured(); });
+}
+
+// Two blanks an indent, as dump(2) writes, except that an array of plain values stands
+// on one line: a year's row reads as a row, and the text stays short.
+void write(std::string& out, const json& v, int indent)
+{
+    const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+    if (v.is_object() && !v.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            out += first ? "" : ",\n";
+            first = false;
+            out += inner + leaf_text(json(it.key())) + ": ";
+            write(out, it.value(), indent + 2);
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+    } else if (v.is_array() && !v.empty() && all_scalars(v)) {
+        out += '['; // compact: [1750,1.23,1.2,...]
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            if (k)
+                out += ',';
+            write_scalar(out, v[k]);
+        }
+        out += ']';
+    } else if (v.is_array() && !v.empty()) {
+        out += "[\n";
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            out += (k ? ",\n" : "") + inner;
+            write(out, v[k], indent + 2);
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+    } else {
+        out += leaf_text(v);
+    }
+}
+
+} // namespace
+
+std::string json_text(const nlohmann::ordered_json& value)
+{
+    std::string out;
+    write(out, value, 0);
+    return out + "\n";
+}
 
 } // namespace remeter

@@ -25,7 +25,8 @@ nlohmann::ordered_json run_json(const RunResult& r);
 // the input it was found in.
 nlohmann::ordered_json batch_json(const Batch& batch);
 
-// The text of a JSON value, two blanks an indent, ending with a line end.
+// The text of a JSON value, two blanks an indent, an array of plain values (a year's
+// row) on one line, ending with a line end.
 std::string json_text(const nlohmann::ordered_json& value);
 
 } // namespace remeter

@@ -7,6 +7,7 @@
 #include "report/batch_report.h"
 #include "report/report.h"
 #include "report/summary.h"
+#include "ui/plot/comparison_plot.h"
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_interaction.h"
 #include "ui/plot/plot_window.h"
@@ -87,29 +88,6 @@ MeasurementFile read_file(const std::string& name, char format, Input input)
     return read_measurements(file, format, input);
 }
 
-// The plot window's save dialog and messages, answered by the window's interaction.
-class PlotDialogs : public plot::PlotInteraction {
-public:
-    explicit PlotDialogs(Interaction& interaction)
-        : interaction_(interaction)
-    {
-    }
-
-    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter) override
-    {
-        FileDialogRequest request;
-        request.objectName = QStringLiteral("SavePlotDialog");
-        request.caption = caption;
-        request.filter = filter;
-        request.existingOnly = false;
-        return interaction_.chooseFile(parent, request);
-    }
-
-    void showMessage(QWidget* parent, const QString& text) override { interaction_.showMessage(parent, text); }
-
-private:
-    Interaction& interaction_;
-};
 
 } // namespace
 
@@ -324,7 +302,7 @@ BatchWindow::BatchWindow(Interaction& interaction, QWidget* parent, BatchRunner 
                      : BatchRunner([](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& p) {
                            return compare_files(o, v, p);
                        }))
-    , plotDialogs_(std::make_unique<PlotDialogs>(interaction))
+    , plotDialogs_(plot::plot_dialogs(interaction))
 {
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(QStringLiteral("Remeter: Compare Whole Files"));

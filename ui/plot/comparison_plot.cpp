@@ -34,6 +34,11 @@ private:
 
 } // namespace
 
+std::unique_ptr<PlotInteraction> plot_dialogs(ui::Interaction& interaction)
+{
+    return std::make_unique<WindowDialogs>(interaction);
+}
+
 ComparisonPlot::ComparisonPlot(ui::Interaction& interaction, QWidget* owner)
     : interaction_(interaction)
     , owner_(owner)

@@ -26,6 +26,9 @@ class PlotInteraction;
 inline constexpr const char* kNoPlotYet =
     "No comparison has been completed yet. Press \"Remeter Measurements\" first, then \"Show Plot\".";
 
+// A plot window's save dialog and messages, answered by a window's interaction.
+std::unique_ptr<PlotInteraction> plot_dialogs(ui::Interaction& interaction);
+
 class ComparisonPlot {
 public:
     // `interaction` answers the save dialog and the messages (the window's own);
