@@ -209,7 +209,7 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         const MeasurementFile original = read(o.files[0], o.original_format, Input::original);
         const MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
         const Batch batch = compare_files(original, verification);
-        out << (o.csv ? batch_csv(batch) : o.json ? json_text(batch_json(batch)) : batch_table(batch));
+        out << (o.csv ? batch_csv(batch) : o.json ? batch_json_text(batch) : batch_table(batch));
         out.flush();
         if (!out)
             throw IoError("Cannot write the table to standard output.");
@@ -280,7 +280,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             f.OUTFILE.append(*o.output, true);
         }
         const auto written = run_comparison(f, ui, [&](const RunResult& result, Frontend&) {
-            const std::string report = o.json      ? json_text(run_json(result))
+            const std::string report = o.json      ? run_json_text(result)
                                        : o.summary ? summary_text(result, examine(result.comparison,
                                                                                   coarser_unit_mm(result.original.format,
                                                                                                   result.verification.format)))

@@ -119,13 +119,14 @@ json dating_json(const DatingCheck& d)
 } // namespace
 
 json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
-                     const Findings& findings)
+                     const Findings& findings, bool with_years)
 {
     // A row a year, as an array in the order of "year_columns": a long series makes
     // thousands of rows, and arrays keep the text short and quick to read and write.
-    json years = json::array();
-    years.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(c.DATAOBS));
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+    json years = with_years ? json::array() : json(nullptr);
+    if (with_years)
+        years.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(c.DATAOBS));
+    for (int year = c.FIRSTYR; with_years && year <= c.LASTYR; ++year) {
         const OutlierRow row = OUTLIER_TEST(c, year);
         json::array_t cells;
         cells.reserve(8);
@@ -176,13 +177,13 @@ json run_json(const RunResult& r)
     return comparison_json(r.original, r.verification, r.comparison, findings);
 }
 
-json batch_json(const Batch& batch)
+json batch_json(const Batch& batch, bool with_years)
 {
     json pairs = json::array();
     for (const PairOutcome& p : batch.pairs) {
         json item;
         if (p.kind == PairOutcome::Kind::compared) {
-            item = comparison_json(p.original, p.verification, p.comparison, p.findings);
+            item = comparison_json(p.original, p.verification, p.comparison, p.findings, with_years);
         } else {
             if (p.kind != PairOutcome::Kind::only_verification)
                 item["original"] = {{"name", p.original.name}, {"series", p.id}};
@@ -233,9 +234,47 @@ bool all_scalars(const json& array)
     return std::none_of(array.begin(), array.end(), [](const json& e) { return e.is_structured(); });
 }
 
+void append_number(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// The "years" rows of comparisons whose objects hold null there, in the order they
+// stand in the text: written straight from the comparison, without a JSON value a
+// year, since a long series has thousands of them.
+struct YearRows {
+    std::vector<const Comparison*> comparisons;
+    std::size_t next = 0;
+};
+
+void write_years(std::string& out, const Comparison& c, int indent)
+{
+    const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+    out += "[\n";
+    char buffer[16];
+    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+        const OutlierRow row = OUTLIER_TEST(c, year);
+        out += inner + "[";
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, year).ptr);
+        for (double value : {c.original[year], c.verification[year], c.original[year] - c.verification[year],
+                             row.PREDICTY, row.RESID, row.STUDENT_RESID}) {
+            out += ',';
+            append_number(out, value);
+        }
+        out += row.mark == '*' ? ",true]" : ",false]";
+        out += year < c.LASTYR ? ",\n" : "\n";
+    }
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "]";
+}
+
 // Two blanks an indent, as dump(2) writes, except that an array of plain values stands
 // on one line: a year's row reads as a row, and the text stays short.
-void write(std::string& out, const json& v, int indent)
+void write(std::string& out, const json& v, int indent, YearRows* rows = nullptr)
 {
     const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
     if (v.is_object() && !v.empty()) {
@@ -245,7 +284,10 @@ void write(std::string& out, const json& v, int indent)
             out += first ? "" : ",\n";
             first = false;
             out += inner + leaf_text(json(it.key())) + ": ";
-            write(out, it.value(), indent + 2);
+            if (rows && it.key() == "years" && it.value().is_null())
+                write_years(out, *rows->comparisons.at(rows->next++), indent + 2);
+            else
+                write(out, it.value(), indent + 2, rows);
         }
         out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
     } else if (v.is_array() && !v.empty() && all_scalars(v)) {
@@ -260,7 +302,7 @@ void write(std::string& out, const json& v, int indent)
         out += "[\n";
         for (std::size_t k = 0; k < v.size(); ++k) {
             out += (k ? ",\n" : "") + inner;
-            write(out, v[k], indent + 2);
+            write(out, v[k], indent + 2, rows);
         }
         out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
     } else {
@@ -274,6 +316,26 @@ std::string json_text(const nlohmann::ordered_json& value)
 {
     std::string out;
     write(out, value, 0);
+    return out + "\n";
+}
+
+std::string run_json_text(const RunResult& r)
+{
+    const Findings findings = examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
+    YearRows rows{{&r.comparison}};
+    std::string out;
+    write(out, comparison_json(r.original, r.verification, r.comparison, findings, false), 0, &rows);
+    return out + "\n";
+}
+
+std::string batch_json_text(const Batch& batch)
+{
+    YearRows rows;
+    for (const PairOutcome& p : batch.pairs)
+        if (p.kind == PairOutcome::Kind::compared)
+            rows.comparisons.push_back(&p.comparison);
+    std::string out;
+    write(out, batch_json(batch, false), 0, &rows);
     return out + "\n";
 }
 
