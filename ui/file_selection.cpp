@@ -4,8 +4,10 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/readers.h"
 #include "ui/texts.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -38,6 +40,22 @@ bool names_nothing(const std::string& name)
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// A text "NAME (series ID)", as the input boxes show a series of several: NAME and ID.
+std::optional<std::pair<std::string, std::string>> split_series(const std::string& text)
+{
+    static const std::string open = " (series ";
+    const std::size_t at = text.rfind(open);
+    if (at == std::string::npos || !text.ends_with(")") || at + open.size() + 1 >= text.size())
+        return std::nullopt;
+    return std::make_pair(text.substr(0, at), text.substr(at + open.size(), text.size() - at - open.size() - 1));
+}
+
+// A text without a single digit holds no number, so no ring width in any format.
+bool plainly_no_series(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string print_copy_refused(const std::string& name)
 {
     return "The output file " + quoted(name) +
@@ -50,6 +68,27 @@ std::string& TRemeterMainForm::slot_name(int panel)
 {
     RunFiles& s = *state_;
     return panel == 1 ? s.IN1FILE : panel == 2 ? s.IN2FILE : s.IN3FILE;
+}
+
+std::string& TRemeterMainForm::slot_series(int panel)
+{
+    return panel == 1 ? state_->RWSERIES : state_->VERSERIES;
+}
+
+char& TRemeterMainForm::slot_format(int panel) { return panel == 1 ? state_->RWFORMAT : state_->VERFORMAT; }
+
+QComboBox* TRemeterMainForm::slot_list(int panel) const { return panel == 1 ? ComboRWDataFormat : ComboVerDataFormat; }
+
+std::string TRemeterMainForm::shown_name(int panel)
+{
+    const std::string& series = slot_series(panel);
+    return series.empty() ? slot_name(panel) : slot_name(panel) + " (series " + series + ")";
+}
+
+void TRemeterMainForm::new_action()
+{
+    formats_set_.clear();
+    note_.clear();
 }
 
 QLineEdit* TRemeterMainForm::slot_edit(int panel) const
@@ -74,6 +113,10 @@ void TRemeterMainForm::close_slot(int panel)
         s.OUTFILE.release(); // empty, or holding what a run wrote and closed
     slot_name(panel) = NO_FILE;
     used_[static_cast<std::size_t>(panel - 1)].clear();
+    if (panel < 3) {
+        slot_series(panel).clear();
+        used_series_[static_cast<std::size_t>(panel - 1)].clear();
+    }
     showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
 }
 
@@ -110,6 +153,7 @@ void TRemeterMainForm::OpenVerFile() { choose_input(2); }
 
 void TRemeterMainForm::choose_input(int panel)
 {
+    new_action();
     FileDialogRequest request;
     request.objectName = QStringLiteral("OpenFileDialog");
     request.caption = panel == 1 ? QStringLiteral("Select Original File") : QStringLiteral("Select Verification File");
@@ -126,11 +170,13 @@ void TRemeterMainForm::choose_input(int panel)
         return;
     }
     slot_name(panel) = name;
-    check_input(panel);
+    slot_series(panel).clear(); // a file chosen anew: its series too
+    check_input(panel, true);
 }
 
 void TRemeterMainForm::OpenOutFile()
 {
+    new_action();
     FileDialogRequest request;
     request.objectName = QStringLiteral("OpenOutFileDialog");
     request.caption = QStringLiteral("Select Output File (an existing file is kept as remeteroutput.bak)");
@@ -165,26 +211,121 @@ void TRemeterMainForm::OpenOutFile()
 
 // ---- Checking a slot ----
 
-void TRemeterMainForm::check_rwfile() { check_input(1); }
-
-void TRemeterMainForm::check_verfile() { check_input(2); }
-
-void TRemeterMainForm::check_outfile() { check_output(); }
-
-void TRemeterMainForm::check_input(int panel)
+void TRemeterMainForm::check_rwfile()
 {
-    const std::string name = slot_name(panel);
+    new_action();
+    check_input(1);
+}
+
+void TRemeterMainForm::check_verfile()
+{
+    new_action();
+    check_input(2);
+}
+
+void TRemeterMainForm::check_outfile()
+{
+    new_action();
+    check_output();
+}
+
+void TRemeterMainForm::check_input(int panel, bool guess)
+{
+    const std::string given = slot_name(panel);
+    std::string name = given;
+    std::string wanted = slot_series(panel);
+    if (!file_exists(given))
+        if (const auto split = split_series(given)) {
+            name = split->first;
+            wanted = split->second;
+        }
     if (names_nothing(name) || !file_exists(name)) {
-        refuse(panel, invalid_name_text(panel, name));
+        refuse(panel, invalid_name_text(panel, given));
     } else {
         try {
             (panel == 1 ? state_->RWFILE : state_->VERFILE).open(name);
+            slot_name(panel) = name;
             used_[static_cast<std::size_t>(panel - 1)].clear();
-            slot_edit(panel)->setText(QString::fromStdString(name));
-            showFileState(panel, QString::fromLatin1(file_open_text(panel)));
+            // Read on its own: the slot's file stays at its start for the run.
+            TextFile probe;
+            probe.open(name);
+            const std::string text = probe.read_rest(kMaxMeasurementFile);
+            const char guessed = guess ? guess_format(text) : 0;
+            if (guessed != 0 && guessed != slot_format(panel)) {
+                slot_format(panel) = guessed;
+                show_code(slot_list(panel), guessed);
+                formats_set_.emplace_back(panel, guessed);
+                std::sort(formats_set_.begin(), formats_set_.end());
+            }
+            if (take_series(panel, text, wanted)) {
+                slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
+                showFileState(panel, QString::fromLatin1(file_open_text(panel)));
+            }
         } catch (const IoError& e) {
             refuse(panel, e.what());
         }
+    }
+    CheckFileStatus();
+}
+
+bool TRemeterMainForm::take_series(int panel, const std::string& text, const std::string& wanted)
+{
+    const Input input = panel == 1 ? Input::original : Input::verification;
+    const std::string name = slot_name(panel);
+    slot_series(panel) = wanted;
+    MeasurementFile file;
+    try {
+        file = read_measurements(text, name, slot_format(panel), input);
+    } catch (const Refusal& refusal) {
+        // The run refuses it with the reader's message, unless there is nothing to read.
+        if (plainly_no_series(text)) {
+            refuse(panel, refusal.what());
+            return false;
+        }
+        return true;
+    }
+    if (file.series.size() < 2) {
+        slot_series(panel).clear();
+        return true;
+    }
+    for (const Series& s : file.series)
+        if (!wanted.empty() && s.id == wanted)
+            return true;
+
+    SeriesRequest request;
+    request.title = panel == 1 ? QStringLiteral("Choose the Series of the Original File")
+                               : QStringLiteral("Choose the Series of the Verification File");
+    std::string prompt = "\"" + name + "\" holds " + std::to_string(file.series.size()) + " series";
+    if (!wanted.empty())
+        prompt += ", none of them \"" + wanted + "\"";
+    prompt += ".  Choose the one to compare as the " + std::string(role_name(input)) + " series.";
+    request.text = QString::fromStdString(prompt);
+    for (const Series& s : file.series)
+        request.rows.push_back({QString::fromStdString(s.id), s.first_year, s.last_year, s.years()});
+    const std::optional<int> picked = interaction_.chooseSeries(this, request);
+    if (!picked || *picked < 0 || static_cast<std::size_t>(*picked) >= file.series.size()) {
+        // Refused like any refused name, without a box: the user has just said no.
+        close_slot(panel);
+        slot_edit(panel)->clear();
+        note_ = series_not_chosen_text(panel);
+        return false;
+    }
+    slot_series(panel) = file.series[static_cast<std::size_t>(*picked)].id;
+    return true;
+}
+
+void TRemeterMainForm::reread_series(int panel)
+{
+    if (!slot_open(panel))
+        return;
+    new_action();
+    try {
+        TextFile probe;
+        probe.open(slot_name(panel));
+        if (take_series(panel, probe.read_rest(kMaxMeasurementFile), slot_series(panel)))
+            slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
+    } catch (const IoError& e) {
+        refuse(panel, e.what());
     }
     CheckFileStatus();
 }
@@ -280,12 +421,18 @@ void TRemeterMainForm::OutFileEditEnter() { set_edit_focus_colour(OutFileEdit, t
 
 void TRemeterMainForm::take_box(int panel)
 {
+    new_action();
     QLineEdit* edit = slot_edit(panel);
-    slot_name(panel) = edit->text().toStdString();
+    const std::string text = edit->text().toStdString();
+    // A box left as it shows its open file is no new choice: its format stays.
+    const bool unchanged = panel < 3 && slot_open(panel) && text == shown_name(panel);
+    slot_name(panel) = text;
+    if (panel < 3)
+        slot_series(panel).clear(); // the series is the one the text names, if any
     if (panel == 3)
         check_output();
     else
-        check_input(panel);
+        check_input(panel, !unchanged);
 }
 
 void TRemeterMainForm::RWFileEditExit()
@@ -310,6 +457,7 @@ void TRemeterMainForm::OutFileEditExit()
 
 void TRemeterMainForm::CloseAll1Click()
 {
+    new_action();
     guarded([this] {
         for (int panel = 1; panel <= 3; ++panel) {
             if (panel == 3 && state_->OUTFILE.is_open())
@@ -325,6 +473,7 @@ void TRemeterMainForm::CloseAll1Click()
 // it; an empty box is skipped without a message.
 void TRemeterMainForm::ReopenAll1Click()
 {
+    new_action();
     for (int panel = 1; panel <= 3; ++panel) {
         if (!is_blank(slot_name(panel)))
             continue;
@@ -332,6 +481,8 @@ void TRemeterMainForm::ReopenAll1Click()
         if (names_nothing(name))
             continue;
         slot_name(panel) = name;
+        if (panel < 3)
+            slot_series(panel).clear(); // the series is the one the box names, if any
         if (panel == 3)
             check_output();
         else

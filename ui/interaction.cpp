@@ -3,8 +3,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace remeter::ui {
 
@@ -57,5 +64,61 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 bool QtInteraction::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 int QtInteraction::runModal(QDialog& dialog) { return dialog.exec(); }
+
+QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("SeriesDialog"));
+    dialog->setWindowTitle(request.title);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* text = new QLabel(request.text, dialog);
+    text->setObjectName(QStringLiteral("SeriesText"));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+
+    auto* list = new QTableWidget(static_cast<int>(request.rows.size()), 4, dialog);
+    list->setObjectName(QStringLiteral("SeriesList"));
+    list->setHorizontalHeaderLabels({QStringLiteral("Identifier"), QStringLiteral("First year"),
+                                     QStringLiteral("Last year"), QStringLiteral("Rings")});
+    list->verticalHeader()->hide();
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const SeriesRow& row = request.rows[static_cast<std::size_t>(r)];
+        const QString cells[4] = {row.id, QString::number(row.firstYear), QString::number(row.lastYear),
+                                  QString::number(row.rings)};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list->setItem(r, c, item);
+        }
+    }
+    list->resizeColumnsToContents();
+    if (list->rowCount() > 0)
+        list->setCurrentCell(0, 0);
+    layout->addWidget(list);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->setObjectName(QStringLiteral("SeriesButtons"));
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(list, &QTableWidget::cellDoubleClicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+std::optional<int> QtInteraction::chooseSeries(QWidget* parent, const SeriesRequest& request)
+{
+    std::unique_ptr<QDialog> dialog(makeSeriesDialog(parent, request));
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("SeriesList"));
+    const int row = list->currentRow();
+    if (row < 0 || row >= list->rowCount())
+        return std::nullopt;
+    return row;
+}
 
 } // namespace remeter::ui

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QFileDialog;
@@ -30,6 +31,21 @@ struct FileDialogRequest {
     QString fileNameLabel;
 };
 
+// One series of a measurement file, as the series dialog lists it.
+struct SeriesRow {
+    QString id;
+    int firstYear = 0;
+    int lastYear = 0;
+    int rings = 0;
+};
+
+// The series dialog as the window asks for it.
+struct SeriesRequest {
+    QString title; // the dialog's caption
+    QString text;  // above the list: which file, how many series, what to do
+    std::vector<SeriesRow> rows;
+};
+
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -48,6 +64,10 @@ public:
 
     // Shows a dialog modally and returns its result once it is closed.
     virtual int runModal(QDialog& dialog) = 0;
+
+    // The series dialog: lists `request.rows` and returns the position of the row
+    // the user picked, or nothing when the user cancels.
+    virtual std::optional<int> chooseSeries(QWidget* parent, const SeriesRequest& request) = 0;
 };
 
 // The real thing: QMessageBox, QFileDialog, QDesktopServices, QDialog::exec.
@@ -57,7 +77,13 @@ public:
     std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
     bool openWithDesktop(const QUrl& url) override;
     int runModal(QDialog& dialog) override;
+    std::optional<int> chooseSeries(QWidget* parent, const SeriesRequest& request) override;
 };
+
+// The series dialog (objectName SeriesDialog): `request.text` above a table
+// (SeriesList) of identifier, first year, last year and rings, one row selected,
+// and OK / Cancel (SeriesButtons). A double-click on a row picks it.
+QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request);
 
 // Sets up a Qt file dialog as `request` asks: open or save, the overwrite question,
 // the name filters, and an empty file-name field.

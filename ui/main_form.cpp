@@ -51,6 +51,9 @@ std::vector<std::string> guidanceTexts()
                 missing.push_back(panel);
         texts.push_back(guidance_to_choose(missing));
     }
+    texts.push_back(formats_set_text({{2, DECADAL_THOU}}));
+    texts.push_back(formats_set_text({{1, DECADAL_THOU}, {2, DECADAL_THOU}}));
+    texts.push_back(series_not_chosen_text(2));
     return texts;
 }
 const int kPanelWidths[4] = {125, 125, 125, 50};
@@ -544,6 +547,8 @@ void TRemeterMainForm::ComboRWDataFormatChange()
     if (position >= 0 && position < 3)
         state_->RWFORMAT = kFormatCodes[position];
     show_formats();
+    if (!showing_code_)
+        reread_series(1); // the series a file holds depend on its format
 }
 
 void TRemeterMainForm::ComboVerDataFormatChange()
@@ -552,12 +557,16 @@ void TRemeterMainForm::ComboVerDataFormatChange()
     if (position >= 0 && position < 3)
         state_->VERFORMAT = kFormatCodes[position];
     show_formats();
+    if (!showing_code_)
+        reread_series(2);
 }
 
 void TRemeterMainForm::show_code(QComboBox* list, char code)
 {
     const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), code);
+    showing_code_ = true;
     list->setCurrentIndex(found == std::end(kFormatCodes) ? 1 : static_cast<int>(found - kFormatCodes));
+    showing_code_ = false;
     show_formats();
 }
 
@@ -569,9 +578,14 @@ void TRemeterMainForm::show_formats()
 // ---- The guidance rule ----
 
 // All three files chosen: check the formats. Otherwise: which files to choose, in
-// which steps. The bar is never left blank.
+// which steps. The bar is never left blank. Until the user's next action, a series
+// not chosen or the formats set from the files' content are said instead.
 void TRemeterMainForm::CheckFileStatus()
 {
+    if (!note_.empty() || !formats_set_.empty()) {
+        showGuidance(QString::fromStdString(!note_.empty() ? note_ : formats_set_text(formats_set_)));
+        return;
+    }
     std::vector<int> missing;
     for (int panel = 1; panel <= 3; ++panel)
         if (is_blank(slot_name(panel)))
@@ -625,7 +639,9 @@ void TRemeterMainForm::RemeterButtonClick()
         message(refused);
         return;
     }
+    new_action();
     const std::array<std::string, 3> names = {state_->IN1FILE, state_->IN2FILE, state_->IN3FILE};
+    const std::array<std::string, 2> series = {state_->RWSERIES, state_->VERSERIES};
     std::optional<RunResult> result;
     guarded([&] { result = run_core(); });
     if (!result)
@@ -633,18 +649,25 @@ void TRemeterMainForm::RemeterButtonClick()
     plot_->keep(*result);
     for (const std::string& line : plot::dating_progress_lines(*plot_->data()))
         add_progress(line); // the dating check, without a box at the run's end
-    after_run(names);
+    after_run(names, series);
 }
 
 // A run uses its three files up: they are closed and their slots blanked, while the
 // boxes keep the names for Reopen All.
-void TRemeterMainForm::after_run(const std::array<std::string, 3>& used)
+void TRemeterMainForm::after_run(const std::array<std::string, 3>& used, const std::array<std::string, 2>& series)
 {
     guarded([this] { state_->OUTFILE.close(); }); // what reached the file is checked
     for (int panel = 1; panel <= 3; ++panel) {
+        const auto k = static_cast<std::size_t>(panel - 1);
         close_slot(panel);
-        used_[static_cast<std::size_t>(panel - 1)] = used[static_cast<std::size_t>(panel - 1)];
-        slot_edit(panel)->setText(QString::fromStdString(used[static_cast<std::size_t>(panel - 1)]));
+        used_[k] = used[k];
+        std::string shown = used[k];
+        if (panel < 3) {
+            used_series_[k] = series[k];
+            if (!series[k].empty())
+                shown += " (series " + series[k] + ")";
+        }
+        slot_edit(panel)->setText(QString::fromStdString(shown));
     }
     showGuidance(QString::fromLatin1(kGuidanceAfterRun));
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -159,6 +161,13 @@ protected:
 private:
     // One of the three files, by its panel: 1 original, 2 verification, 3 output.
     std::string& slot_name(int panel);
+    // The series and the format code of an input slot (panel 1 or 2).
+    std::string& slot_series(int panel);
+    char& slot_format(int panel);
+    QComboBox* slot_list(int panel) const;
+    // What the box of an input slot shows: the name, followed by " (series ID)"
+    // when a series of several is chosen.
+    std::string shown_name(int panel);
     QLineEdit* slot_edit(int panel) const;
     bool slot_open(int panel) const;
     // Closes the slot's file (an output file is let go as it is), blanks the slot,
@@ -180,7 +189,20 @@ private:
     void guarded(const std::function<void()>& step);
 
     void choose_input(int panel);
-    void check_input(int panel);
+    // Opens the slot's file: a text "NAME (series ID)" that names no file is taken
+    // as NAME and the series ID. With `guess` (a file the user has just chosen), a
+    // format plain from the file's content is set; then the series is taken (see
+    // take_series). Get Settings and Reopen All keep the formats as they are.
+    void check_input(int panel, bool guess = false);
+    // Reads the slot's open file in its format for its series: a file of one series,
+    // or one the reader refuses, takes "" or keeps `wanted`; of several, `wanted`
+    // when the file holds it, otherwise the one picked in the series dialog. False
+    // when the file is refused or the dialog cancelled: the slot is closed then.
+    bool take_series(int panel, const std::string& text, const std::string& wanted);
+    // After a format list changed: the open file's series are read again.
+    void reread_series(int panel);
+    // A new action of the user: the notes of the last one leave the guidance bar.
+    void new_action();
     void check_output();
     // Leaving a box, or Enter in it: its text goes to the slot and is checked.
     void take_box(int panel);
@@ -202,7 +224,7 @@ private:
     // does once the report is written.
     std::string run_refusal() const;
     std::optional<RunResult> run_core();
-    void after_run(const std::array<std::string, 3>& used);
+    void after_run(const std::array<std::string, 3>& used, const std::array<std::string, 2>& series);
 
     Interaction& interaction_;
     std::unique_ptr<RunFiles> state_;
@@ -213,6 +235,14 @@ private:
     // The names the last run used, by slot, while their slots are blank: what Reopen
     // All takes and Save Settings saves. Empty when none.
     std::array<std::string, 3> used_;
+    // The series of the two input files the last run used, with used_.
+    std::array<std::string, 2> used_series_;
+    // What the guidance bar says in place of the guidance rule until the next action:
+    // the formats set from the files' content (panel and code), and a series not chosen.
+    std::vector<std::pair<int, char>> formats_set_;
+    std::string note_;
+    // A format list set by the window, not by the user: its files are not read again.
+    bool showing_code_ = false;
     // Enter in a box has checked its text: leaving it unchanged checks nothing more.
     std::array<bool, 3> checked_by_enter_ = {};
     // The width the window's contents need with the current font.

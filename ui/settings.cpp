@@ -1,5 +1,6 @@
-// The start-up values and the settings file "remeterwin.ini": five lines, the
-// three file names and the two format codes.
+// The start-up values and the settings file "remeterwin.ini": the three file names,
+// the two format codes, then the series of the original and of the verification file
+// (lines an older settings file does not have: its files take no series).
 #include "ui/main_form.h"
 
 #include "core/errors.h"
@@ -53,6 +54,7 @@ void TRemeterMainForm::FormCreate()
 
 void TRemeterMainForm::GetSettings1Click()
 {
+    new_action();
     guarded([this] {
         RunFiles& s = *state_;
         std::error_code ec;
@@ -70,6 +72,8 @@ void TRemeterMainForm::GetSettings1Click()
                 s.RWFORMAT = DECADAL;
             if (!is_format_code(s.VERFORMAT))
                 s.VERFORMAT = DECADAL;
+            s.RWSERIES = read_name_line(settings);
+            s.VERSERIES = read_name_line(settings);
         }
         show_code(ComboRWDataFormat, s.RWFORMAT);
         show_code(ComboVerDataFormat, s.VERFORMAT);
@@ -96,9 +100,13 @@ void TRemeterMainForm::SaveSettings1Click()
         // What the window shows: a slot the last run used saves the name its box
         // shows, the name Reopen All would take.
         std::array<std::string, 3> names = {s.IN1FILE, s.IN2FILE, s.IN3FILE};
+        std::array<std::string, 2> series = {s.RWSERIES, s.VERSERIES};
         for (std::size_t k = 0; k < 3; ++k)
-            if (is_blank(names[k]) && !used_[k].empty())
+            if (is_blank(names[k]) && !used_[k].empty()) {
                 names[k] = used_[k];
+                if (k < 2)
+                    series[k] = used_series_[k];
+            }
         std::error_code ec;
         fs::remove(SETFILEBAK, ec); // one generation; failures are not reported
         fs::rename(SETFILE, SETFILEBAK, ec);
@@ -113,6 +121,13 @@ void TRemeterMainForm::SaveSettings1Click()
             text += code;
             text += "\r\n";
         }
+        // The series lines only when a series is chosen: without one the file is
+        // the same as an older one.
+        if (!series[0].empty() || !series[1].empty())
+            for (const std::string& id : series) {
+                text += id;
+                text += "\r\n";
+            }
         settings.write(text);
         settings.close();
         message(QStringLiteral("Input data saved to initialization file."));
@@ -123,6 +138,7 @@ void TRemeterMainForm::SaveSettings1Click()
 // whose name the window no longer shows, with formats it was not chosen for.
 void TRemeterMainForm::ResetSettings1Click()
 {
+    new_action();
     RunFiles& s = *state_;
     for (int panel = 1; panel <= 3; ++panel) {
         close_slot(panel);

@@ -1,6 +1,8 @@
 // The guidance while files are still to be chosen.
 #include "ui/texts.h"
 
+#include "core/readers.h"
+
 namespace remeter::ui {
 
 namespace {
@@ -33,6 +35,22 @@ std::string guidance_to_choose(const std::vector<int>& missing)
 {
     return "Choose the " + files_text(missing) + (missing.size() == 1 ? " file in " : " files in ") +
            steps_text(missing) + ", then check the data formats in step 4.";
+}
+
+std::string formats_set_text(const std::vector<std::pair<int, char>>& set)
+{
+    if (set.size() == 1)
+        return std::string("The ") + (set[0].first == 1 ? "original" : "verification") + " file looks like " +
+               format_name(set[0].second) + ": its format is set to " + set[0].second +
+               ".  Change it in step 4 if that is wrong.";
+    return std::string("By their content the formats of the original and verification files are set to ") +
+           set[0].second + " / " + set[1].second + ".  Change them in step 4 if that is wrong.";
+}
+
+std::string series_not_chosen_text(int panel)
+{
+    return std::string("No series was chosen: choose the ") + (panel == 1 ? "original" : "verification") +
+           " file again in step " + (panel == 1 ? "1" : "2") + " and pick one of its series.";
 }
 
 } // namespace remeter::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace remeter::ui {
@@ -39,6 +40,14 @@ inline constexpr const char* kGuidanceAfterRun =
 // data formats in step 4." Panels 1 to 3 stand for the original, verification and
 // output file; `missing` lists some of them in that order, at least one.
 std::string guidance_to_choose(const std::vector<int>& missing);
+
+// The guidance after formats were set from the files' content: panel 1 or 2 and
+// its code, in panel order, one or two, e.g. "The original file looks like DECADAL
+// 0.001 mm: its format is set to X.  Change it in step 4 if that is wrong."
+std::string formats_set_text(const std::vector<std::pair<int, char>>& set);
+
+// The guidance after the series dialog was cancelled for the file of panel 1 or 2.
+std::string series_not_chosen_text(int panel);
 
 // "step 2", "steps 1 and 3", "steps 1 to 3" for panels listed in order.
 std::string steps_text(const std::vector<int>& panels);

@@ -68,6 +68,11 @@ public:
         ADD_FAILURE() << "a modal dialog was shown";
         return 0;
     }
+    std::optional<int> chooseSeries(QWidget*, const SeriesRequest&) override
+    {
+        ADD_FAILURE() << "the series dialog was shown";
+        return std::nullopt;
+    }
 
     std::vector<std::string> takeMessages()
     {

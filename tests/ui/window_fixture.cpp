@@ -36,6 +36,24 @@ int ScriptedDesktop::runModal(QDialog& dialog)
     return modalHandler(dialog);
 }
 
+std::optional<int> ScriptedDesktop::chooseSeries(QWidget*, const SeriesRequest& request)
+{
+    seriesRequests.push_back(request);
+    if (seriesAnswers.empty()) {
+        ADD_FAILURE() << "series dialog shown with no answer scripted: " << request.text.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<std::string> id = seriesAnswers.front();
+    seriesAnswers.pop_front();
+    if (!id)
+        return std::nullopt;
+    for (std::size_t k = 0; k < request.rows.size(); ++k)
+        if (request.rows[k].id.toStdString() == *id)
+            return static_cast<int>(k);
+    ADD_FAILURE() << "the series dialog does not list " << *id;
+    return std::nullopt;
+}
+
 void ScriptedDesktop::answerFile(std::optional<std::filesystem::path> path)
 {
     fileAnswers.push_back(path ? FileAnswer{false, QString::fromStdString(path->string())} : FileAnswer{true, {}});
@@ -62,6 +80,7 @@ void WindowTest::TearDown()
 {
     EXPECT_TRUE(desktop.messages.empty()) << "unexpected message: " << desktop.messages.front();
     EXPECT_TRUE(desktop.fileAnswers.empty()) << "a scripted file answer was not asked for";
+    EXPECT_TRUE(desktop.seriesAnswers.empty()) << "a scripted series answer was not asked for";
     form.reset();
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << "window left open: " << widget->objectName().toStdString();

@@ -38,9 +38,14 @@ public:
         return desktopOpens;
     }
     int runModal(QDialog& dialog) override;
+    // Picks the row of the identifier scripted next; fails the test when none is
+    // scripted or the dialog does not list it.
+    std::optional<int> chooseSeries(QWidget* parent, const SeriesRequest& request) override;
 
     // The next file dialog returns `path`; nullopt stands for Cancel.
     void answerFile(std::optional<std::filesystem::path> path);
+    // The next series dialog picks `id`; nullopt stands for Cancel.
+    void answerSeries(std::optional<std::string> id) { seriesAnswers.push_back(std::move(id)); }
     // Returns the messages shown so far and forgets them.
     std::vector<std::string> takeMessages();
 
@@ -54,6 +59,8 @@ public:
     };
     std::deque<FileAnswer> fileAnswers;
     std::function<int(QDialog&)> modalHandler;
+    std::deque<std::optional<std::string>> seriesAnswers;
+    std::vector<SeriesRequest> seriesRequests;
 };
 
 class WindowTest : public ::testing::Test {

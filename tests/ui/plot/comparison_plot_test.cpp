@@ -38,6 +38,11 @@ public:
         ADD_FAILURE() << "the plot runs no modal dialog";
         return 0;
     }
+    std::optional<int> chooseSeries(QWidget*, const ui::SeriesRequest&) override
+    {
+        ADD_FAILURE() << "the plot asks for no series";
+        return std::nullopt;
+    }
 
     std::vector<QString> messages;
     std::vector<ui::FileDialogRequest> requests;
