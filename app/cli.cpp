@@ -1,13 +1,13 @@
 // Argument parsing, the command line's front end and its exit statuses.
 #include "app/cli.h"
 
-#include "core/run.h"
+#include "core/batch.h"
 #include "core/errors.h"
 #include "core/paths.h"
-#include "core/batch.h"
+#include "core/run.h"
+#include "remeter_version.h"
 #include "report/batch_report.h"
 #include "report/json.h"
-#include "remeter_version.h"
 #include "report/report.h"
 #include "report/summary.h"
 
@@ -20,47 +20,46 @@ namespace remeter {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
-    "                   [--original-series ID] [--verification-series ID]\n"
-    "                   [-o FILE] [--print-copy] [--json | --summary]\n"
-    "                   ORIGINAL VERIFICATION\n"
-    "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
-    "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
-    "                   ORIGINAL VERIFICATION\n"
-    "\n"
-    "Compares the original ring-width measurements of a specimen with its\n"
-    "verification measurements and writes the results report. With --all, compares\n"
-    "every series of ORIGINAL with the series of the same identifier in\n"
-    "VERIFICATION and writes one table, a row per identifier.\n"
-    "\n"
-    "  --original-format CODE       format of ORIGINAL (default D)\n"
-    "  --verification-format CODE   format of VERIFICATION (default D)\n"
-    "                               T: TRIMS, D: DECADAL 0.01 mm, X: DECADAL 0.001 mm\n"
-    "  --original-series ID         the series of ORIGINAL to compare, by its\n"
-    "                               identifier (needed when the file holds several)\n"
-    "  --verification-series ID     the series of VERIFICATION to compare\n"
-    "  -o FILE                      append the report to FILE (created when missing)\n"
-    "                               instead of writing it to standard output\n"
-    "  --print-copy                 also write remeterprint.txt (the copy before it\n"
-    "                               becomes remeterprint.bak) in this directory\n"
-    "  --json                       write the results as one JSON object (with --all:\n"
-    "                               the pairs and the counts) instead of the report\n"
-    "  --summary                    write a short summary in plain words instead of\n"
-    "                               the report: verdicts, agreement, dating check\n"
-    "  --all                        compare whole files, series by identifier\n"
-    "  --csv                        with --all: the table as CSV\n"
-    "  --reports DIR                with --all: also write each pair's report to\n"
-    "                               DIR/ID.txt (DIR must exist)\n"
-    "  --strict LEVEL               with --all: exit 1 when any pair is rejected at\n"
-    "                               LEVEL (0.05 hardwoods, 0.01 conifers)\n"
-    "  --help                       show this text\n"
-    "  --version                    show the version\n"
-    "\n"
-    "Exit status: 0 report written, 1 no report (no common year, a refused file),\n"
-    "2 usage error or a file that cannot be read or written. With --all: 0 every\n"
-    "pair compared, 1 some pair not (no common year, a refused file) or, with\n"
-    "--strict, rejected, 2 usage error or a file that cannot be read or written.\n";
+constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "                   [--original-series ID] [--verification-series ID]\n"
+                               "                   [-o FILE] [--print-copy] [--json | --summary]\n"
+                               "                   ORIGINAL VERIFICATION\n"
+                               "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
+                               "                   ORIGINAL VERIFICATION\n"
+                               "\n"
+                               "Compares the original ring-width measurements of a specimen with its\n"
+                               "verification measurements and writes the results report. With --all, compares\n"
+                               "every series of ORIGINAL with the series of the same identifier in\n"
+                               "VERIFICATION and writes one table, a row per identifier.\n"
+                               "\n"
+                               "  --original-format CODE       format of ORIGINAL (default D)\n"
+                               "  --verification-format CODE   format of VERIFICATION (default D)\n"
+                               "                               T: TRIMS, D: DECADAL 0.01 mm, X: DECADAL 0.001 mm\n"
+                               "  --original-series ID         the series of ORIGINAL to compare, by its\n"
+                               "                               identifier (needed when the file holds several)\n"
+                               "  --verification-series ID     the series of VERIFICATION to compare\n"
+                               "  -o FILE                      append the report to FILE (created when missing)\n"
+                               "                               instead of writing it to standard output\n"
+                               "  --print-copy                 also write remeterprint.txt (the copy before it\n"
+                               "                               becomes remeterprint.bak) in this directory\n"
+                               "  --json                       write the results as one JSON object (with --all:\n"
+                               "                               the pairs and the counts) instead of the report\n"
+                               "  --summary                    write a short summary in plain words instead of\n"
+                               "                               the report: verdicts, agreement, dating check\n"
+                               "  --all                        compare whole files, series by identifier\n"
+                               "  --csv                        with --all: the table as CSV\n"
+                               "  --reports DIR                with --all: also write each pair's report to\n"
+                               "                               DIR/ID.txt (DIR must exist)\n"
+                               "  --strict LEVEL               with --all: exit 1 when any pair is rejected at\n"
+                               "                               LEVEL (0.05 hardwoods, 0.01 conifers)\n"
+                               "  --help                       show this text\n"
+                               "  --version                    show the version\n"
+                               "\n"
+                               "Exit status: 0 report written, 1 no report (no common year, a refused file),\n"
+                               "2 usage error or a file that cannot be read or written. With --all: 0 every\n"
+                               "pair compared, 1 some pair not (no common year, a refused file) or, with\n"
+                               "--strict, rejected, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
     char original_format = DECADAL;
@@ -132,8 +131,7 @@ Options parse(const std::vector<std::string>& args)
             if (level != "0.05" && level != "0.01")
                 throw UsageError{"--strict takes 0.05 or 0.01, not \"" + level + "\""};
             o.strict = level == "0.05" ? kHardwoodLevel : kConiferLevel;
-        }
-        else if (a == "--")
+        } else if (a == "--")
             o.files.insert(o.files.end(), args.begin() + static_cast<long>(k) + 1, args.end()), k = args.size();
         else if (a.size() > 1 && a[0] == '-')
             throw UsageError{"unknown option " + a};
@@ -160,9 +158,9 @@ Options parse(const std::vector<std::string>& args)
 // What the window shows goes to standard error, one line each; the rest is silent.
 class ConsoleFrontend : public Frontend {
 public:
-    explicit ConsoleFrontend(std::ostream& err) : err_(err) {}
-    void clear_progress() override {}
-    void add_progress(const std::string&) override {}
+    explicit ConsoleFrontend(std::ostream& err) : err_(err) { }
+    void clear_progress() override { }
+    void add_progress(const std::string&) override { }
     void note(const std::string& text) override { err_ << "remeter-cli: note: " << text << '\n'; }
     void show_message(const std::string& text) override { err_ << "remeter-cli: " << text << '\n'; }
 
@@ -280,11 +278,12 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             f.OUTFILE.append(*o.output, true);
         }
         const auto written = run_comparison(f, ui, [&](const RunResult& result, Frontend&) {
-            const std::string report = o.json      ? run_json_text(result)
-                                       : o.summary ? summary_text(result, examine(result.comparison,
-                                                                                  coarser_unit_mm(result.original.format,
-                                                                                                  result.verification.format)))
-                                                   : results_report(result);
+            const std::string report =
+                o.json ? run_json_text(result)
+                : o.summary
+                    ? summary_text(result, examine(result.comparison,
+                                                   coarser_unit_mm(result.original.format, result.verification.format)))
+                    : results_report(result);
             if (o.output) {
                 f.OUTFILE.write(report);
                 f.OUTFILE.close();

@@ -11,20 +11,19 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: remeter [Qt options]\n"
-    "\n"
-    "Opens the Remeter window, which compares the original ring-width measurements\n"
-    "of a specimen with its verification measurements and writes the results report.\n"
-    "The window leads through the steps: choose the two measurement files and the\n"
-    "output file, pick their formats, run the comparison and display the results.\n"
-    "\n"
-    "The settings file remeterwin.ini, the print copy remeterprint.txt and the\n"
-    "backups lie in the folder current at start-up: the home folder when Remeter\n"
-    "is started from the desktop's menu. Help | About shows it.\n"
-    "\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n";
+constexpr const char* kUsage = "Usage: remeter [Qt options]\n"
+                               "\n"
+                               "Opens the Remeter window, which compares the original ring-width measurements\n"
+                               "of a specimen with its verification measurements and writes the results report.\n"
+                               "The window leads through the steps: choose the two measurement files and the\n"
+                               "output file, pick their formats, run the comparison and display the results.\n"
+                               "\n"
+                               "The settings file remeterwin.ini, the print copy remeterprint.txt and the\n"
+                               "backups lie in the folder current at start-up: the home folder when Remeter\n"
+                               "is started from the desktop's menu. Help | About shows it.\n"
+                               "\n"
+                               "  --help       show this text\n"
+                               "  --version    show the version\n";
 
 } // namespace
 

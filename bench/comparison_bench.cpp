@@ -37,9 +37,9 @@ constexpr int kYears = 1500;
 
 class SilentFrontend : public Frontend {
 public:
-    void clear_progress() override {}
-    void add_progress(const std::string&) override {}
-    void show_message(const std::string&) override {}
+    void clear_progress() override { }
+    void add_progress(const std::string&) override { }
+    void show_message(const std::string&) override { }
 };
 
 // A DECADAL 0.01 mm file of kYears widths; `shift` makes the remeasurement differ.
@@ -140,7 +140,8 @@ void BM_WholeRunWithFiles(benchmark::State& state)
         s->VERFILE.open("verification.rw");
         s->IN3FILE = "result.ver";
         s->OUTFILE.create("result.ver");
-        const auto result = run_comparison(*s, ui, [&](const RunResult& r, Frontend& f) { write_file(*s, r, f, s->REMETERPATH); });
+        const auto result =
+            run_comparison(*s, ui, [&](const RunResult& r, Frontend& f) { write_file(*s, r, f, s->REMETERPATH); });
         benchmark::DoNotOptimize(result.has_value());
         s->OUTFILE.close();
     }

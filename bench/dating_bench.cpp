@@ -47,9 +47,9 @@ const Pair& pair()
         }
         for (double w : made.original)
             made.verification.push_back(std::round(100.0 * w * (1.0 + 0.03 * rnd.normal())) / 100.0);
-        made.verification[400] += made.verification[401];  // rings 901 and 902 as one
+        made.verification[400] += made.verification[401]; // rings 901 and 902 as one
         made.verification.erase(made.verification.begin() + 401);
-        const double whole = made.verification[1000];  // ring 1502 as two
+        const double whole = made.verification[1000]; // ring 1502 as two
         made.verification[1000] = std::round(50.0 * whole) / 100.0;
         made.verification.insert(made.verification.begin() + 1001, whole - made.verification[1000]);
         return made;

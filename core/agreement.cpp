@@ -16,10 +16,7 @@ constexpr double kPercent = 100.0;
 // unit may come out a few ulps above it.
 constexpr double kUnitSlack = 1e-9;
 
-int sign(double x)
-{
-    return (x > 0.0) - (x < 0.0);
-}
+int sign(double x) { return (x > 0.0) - (x < 0.0); }
 
 // Calls pair(x, w) for every pair of widths of the segments, and change(dx, dw)
 // for every pair of year-to-year changes within a segment.
@@ -51,8 +48,8 @@ void visit(YearSpan original, YearSpan verification, std::span<const AlignmentSe
 
 } // namespace
 
-Agreement agreement_figures(YearSpan original, YearSpan verification,
-                            std::span<const AlignmentSegment> segments, double unit_mm)
+Agreement agreement_figures(YearSpan original, YearSpan verification, std::span<const AlignmentSegment> segments,
+                            double unit_mm)
 {
     // Two passes over the pairs: sums and counts, then sums of centred squares and
     // products, so no series is copied.
@@ -62,7 +59,7 @@ Agreement agreement_figures(YearSpan original, YearSpan verification,
     double sum_dx = 0.0;
     double sum_dw = 0.0;
     int within = 0;
-    int glk_units = 0;  // twice the agreements: 2 same sign or both level, 1 one level
+    int glk_units = 0; // twice the agreements: 2 same sign or both level, 1 one level
     visit(
         original, verification, segments,
         [&](double x, double w) {
@@ -90,8 +87,7 @@ Agreement agreement_figures(YearSpan original, YearSpan verification,
     double sww = 0.0;
     double sxw = 0.0;
     visit(
-        original, verification, segments,
-        [&](double x, double w) { ss += (x - w - r.bias) * (x - w - r.bias); },
+        original, verification, segments, [&](double x, double w) { ss += (x - w - r.bias) * (x - w - r.bias); },
         [&](double dx, double dw) {
             sxx += (dx - mean_dx) * (dx - mean_dx);
             sww += (dw - mean_dw) * (dw - mean_dw);
@@ -108,12 +104,11 @@ Agreement agreement_figures(YearSpan original, YearSpan verification,
     r.within_tolerance = r.years > 0 ? kPercent * within / n : kUndefined;
 
     r.gleichlaeufigkeit = r.changes > 0 ? kPercent * glk_units / (2.0 * m) : kUndefined;
-    r.change_correlation = r.changes >= 2 && sxx > 0.0 && sww > 0.0
-                               ? std::clamp(sxw / std::sqrt(sxx * sww), -1.0, 1.0)
-                               : kUndefined;
+    r.change_correlation =
+        r.changes >= 2 && sxx > 0.0 && sww > 0.0 ? std::clamp(sxw / std::sqrt(sxx * sww), -1.0, 1.0) : kUndefined;
     const double rr = r.change_correlation;
-    r.change_t = r.changes >= 3 && std::fabs(rr) < 1.0 ? rr * std::sqrt(m - 2.0) / std::sqrt(1.0 - rr * rr)
-                                                       : kUndefined;
+    r.change_t =
+        r.changes >= 3 && std::fabs(rr) < 1.0 ? rr * std::sqrt(m - 2.0) / std::sqrt(1.0 - rr * rr) : kUndefined;
     return r;
 }
 
@@ -121,8 +116,7 @@ Agreement agreement_figures(YearSpan original, YearSpan verification, double uni
 {
     const AlignmentSegment common{std::max(original.first_year, verification.first_year),
                                   std::min(original.last_year(), verification.last_year()), 0};
-    return agreement_figures(original, verification, std::span(&common, common.first <= common.last ? 1 : 0),
-                             unit_mm);
+    return agreement_figures(original, verification, std::span(&common, common.first <= common.last ? 1 : 0), unit_mm);
 }
 
 } // namespace remeter

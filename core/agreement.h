@@ -42,8 +42,8 @@ inline constexpr double kToleranceFraction = 0.03;
 inline constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 
 struct Agreement {
-    int years = 0;    // pairs of widths compared
-    int changes = 0;  // pairs of year-to-year changes compared (within segments)
+    int years = 0; // pairs of widths compared
+    int changes = 0; // pairs of year-to-year changes compared (within segments)
 
     // Bland-Altman: the mean of both series over the pairs, the mean and standard
     // deviation (n - 1) of original minus verification, and the limits bias -/+ 1.96
@@ -76,7 +76,7 @@ Agreement agreement_figures(YearSpan original, YearSpan verification, double uni
 // The figures over the pairs of the given segments (years of a segment that either
 // series lacks are skipped). Year-to-year changes are taken within a segment only,
 // never across the gap between two segments.
-Agreement agreement_figures(YearSpan original, YearSpan verification,
-                            std::span<const AlignmentSegment> segments, double unit_mm);
+Agreement agreement_figures(YearSpan original, YearSpan verification, std::span<const AlignmentSegment> segments,
+                            double unit_mm);
 
 } // namespace remeter

@@ -15,7 +15,7 @@ namespace {
 // in its order, then those only the verification file holds.
 struct Paired {
     std::vector<PairOutcome> pairs;
-    std::vector<const Series*> originals;     // per row; null when only in the verification
+    std::vector<const Series*> originals; // per row; null when only in the verification
     std::vector<const Series*> verifications; // per row; null when only in the original
 };
 
@@ -106,7 +106,8 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
     const double unit = coarser_unit_mm(original.format, verification.format);
     // The pairs are independent: they are compared on every core the machine has.
     const std::size_t rows = paired.pairs.size();
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(rows, 1));
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(rows, 1));
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < rows;)

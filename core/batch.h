@@ -17,17 +17,17 @@ namespace remeter {
 // One identifier of either file, and what became of it.
 struct PairOutcome {
     enum class Kind {
-        compared,          // both files hold it and the two series share years
-        no_common_year,    // both hold it, without a year in common
-        only_original,     // the verification file does not hold it
+        compared, // both files hold it and the two series share years
+        no_common_year, // both hold it, without a year in common
+        only_original, // the verification file does not hold it
         only_verification, // the original file does not hold it
     };
     std::string id;
     Kind kind = Kind::compared;
-    InputFile original;     // set unless only_verification
+    InputFile original; // set unless only_verification
     InputFile verification; // set unless only_original
-    Comparison comparison;  // set when compared
-    Findings findings;      // set when compared
+    Comparison comparison; // set when compared
+    Findings findings; // set when compared
 
     bool has_slip() const { return kind == Kind::compared && !findings.dating.slips.empty(); }
 };
@@ -36,8 +36,8 @@ struct BatchCounts {
     int compared = 0;
     int no_common_year = 0;
     int accepted_hardwoods = 0; // at 0.05
-    int accepted_conifers = 0;  // at 0.01
-    int with_slip = 0;          // the dating check found a missed or false ring
+    int accepted_conifers = 0; // at 0.01
+    int with_slip = 0; // the dating check found a missed or false ring
     int only_one_file = 0;
 };
 

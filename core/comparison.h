@@ -14,14 +14,14 @@ namespace remeter {
 // The years both series cover.
 struct Span {
     int FIRSTYR = 0; // the later of the two first years
-    int LASTYR = 0;  // the earlier of the two last years
+    int LASTYR = 0; // the earlier of the two last years
     int DATAOBS() const { return LASTYR - FIRSTYR + 1; }
 };
 // Nothing when the two series share no year.
 std::optional<Span> common_span(const Series& original, const Series& verification);
 
 struct Comparison {
-    Series original;     // the original measurements, as read
+    Series original; // the original measurements, as read
     Series verification; // the verification measurements
 
     // The common span.
@@ -57,10 +57,10 @@ Comparison compare(Series original, Series verification);
 
 // What the outlier table shows for one year of the span.
 struct OutlierRow {
-    double PREDICTY = 0;      // the width the regression predicts from the verification
-    double RESID = 0;         // original minus predicted
+    double PREDICTY = 0; // the width the regression predicts from the verification
+    double RESID = 0; // original minus predicted
     double STUDENT_RESID = 0; // RESID over ROOTMSE (over 1.0 when ROOTMSE is exactly 0)
-    char mark = ' ';          // '*' when the year should be inspected
+    char mark = ' '; // '*' when the year should be inspected
 };
 // A year is marked when its widths differ and their absolute difference is at least
 // kOutlierFactor times DIFFAV. Precondition: FIRSTYR <= year <= LASTYR.

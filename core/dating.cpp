@@ -58,10 +58,7 @@ double median_of(std::vector<double> v)
 }
 
 // A width as the check reads it: anything not a positive number counts as an absent ring.
-double width_of(double w)
-{
-    return std::isfinite(w) && w > 0.0 ? w : 0.0;
-}
+double width_of(double w) { return std::isfinite(w) && w > 0.0 ? w : 0.0; }
 
 // The standardized year-to-year changes of the log widths: element i is the change
 // into year first_year + i (element 0 has none and stays 0). Empty when flat.
@@ -164,8 +161,8 @@ private:
 
     int first_ = 0;
     int size_ = 0;
-    int held_first_ = 0;  // path positions of the verification's first and last
-    int held_last_ = 0;   // change, at offset 0
+    int held_first_ = 0; // path positions of the verification's first and last
+    int held_last_ = 0; // change, at offset 0
     std::vector<double> prefix_;
 };
 
@@ -291,18 +288,12 @@ void keep_supported_changes(const Scores& sc, std::vector<Run>& runs)
 // verification measured d + 1 original rings as one, the changes into those rings
 // and into the ring after them; where it measured one original ring as d + 1, the
 // changes into that ring and the next.
-int slipped_rings(int a, int b)
-{
-    return std::abs(a - b);
-}
-int ambiguous_positions(int a, int b)
-{
-    return b < a ? slipped_rings(a, b) + 2 : 2;
-}
+int slipped_rings(int a, int b) { return std::abs(a - b); }
+int ambiguous_positions(int a, int b) { return b < a ? slipped_rings(a, b) + 2 : 2; }
 
 struct Placement {
-    int first_ambiguous;  // path position of the first change that involves a slipped ring
-    int earliest;         // the stretch of such positions within kPlaceTolerance
+    int first_ambiguous; // path position of the first change that involves a slipped ring
+    int earliest; // the stretch of such positions within kPlaceTolerance
     int latest;
 };
 
@@ -420,8 +411,7 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
         const Run& run = runs[i];
         // From the ring after the previous slipped ring to the ring before the next.
         int lo = i == 0 ? original.first_year : slip_year(i - 1) + 1;
-        int hi = i + 1 == runs.size() ? original.last_year()
-                                      : first + places[i].first_ambiguous - 1;
+        int hi = i + 1 == runs.size() ? original.last_year() : first + places[i].first_ambiguous - 1;
         lo = std::max({lo, original.first_year, verification.first_year - run.offset});
         hi = std::min({hi, original.last_year(), verification.last_year() - run.offset});
         if (lo <= hi)
@@ -436,7 +426,7 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
             s.offset_before = run.offset;
             s.offset_after = next.offset;
             s.kind = next.offset < run.offset ? SlipKind::missing_in_verification : SlipKind::extra_in_verification;
-            s.in_line = run.offset == 0 ? CalendarSide::before
+            s.in_line = run.offset == 0    ? CalendarSide::before
                         : next.offset == 0 ? CalendarSide::after
                                            : CalendarSide::neither;
             s.margin = margins[i];

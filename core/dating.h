@@ -38,15 +38,15 @@ struct Slip {
     int offset_after = 0;
     SlipKind kind = SlipKind::missing_in_verification;
     CalendarSide in_line = CalendarSide::neither;
-    double margin = 0.0;  // evidence: score the slip gains over the best single offset
+    double margin = 0.0; // evidence: score the slip gains over the best single offset
 };
 
 // Why the check says nothing.
 enum class DatingEvidence {
-    decided,     // segments and slips below are the finding
-    too_short,   // fewer than kMinDatingYears comparable years
-    flat,        // a series without year-to-year variation to match
-    no_match,    // the series do not match clearly at any alignment
+    decided, // segments and slips below are the finding
+    too_short, // fewer than kMinDatingYears comparable years
+    flat, // a series without year-to-year variation to match
+    no_match, // the series do not match clearly at any alignment
 };
 
 // The least number of year-to-year changes the two series must share for a finding.

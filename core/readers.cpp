@@ -106,8 +106,9 @@ std::string file_role(Input input, const std::string& name)
 
 [[noreturn]] void refuse_year(Input input, const std::string& name, long long year)
 {
-    throw Refusal(file_role(input, name) + " has a value for the year " + std::to_string(year) + ", outside the years " +
-                  std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
+    throw Refusal(file_role(input, name) + " has a value for the year " + std::to_string(year) +
+                  ", outside the years " + std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) +
+                  " that a series can hold.");
 }
 
 // Floor modulo: the year's place in its decade, 0 to 9, for negative years too.
@@ -200,7 +201,9 @@ std::string marker_text(double marker) { return std::to_string(static_cast<long 
 class DecadalReader {
 public:
     DecadalReader(const std::string& name, char format, Input input)
-        : name_(name), variant_(decadal_variant(format)), input_(input)
+        : name_(name),
+          variant_(decadal_variant(format)),
+          input_(input)
     {
         file_.name = name;
         file_.format = format;
@@ -259,7 +262,8 @@ private:
             const std::string_view token = line.fields[k];
             const std::optional<double> v = value(token);
             if (!v)
-                refuse_at(name_, number, quoted(token) + " stands where the width of " + std::to_string(next_) + " must stand.");
+                refuse_at(name_, number,
+                          quoted(token) + " stands where the width of " + std::to_string(next_) + " must stand.");
             if (!open_)
                 refuse_at(name_, number, quoted(token) + " follows the end marker of the series " + current().id + ".");
             if (*v == variant_.marker) {
@@ -272,8 +276,8 @@ private:
             if (static_cast<int>(k) > slots)
                 refuse_at(name_, number,
                           "the line holds more values than the years " + std::to_string(*year) + " to " +
-                              std::to_string(*year + slots - 1) + "; only the end marker " + marker_text(variant_.marker) +
-                              " may follow them.");
+                              std::to_string(*year + slots - 1) + "; only the end marker " +
+                              marker_text(variant_.marker) + " may follow them.");
             if (*v < 0)
                 refuse_at(name_, number,
                           "the width of " + std::to_string(next_) + " is " + std::string(token) +
@@ -323,9 +327,9 @@ private:
     const std::string& name_;
     DecadalVariant variant_;
     Input input_;
-    bool open_ = false;   // a series has begun and its end marker is not read yet
-    long long next_ = 0;  // the year of the next value
-    int last_line_ = 0;   // the line read before, for hints
+    bool open_ = false; // a series has begun and its end marker is not read yet
+    long long next_ = 0; // the year of the next value
+    int last_line_ = 0; // the line read before, for hints
     bool last_line_short_ = false; // it held fewer values than its decade has years
 };
 
@@ -365,7 +369,8 @@ MeasurementFile read_trims(std::string_view text, const std::string& name, Input
                       quoted(token) + " follows the end marker 999 of line " + std::to_string(marker_line) + ".");
         const std::optional<double> v = value(token);
         if (!v)
-            refuse_at(name, line.number, quoted(token) + " stands where the width of " + std::to_string(next) + " must stand.");
+            refuse_at(name, line.number,
+                      quoted(token) + " stands where the width of " + std::to_string(next) + " must stand.");
         if (*v == kTrimsMarker) {
             s.last_year = static_cast<int>(next - 1);
             marker_line = line.number;
@@ -494,7 +499,8 @@ char guess_format(std::string_view text) { return guess(scan(text)); }
 
 MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
     const Scan scanned = scan(text);
     const char guessed = guess(scanned);
     if (guessed != 0 && guessed != format)
@@ -541,8 +547,9 @@ const Series& choose_series(const MeasurementFile& file, const std::string& id, 
         if (s.id == id)
             return s;
     throw Refusal(file_role(input, file.name) + " holds no series \"" + id + "\"; it holds " +
-                  (file.series.size() == 1 && file.series[0].id.empty() ? std::string("one series without an identifier")
-                                                                        : series_list(file)) +
+                  (file.series.size() == 1 && file.series[0].id.empty()
+                       ? std::string("one series without an identifier")
+                       : series_list(file)) +
                   ".");
 }
 

@@ -20,10 +20,10 @@ const char* format_name(char format);
 
 // Everything one measurement file holds.
 struct MeasurementFile {
-    std::string name;           // the file's name as given
-    char format = 0;            // the format it was read in
+    std::string name; // the file's name as given
+    char format = 0; // the format it was read in
     std::vector<Series> series; // in the file's order; never empty
-    int header_lines = 0;       // lines before the first line of widths, skipped
+    int header_lines = 0; // lines before the first line of widths, skipped
 };
 
 // The largest file a reader takes: far more than any measurement file.
@@ -71,9 +71,9 @@ std::string series_list(const MeasurementFile& file);
 
 // How one input of a comparison was given: the file, its format and the series taken.
 struct InputFile {
-    std::string name;    // the file's name as given
+    std::string name; // the file's name as given
     char format = 0;
-    std::string series;  // the identifier of the series taken ("" for TRIMS)
+    std::string series; // the identifier of the series taken ("" for TRIMS)
     std::size_t series_in_file = 1;
 
     // How the report names it: the file's name, followed by " (series ID)" when the

@@ -27,7 +27,8 @@ std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std
     } catch (const Refusal& refusal) {
         ui.show_message(refusal.what());
     }
-    ui.add_progress(input == Input::original ? "End reading original file. . . ." : "End reading verification file. . . .");
+    ui.add_progress(input == Input::original ? "End reading original file. . . ."
+                                             : "End reading verification file. . . .");
     return taken;
 }
 
@@ -66,7 +67,8 @@ std::optional<RunResult> read_files(RunFiles& f, Frontend& ui, FreeSpaceQuery fr
                      compare(std::move(original->second), std::move(verification->second))};
 }
 
-std::optional<RunResult> run_comparison(RunFiles& f, Frontend& ui, const ReportStage& write_report, FreeSpaceQuery free_space)
+std::optional<RunResult> run_comparison(RunFiles& f, Frontend& ui, const ReportStage& write_report,
+                                        FreeSpaceQuery free_space)
 {
     std::optional<RunResult> result = read_files(f, ui, free_space);
     if (result) {

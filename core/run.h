@@ -32,7 +32,8 @@ struct RunResult {
 // Warns when the estimated output (1000 bytes for every whole ten years of the span)
 // is at least the free space, or the free space cannot be found.
 // Throws IoError when a file cannot be read.
-std::optional<RunResult> read_files(RunFiles& f, Frontend& ui, FreeSpaceQuery free_space = working_directory_free_space);
+std::optional<RunResult> read_files(RunFiles& f, Frontend& ui,
+                                    FreeSpaceQuery free_space = working_directory_free_space);
 
 // The stage that writes the report once everything is computed; the core knows it
 // only through this.

@@ -26,15 +26,15 @@ inline bool is_blank(const std::string& slot) { return slot == NO_FILE; }
 struct RunFiles {
     // File-name slots: original, verification, output. NO_FILE: none chosen.
     std::string IN1FILE, IN2FILE, IN3FILE;
-    char RWFORMAT = 0;  // original file: 'T', 'D' or 'X'
+    char RWFORMAT = 0; // original file: 'T', 'D' or 'X'
     char VERFORMAT = 0; // verification file
     // The identifier of the series to compare in each file; "" takes the file's only one.
     std::string RWSERIES, VERSERIES;
     // The path of the working directory at start-up.
     std::string REMETERPATH;
 
-    TextFile RWFILE;    // the original measurement file
-    TextFile VERFILE;   // the verification measurement file
+    TextFile RWFILE; // the original measurement file
+    TextFile VERFILE; // the verification measurement file
     OutputFile OUTFILE; // the output file
 };
 

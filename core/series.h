@@ -14,20 +14,20 @@ constexpr bool year_in_range(long long year) { return year >= kFirstYear && year
 
 // Format codes of measurement files.
 inline constexpr char TRIMS = 'T';
-inline constexpr char DECADAL = 'D';      // DECADAL 0.01 mm
+inline constexpr char DECADAL = 'D'; // DECADAL 0.01 mm
 inline constexpr char DECADAL_THOU = 'X'; // DECADAL 0.001 mm
 constexpr bool is_format_code(char c) { return c == TRIMS || c == DECADAL || c == DECADAL_THOU; }
 
 // One series as a measurement file gives it. Only the measured years are held:
 // first_year to last_year, the year before the end marker.
 struct Series {
-    std::string id;            // identifier of a DECADAL series; "" for TRIMS
+    std::string id; // identifier of a DECADAL series; "" for TRIMS
     std::string operator_name; // who measured (TRIMS: first 10 characters of line 1; DECADAL: "N/A")
-    std::string date;          // when (TRIMS: first 10 characters of line 2; DECADAL: "N/A")
+    std::string date; // when (TRIMS: first 10 characters of line 2; DECADAL: "N/A")
     int first_year = 0;
     int last_year = -1;
     std::vector<double> widths; // widths[k] is the width of first_year + k, in mm
-    int first_line = 0;         // the file's line that holds the first width
+    int first_line = 0; // the file's line that holds the first width
 
     // Precondition: first_year <= year <= last_year.
     double operator[](int year) const { return widths[static_cast<std::size_t>(year - first_year)]; }

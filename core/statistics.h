@@ -53,13 +53,13 @@ void SORT_DATA(WorkArray& a, int n);
 // The eight statistics of one series over a span.
 struct SeriesStatistics {
     double MEAN = 0; // mean width, mm
-    double MED = 0;  // median width, mm
-    double VAR = 0;  // variance (divisor n - 1), square mm
+    double MED = 0; // median width, mm
+    double VAR = 0; // variance (divisor n - 1), square mm
     double SKEW = 0; // relative skewness
     double GAMMA = 0; // Pearson's gamma
     double KURT = 0; // kurtosis
     double SENSE = 0; // mean sensitivity
-    double R = 0;    // first-order autocorrelation
+    double R = 0; // first-order autocorrelation
 };
 // Precondition: series.first_year <= first <= last <= series.last_year.
 SeriesStatistics describe(const Series& series, int first, int last);

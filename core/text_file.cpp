@@ -86,8 +86,7 @@ std::from_chars_result from_chars(const char* first, const char* last, double& v
 
 // The token as a number when it follows the grammar and fits the type (an int of
 // 32 bits, an 8-byte real); a failed read otherwise.
-template <class T>
-NumberRead<T> parse(std::string_view token, bool (*follows_grammar)(std::string_view))
+template <class T> NumberRead<T> parse(std::string_view token, bool (*follows_grammar)(std::string_view))
 {
     if (!follows_grammar(token))
         return {};
@@ -261,11 +260,12 @@ std::string TextFile::read_rest(std::size_t limit)
         // Whole buffers at a time, up to a Ctrl-Z.
         const unsigned char* first = buffer_.data() + pos_;
         const unsigned char* last = buffer_.data() + end_;
-        const unsigned char* stop = static_cast<const unsigned char*>(std::memchr(first, kCtrlZ, static_cast<std::size_t>(last - first)));
+        const unsigned char* stop =
+            static_cast<const unsigned char*>(std::memchr(first, kCtrlZ, static_cast<std::size_t>(last - first)));
         const unsigned char* until = stop ? stop : last;
         if (text.size() + static_cast<std::size_t>(until - first) > limit)
-            throw IoError("Cannot read file \"" + name_ + "\": it is larger than " + std::to_string(limit / (1024 * 1024)) +
-                          " MiB, far more than a measurement file holds.");
+            throw IoError("Cannot read file \"" + name_ + "\": it is larger than " +
+                          std::to_string(limit / (1024 * 1024)) + " MiB, far more than a measurement file holds.");
         text.append(first, until);
         pos_ += static_cast<std::size_t>(until - first);
         if (stop) {

@@ -12,8 +12,7 @@ namespace remeter {
 
 // The result of reading a number: the number, and whether the token was a number
 // at all. A failed read gives 0.
-template <class T>
-struct NumberRead {
+template <class T> struct NumberRead {
     T value{};
     bool ok = false;
 };
@@ -78,7 +77,7 @@ public:
     std::string read_rest(std::size_t limit);
 
 private:
-    int peek();     // next character code (0-255), or -1 at the end
+    int peek(); // next character code (0-255), or -1 at the end
     void advance(); // consumes the character that peek() returned
     bool refill();
     std::string read_token();

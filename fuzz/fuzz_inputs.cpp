@@ -27,8 +27,8 @@ namespace {
 // Records the messages of a run; an empty one is a finding.
 class QuietFrontend : public Frontend {
 public:
-    void clear_progress() override {}
-    void add_progress(const std::string&) override {}
+    void clear_progress() override { }
+    void add_progress(const std::string&) override { }
     void note(const std::string& text) override
     {
         if (text.empty())

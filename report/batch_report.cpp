@@ -46,7 +46,7 @@ std::string dating_finding(const DatingCheck& d)
         if (!text.empty())
             text += "; ";
         text += (s.kind == SlipKind::missing_in_verification ? "ring missing in verification near "
-                                                              : "extra ring in verification near ") +
+                                                             : "extra ring in verification near ") +
                 std::to_string(s.year);
     }
     return text;
@@ -66,9 +66,9 @@ const char* pair_status(const PairOutcome& p)
 std::string batch_counts(const BatchCounts& c)
 {
     return "Compared: " + std::to_string(c.compared) + "   Accepted at 0.05: " + std::to_string(c.accepted_hardwoods) +
-           "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) + "   With a slip: " +
-           std::to_string(c.with_slip) + "   No common year: " +
-           std::to_string(c.no_common_year) + "   Only in one file: " + std::to_string(c.only_one_file);
+           "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) +
+           "   With a slip: " + std::to_string(c.with_slip) + "   No common year: " + std::to_string(c.no_common_year) +
+           "   Only in one file: " + std::to_string(c.only_one_file);
 }
 
 std::string batch_table(const Batch& batch)
@@ -110,8 +110,8 @@ std::string batch_csv(const Batch& batch)
         if (p.kind == PairOutcome::Kind::compared) {
             const Comparison& c = p.comparison;
             const Verdict v = c.verdict();
-            out += "," + std::to_string(c.FIRSTYR) + "," + std::to_string(c.LASTYR) + "," + std::to_string(c.DATAOBS) + "," +
-                   csv_number(c.R) + "," + csv_number(c.SLOPE) + "," + csv_number(c.AVDIFSQ) + "," +
+            out += "," + std::to_string(c.FIRSTYR) + "," + std::to_string(c.LASTYR) + "," + std::to_string(c.DATAOBS) +
+                   "," + csv_number(c.R) + "," + csv_number(c.SLOPE) + "," + csv_number(c.AVDIFSQ) + "," +
                    word(v.hardwoods_accept) + "," + word(v.conifers_accept) + "," +
                    csv_number(p.findings.agreement.relative_bias) + "," + csv_field(dating_finding(p.findings.dating));
         } else {
@@ -127,7 +127,8 @@ std::string report_file_name(const std::string& id)
     static const char* kHex = "0123456789ABCDEF";
     std::string name;
     for (unsigned char ch : id) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_') {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+            ch == '_') {
             name += static_cast<char>(ch);
         } else {
             name += '%';

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace remeter {
 
@@ -30,8 +30,8 @@ json input_json(const InputFile& in, const Series& s)
     };
 }
 
-json statistics_json(double mean, double median, double variance, double skew, double gamma, double kurt,
-                     double sense, double r)
+json statistics_json(double mean, double median, double variance, double skew, double gamma, double kurt, double sense,
+                     double r)
 {
     return {
         {"mean", number(mean)},
@@ -160,9 +160,11 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
           {"sum_of_squares", number(c.DIFFSQ)},
           {"average", number(c.DIFFAV)},
           {"average_squared", number(c.AVDIFSQ)}}},
-        {"verdict", {{"0.05", v.hardwoods_accept ? "ACCEPT" : "REJECT"}, {"0.01", v.conifers_accept ? "ACCEPT" : "REJECT"}}},
+        {"verdict",
+         {{"0.05", v.hardwoods_accept ? "ACCEPT" : "REJECT"}, {"0.01", v.conifers_accept ? "ACCEPT" : "REJECT"}}},
         {"year_columns",
-         {"year", "original", "verification", "difference", "predicted", "residual", "standardized_residual", "marked"}},
+         {"year", "original", "verification", "difference", "predicted", "residual", "standardized_residual",
+          "marked"}},
         {"years", std::move(years)},
         {"agreement", agreement_json(findings.agreement)},
         {"dating", dating_json(findings.dating)},
@@ -172,8 +174,7 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
 
 json run_json(const RunResult& r)
 {
-    const Findings findings =
-        examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
+    const Findings findings = examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
     return comparison_json(r.original, r.verification, r.comparison, findings);
 }
 

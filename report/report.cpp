@@ -87,7 +87,8 @@ bool exact_half(double value, int decimals)
     if (scaled != std::trunc(scaled))
         return false;
     char buffer[kFixedBuffer];
-    const std::string_view wide(buffer, static_cast<std::size_t>(to_fixed(buffer, buffer + sizeof buffer, value, decimals + 30) - buffer));
+    const std::string_view wide(
+        buffer, static_cast<std::size_t>(to_fixed(buffer, buffer + sizeof buffer, value, decimals + 30) - buffer));
     const std::size_t first_dropped = wide.find('.') + 1 + static_cast<std::size_t>(decimals);
     return wide[first_dropped] == '5' && wide.find_first_not_of('0', first_dropped + 1) == std::string_view::npos;
 }
@@ -108,7 +109,10 @@ void append_fixed(std::string& out, double value, int width, int decimals)
     if (exact_half(value, decimals))
         value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
     char buffer[kFixedBuffer];
-    append_right(out, std::string_view(buffer, static_cast<std::size_t>(to_fixed(buffer, buffer + sizeof buffer, value, decimals) - buffer)), width);
+    append_right(out,
+                 std::string_view(buffer, static_cast<std::size_t>(
+                                              to_fixed(buffer, buffer + sizeof buffer, value, decimals) - buffer)),
+                 width);
 }
 
 std::string whole(long long value) { return std::to_string(value); }
@@ -155,12 +159,18 @@ std::string results_report(const Comparison& s, const std::string& original_name
     line("                             Base Information");
     line("");
     line("     ORIGINAL FILE:                     VERIFICATION FILE:");
-    line(pair_line("     Measured by  : ", right_aligned(s.original.operator_name, 12), "        Measured by  : ", right_aligned(s.verification.operator_name, 12)));
-    line(pair_line("     Measured on  : ", right_aligned(s.original.date, 12), "        Measured on  : ", right_aligned(s.verification.date, 12)));
-    line(pair_line("     First year   : ", in(s.original.first_year, 12), "        First year   : ", in(s.verification.first_year, 12)));
-    line(pair_line("     Last year    : ", in(s.original.last_year, 12), "        Last year    : ", in(s.verification.last_year, 12)));
-    line(pair_line("     Total years  : ", in(static_cast<long long>(s.original.last_year) - s.original.first_year + 1, 12),
-                   "        Total years  : ", in(static_cast<long long>(s.verification.last_year) - s.verification.first_year + 1, 12)));
+    line(pair_line("     Measured by  : ", right_aligned(s.original.operator_name, 12),
+                   "        Measured by  : ", right_aligned(s.verification.operator_name, 12)));
+    line(pair_line("     Measured on  : ", right_aligned(s.original.date, 12),
+                   "        Measured on  : ", right_aligned(s.verification.date, 12)));
+    line(pair_line("     First year   : ", in(s.original.first_year, 12),
+                   "        First year   : ", in(s.verification.first_year, 12)));
+    line(pair_line("     Last year    : ", in(s.original.last_year, 12),
+                   "        Last year    : ", in(s.verification.last_year, 12)));
+    line(pair_line(
+        "     Total years  : ", in(static_cast<long long>(s.original.last_year) - s.original.first_year + 1, 12),
+        "        Total years  : ",
+        in(static_cast<long long>(s.verification.last_year) - s.verification.first_year + 1, 12)));
     line("");
     line(kSeparator1);
     line("           FIRST ANALYSIS: COMPARATIVE STATISTICS, " + span);

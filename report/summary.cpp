@@ -46,8 +46,8 @@ std::string agreement_text(const Agreement& a)
 
 std::string slip_text(const Slip& s)
 {
-    const std::string where = " near " + std::to_string(s.year) + " (" + std::to_string(s.earliest) + "-" +
-                              std::to_string(s.latest) + ")";
+    const std::string where =
+        " near " + std::to_string(s.year) + " (" + std::to_string(s.earliest) + "-" + std::to_string(s.latest) + ")";
     if (s.kind == SlipKind::missing_in_verification)
         return "a ring looks missed in the verification (or a false ring measured in the original)" + where;
     return "a false ring looks measured in the verification (or a ring missed in the original)" + where;
@@ -61,8 +61,7 @@ std::string dating_text(const DatingCheck& d)
     case DatingEvidence::too_short:
         return "Dating check: not decided; the two series share too few years (at least " +
                std::to_string(kMinDatingYears) + " year-to-year changes are needed).\n";
-    case DatingEvidence::flat:
-        return "Dating check: not decided; a series has no year-to-year variation to match.\n";
+    case DatingEvidence::flat: return "Dating check: not decided; a series has no year-to-year variation to match.\n";
     case DatingEvidence::no_match:
         return "Dating check: not decided; the two series do not match clearly at any alignment within " +
                std::to_string(kMaxOffset) + " years.\n";
@@ -83,10 +82,11 @@ std::string dating_text(const DatingCheck& d)
         const AlignmentSegment& after = d.segments[k + 1];
         std::string sentence;
         if (s.in_line == CalendarSide::after)
-            sentence = "From " + std::to_string(before.last) + " back the verification lines up " +
-                       lag_text(before.offset);
+            sentence =
+                "From " + std::to_string(before.last) + " back the verification lines up " + lag_text(before.offset);
         else if (s.in_line == CalendarSide::before)
-            sentence = "From " + std::to_string(after.first) + " on the verification lines up " + lag_text(after.offset);
+            sentence =
+                "From " + std::to_string(after.first) + " on the verification lines up " + lag_text(after.offset);
         else
             sentence = "From " + std::to_string(before.first) + " to " + std::to_string(before.last) +
                        " the verification lines up " + lag_text(before.offset) + ", from " +
@@ -107,8 +107,8 @@ std::string summary_text(const RunResult& r, const Findings& f)
     };
     std::string text = input("Original:     ", r.original, c.original);
     text += input("Verification: ", r.verification, c.verification);
-    text += "Common span " + std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR) + " (" +
-            years_word(c.DATAOBS) + ").\n";
+    text += "Common span " + std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR) + " (" + years_word(c.DATAOBS) +
+            ").\n";
     text += std::string("Verdict: hardwoods (0.05) ") + (v.hardwoods_accept ? "ACCEPT" : "REJECT") +
             ", conifers (0.01) " + (v.conifers_accept ? "ACCEPT" : "REJECT") + "; average squared difference " +
             num(c.AVDIFSQ, 4) + " sq mm, r " + num(c.R, 3) + ", slope " + num(c.SLOPE, 3) + ".\n";

@@ -79,14 +79,14 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     Version = centredLabel(QStringLiteral("Version " REMETER_VERSION), frame);
     Version->setObjectName(QStringLiteral("Version"));
 
-    auto* credits = centredLabel(
-        QStringLiteral("Compares the original and the verification measurements of a tree-ring "
-                       "specimen, year by year, and says whether they agree.\n\n"
-                       "Written for tree-ring laboratories by the Remeter developers.\n\n"
-                       "The measurement formats are TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm.\n\n"
-                       "Questions and reports of faults go to the laboratory that gave you "
-                       "this program."),
-        frame);
+    auto* credits =
+        centredLabel(QStringLiteral("Compares the original and the verification measurements of a tree-ring "
+                                    "specimen, year by year, and says whether they agree.\n\n"
+                                    "Written for tree-ring laboratories by the Remeter developers.\n\n"
+                                    "The measurement formats are TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm.\n\n"
+                                    "Questions and reports of faults go to the laboratory that gave you "
+                                    "this program."),
+                     frame);
     credits->setObjectName(QStringLiteral("Credits"));
 
     // Started from the desktop's menu, this is the home folder.
@@ -94,8 +94,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     Folder = centredLabel(QString(), frame);
     Folder->setObjectName(QStringLiteral("Folder"));
     Folder->setWordWrap(false);
-    Folder->setText(QStringLiteral("Files: ") +
-                    Folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, 200));
+    Folder->setText(QStringLiteral("Files: ") + Folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, 200));
     Folder->setToolTip(folder);
     Folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont folderFont = Folder->font();

@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -88,7 +88,6 @@ MeasurementFile read_file(const std::string& name, char format, Input input)
     return read_measurements(file, format, input);
 }
 
-
 } // namespace
 
 // ---- The table ----
@@ -124,8 +123,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const char* const kHeadings[kColumns] = {"Identifier", "Span", "Years",  "r",      "Slope",
-                                                        "AvDifSq",    "0.05", "0.01",   "Bias %", "Dating"};
+        static const char* const kHeadings[kColumns] = {"Identifier", "Span", "Years", "r",      "Slope",
+                                                        "AvDifSq",    "0.05", "0.01",  "Bias %", "Dating"};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
             return QString::fromLatin1(kHeadings[section]);
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -280,8 +279,8 @@ private:
 // What the worker hands back: the batch, or why there is none.
 struct BatchWindow::Outcome {
     std::optional<Batch> batch;
-    QString refusal;     // a file refused or unreadable: the message box's text
-    QStringList notes;   // header lines skipped
+    QString refusal; // a file refused or unreadable: the message box's text
+    QStringList notes; // header lines skipped
 };
 
 // The controls of one of the two files.
@@ -296,13 +295,13 @@ QColor BatchWindow::rejectBackground() { return QColor(255, 205, 205); }
 QColor BatchWindow::slipBackground() { return QColor(255, 200, 90); }
 
 BatchWindow::BatchWindow(Interaction& interaction, QWidget* parent, BatchRunner runner)
-    : QMainWindow(parent)
-    , interaction_(interaction)
-    , runner_(runner ? std::move(runner)
+    : QMainWindow(parent),
+      interaction_(interaction),
+      runner_(runner ? std::move(runner)
                      : BatchRunner([](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& p) {
                            return compare_files(o, v, p);
-                       }))
-    , plotDialogs_(plot::plot_dialogs(interaction))
+                       })),
+      plotDialogs_(plot::plot_dialogs(interaction))
 {
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(QStringLiteral("Remeter: Compare Whole Files"));
@@ -336,7 +335,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        list->addItems({QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
+        list->addItems(
+            {QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -468,8 +468,12 @@ void BatchWindow::guessVerificationFormat() { guessFormat(false); }
 void BatchWindow::choose(bool original)
 {
     const FileControls c = controls(original);
-    const FileDialogRequest request{QStringLiteral("OpenFileDialog"), QString::fromLatin1(c.caption),
-                                    QString::fromLatin1(kMeasurementFilter), true, true, {}};
+    const FileDialogRequest request{QStringLiteral("OpenFileDialog"),
+                                    QString::fromLatin1(c.caption),
+                                    QString::fromLatin1(kMeasurementFilter),
+                                    true,
+                                    true,
+                                    {}};
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
@@ -642,8 +646,12 @@ void BatchWindow::saveCsv()
 {
     if (!batch_)
         return;
-    FileDialogRequest request{QStringLiteral("SaveBatchCsvDialog"), QStringLiteral("Save Table as CSV"),
-                              QString::fromLatin1(kCsvFilter), false, true, {}};
+    FileDialogRequest request{QStringLiteral("SaveBatchCsvDialog"),
+                              QStringLiteral("Save Table as CSV"),
+                              QString::fromLatin1(kCsvFilter),
+                              false,
+                              true,
+                              {}};
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
@@ -690,7 +698,8 @@ void BatchWindow::showPair(int row)
         int longest = 0;
         for (const QString& line : report.split(QLatin1Char('\n')))
             longest = std::max(longest, reportView_->fontMetrics().horizontalAdvance(line));
-        const int chrome = 2 * reportView_->frameWidth() + 2 * static_cast<int>(reportView_->document()->documentMargin()) +
+        const int chrome = 2 * reportView_->frameWidth() +
+                           2 * static_cast<int>(reportView_->document()->documentMargin()) +
                            reportView_->verticalScrollBar()->sizeHint().width() + 8;
         reportWindow_->resize(longest + chrome, 40 * reportView_->fontMetrics().lineSpacing());
     }

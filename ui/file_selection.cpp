@@ -70,10 +70,7 @@ std::string& TRemeterMainForm::slot_name(int panel)
     return panel == 1 ? s.IN1FILE : panel == 2 ? s.IN2FILE : s.IN3FILE;
 }
 
-std::string& TRemeterMainForm::slot_series(int panel)
-{
-    return panel == 1 ? state_->RWSERIES : state_->VERSERIES;
-}
+std::string& TRemeterMainForm::slot_series(int panel) { return panel == 1 ? state_->RWSERIES : state_->VERSERIES; }
 
 char& TRemeterMainForm::slot_format(int panel) { return panel == 1 ? state_->RWFORMAT : state_->VERFORMAT; }
 
@@ -382,7 +379,7 @@ std::optional<std::string> TRemeterMainForm::back_up_output(const std::string& n
         return std::nullopt;
     const fs::path folder = state_->REMETERPATH;
     const fs::path backup = folder / OUTFILEBAK;
-    const std::string stem = fs::path(OUTFILEBAK).stem().string() + ".";    // "remeteroutput."
+    const std::string stem = fs::path(OUTFILEBAK).stem().string() + "."; // "remeteroutput."
     const std::string extension = fs::path(OUTFILEBAK).extension().string(); // ".bak"
 
     const bool outputIsBackup = same_file(name, backup.string());
@@ -391,11 +388,11 @@ std::optional<std::string> TRemeterMainForm::back_up_output(const std::string& n
         unsigned long highest = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
             const std::string file = entry.path().filename().string();
-            if (file.size() <= stem.size() + extension.size() || file.rfind(stem, 0) != 0 ||
-                !file.ends_with(extension))
+            if (file.size() <= stem.size() + extension.size() || file.rfind(stem, 0) != 0 || !file.ends_with(extension))
                 continue;
             const std::string number = file.substr(stem.size(), file.size() - stem.size() - extension.size());
-            if (number.size() < 10 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (number.size() < 10 &&
+                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 highest = std::max(highest, std::stoul(number));
         }
         const fs::path older = folder / (stem + std::to_string(highest + 1) + extension);

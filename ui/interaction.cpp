@@ -24,8 +24,8 @@ QStringList qtNameFilters(const QString& barFilter)
         if (description.endsWith(QLatin1Char(')')))
             filters << description;
         else
-            filters << description + QStringLiteral(" (") + QString(parts[k + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                           QLatin1Char(')');
+            filters << description + QStringLiteral(" (") +
+                           QString(parts[k + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }

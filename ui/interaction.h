@@ -42,7 +42,7 @@ struct SeriesRow {
 // The series dialog as the window asks for it.
 struct SeriesRequest {
     QString title; // the dialog's caption
-    QString text;  // above the list: which file, how many series, what to do
+    QString text; // above the list: which file, how many series, what to do
     std::vector<SeriesRow> rows;
 };
 

@@ -2,8 +2,8 @@
 // front end, the format lists, the guidance rule, the run and the results display.
 #include "ui/main_form.h"
 
-#include "core/run.h"
 #include "core/errors.h"
+#include "core/run.h"
 #include "report/report.h"
 #include "ui/about_dialog.h"
 #include "ui/batch_window.h"
@@ -58,7 +58,7 @@ std::vector<std::string> guidanceTexts()
 }
 const int kPanelWidths[4] = {125, 125, 125, 50};
 
-constexpr int kMargin = 15;   // from the right edge of the client area
+constexpr int kMargin = 15; // from the right edge of the client area
 constexpr int kStatusHeight = 23;
 
 QLabel* stepLabel(const char* name, const QString& text, QWidget* parent, QWidget* buddy = nullptr)
@@ -106,15 +106,14 @@ QPalette systemPalette()
     return colours;
 }
 
-int textWidth(const QWidget* widget, const QString& text)
-{
-    return widget->fontMetrics().horizontalAdvance(text);
-}
+int textWidth(const QWidget* widget, const QString& text) { return widget->fontMetrics().horizontalAdvance(text); }
 
 } // namespace
 
 TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
-    : QMainWindow(parent), interaction_(interaction), state_(std::make_unique<RunFiles>())
+    : QMainWindow(parent),
+      interaction_(interaction),
+      state_(std::make_unique<RunFiles>())
 {
     setObjectName(QStringLiteral("RemeterMainForm"));
     setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
@@ -145,20 +144,20 @@ void TRemeterMainForm::build_controls()
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);
-    RWFileLabel = stepLabel("RWFileLabel",
-                            QStringLiteral("Step &1. Enter name of file containing original measurements:"), client,
-                            RWFileEdit);
-    RWFileButton = pushButton("RWFileButton", QStringLiteral("Select Original File"),
-                              QStringLiteral("Opens dialog box to use to select name of original measurement file"),
-                              client);
+    RWFileLabel =
+        stepLabel("RWFileLabel", QStringLiteral("Step &1. Enter name of file containing original measurements:"),
+                  client, RWFileEdit);
+    RWFileButton =
+        pushButton("RWFileButton", QStringLiteral("Select Original File"),
+                   QStringLiteral("Opens dialog box to use to select name of original measurement file"), client);
 
     VerFileEdit = editBox("VerFileEdit", QStringLiteral("Type name of verification measurement file here"), client);
     VerFileLabel =
         stepLabel("VerFileLabel", QStringLiteral("Step &2. Enter name of file containing verification measurements:"),
                   client, VerFileEdit);
-    VerFileButton = pushButton(
-        "VerFileButton", QStringLiteral("Select Verification File"),
-        QStringLiteral("Opens dialog box to use to select name of verification measurement file"), client);
+    VerFileButton =
+        pushButton("VerFileButton", QStringLiteral("Select Verification File"),
+                   QStringLiteral("Opens dialog box to use to select name of verification measurement file"), client);
 
     OutFileEdit = editBox("OutFileEdit", QStringLiteral("Type name of output file here"), client);
     StatFileLabel =
@@ -182,9 +181,9 @@ void TRemeterMainForm::build_controls()
     ResultsLabel = stepLabel("ResultsLabel", QStringLiteral("Step 6. Display and print results:"), client);
     ResultsButton = pushButton("ResultsButton", QStringLiteral("Display Results"),
                                QStringLiteral("Press button to view and print results"), client);
-    PlotButton = pushButton("PlotButton", QStringLiteral("Show Plot"),
-                            QStringLiteral("Press button to see both series and their differences plotted by year"),
-                            client);
+    PlotButton =
+        pushButton("PlotButton", QStringLiteral("Show Plot"),
+                   QStringLiteral("Press button to see both series and their differences plotted by year"), client);
     // Reached by the mouse and by "View | Show Plot": the Tab order stays the six steps'.
     PlotButton->setFocusPolicy(Qt::ClickFocus);
 
@@ -267,7 +266,8 @@ void TRemeterMainForm::build_menus()
 
     Settings1 = menuBar()->addMenu(QStringLiteral("&Settings"));
     Settings1->setObjectName(QStringLiteral("Settings1"));
-    GetSettings1 = item(Settings1, "GetSettings1", QStringLiteral("&Get Settings"), &TRemeterMainForm::GetSettings1Click);
+    GetSettings1 =
+        item(Settings1, "GetSettings1", QStringLiteral("&Get Settings"), &TRemeterMainForm::GetSettings1Click);
     SaveSettings1 =
         item(Settings1, "SaveSettings1", QStringLiteral("S&ave Settings"), &TRemeterMainForm::SaveSettings1Click);
     ResetSettings1 =
@@ -311,8 +311,7 @@ void TRemeterMainForm::apply_colours()
     const QPalette system = systemPalette();
     for (QWidget* widget : std::initializer_list<QWidget*>{RWFileButton, VerFileButton, StatFileButton, RemeterButton,
                                                            ResultsButton, PlotButton, ComboRWDataFormat,
-                                                           ComboVerDataFormat,
-                                                           FileStatusBar, RemeterStatusBar}) {
+                                                           ComboVerDataFormat, FileStatusBar, RemeterStatusBar}) {
         widget->setPalette(system);
         widget->setAutoFillBackground(true);
     }
@@ -342,16 +341,16 @@ void TRemeterMainForm::arrange_controls()
         bool fitText; // grows to its size hint
     };
     const std::vector<Place> places = {
-        {OstrelLabel, 8, 8, 170, 17, true},          {VersionLabel, 532, 8, 93, 17, true},
-        {RWFileLabel, 8, 32, 414, 17, true},         {RWFileButton, 8, 56, 177, 25, true},
-        {RWFileEdit, 200, 56, 425, 24, false},       {VerFileLabel, 8, 88, 438, 17, true},
-        {VerFileButton, 8, 112, 177, 25, true},      {VerFileEdit, 200, 112, 425, 24, false},
-        {StatFileLabel, 8, 144, 400, 17, true},      {StatFileButton, 8, 168, 177, 25, true},
-        {OutFileEdit, 200, 168, 425, 24, false},     {DataFormatLabel, 8, 200, 310, 17, true},
-        {RWFormatLabel, 8, 224, 97, 17, true},       {VerFormatLabel, 168, 224, 121, 17, true},
-        {ComboRWDataFormat, 8, 248, 129, 21, true},  {ComboVerDataFormat, 168, 248, 129, 21, true},
-        {RemeterLabel, 8, 280, 259, 17, true},       {RemeterButton, 8, 304, 177, 25, true},
-        {ResultsLabel, 8, 336, 225, 17, true},       {ResultsButton, 8, 360, 177, 25, true},
+        {OstrelLabel, 8, 8, 170, 17, true},         {VersionLabel, 532, 8, 93, 17, true},
+        {RWFileLabel, 8, 32, 414, 17, true},        {RWFileButton, 8, 56, 177, 25, true},
+        {RWFileEdit, 200, 56, 425, 24, false},      {VerFileLabel, 8, 88, 438, 17, true},
+        {VerFileButton, 8, 112, 177, 25, true},     {VerFileEdit, 200, 112, 425, 24, false},
+        {StatFileLabel, 8, 144, 400, 17, true},     {StatFileButton, 8, 168, 177, 25, true},
+        {OutFileEdit, 200, 168, 425, 24, false},    {DataFormatLabel, 8, 200, 310, 17, true},
+        {RWFormatLabel, 8, 224, 97, 17, true},      {VerFormatLabel, 168, 224, 121, 17, true},
+        {ComboRWDataFormat, 8, 248, 129, 21, true}, {ComboVerDataFormat, 168, 248, 129, 21, true},
+        {RemeterLabel, 8, 280, 259, 17, true},      {RemeterButton, 8, 304, 177, 25, true},
+        {ResultsLabel, 8, 336, 225, 17, true},      {ResultsButton, 8, 360, 177, 25, true},
         {PlotButton, 192, 360, 129, 25, true},
     };
 
@@ -406,9 +405,8 @@ void TRemeterMainForm::arrange_controls()
     find(VerFormatLabel).moveLeft(verLeft);
     find(ComboVerDataFormat).moveLeft(verLeft);
     find(PlotButton).moveLeft(std::max(192, find(ResultsButton).right() + 1 + 7));
-    const int memoLeft =
-        std::max({328, find(ComboVerDataFormat).right() + 1 + 31, find(VerFormatLabel).right() + 1 + 12,
-                  find(PlotButton).right() + 1 + 7});
+    const int memoLeft = std::max({328, find(ComboVerDataFormat).right() + 1 + 31,
+                                   find(VerFormatLabel).right() + 1 + 12, find(PlotButton).right() + 1 + 7});
     const int memoTop = 200 + rowShift(200);
     int memoBottom = find(ResultsButton).bottom() + 1;
 
@@ -449,8 +447,8 @@ void TRemeterMainForm::arrange_controls()
             r.moveRight(clientWidth - kMargin - 1); // kept at the right edge
         places[k].widget->setGeometry(r);
     }
-    const int statusHeight = std::max({kStatusHeight, FileStatusBar->sizeHint().height(),
-                                       RemeterStatusBar->sizeHint().height()});
+    const int statusHeight =
+        std::max({kStatusHeight, FileStatusBar->sizeHint().height(), RemeterStatusBar->sizeHint().height()});
     const int designedTop = 414 + shift;
     // A window made taller keeps both status bars at its bottom; the progress
     // panel takes the room between.
@@ -590,8 +588,8 @@ void TRemeterMainForm::CheckFileStatus()
     for (int panel = 1; panel <= 3; ++panel)
         if (is_blank(slot_name(panel)))
             missing.push_back(panel);
-    showGuidance(QString::fromStdString(missing.empty() ? std::string(kGuidanceAllChosen)
-                                                        : guidance_to_choose(missing)));
+    showGuidance(
+        QString::fromStdString(missing.empty() ? std::string(kGuidanceAllChosen) : guidance_to_choose(missing)));
 }
 
 // ---- Step 5 and 6 ----

@@ -86,8 +86,7 @@ void append_number(std::string& out, double value)
     out += text;
 }
 
-template <class T, class Append>
-void append_list(std::string& out, const std::vector<T>& values, Append append)
+template <class T, class Append> void append_list(std::string& out, const std::vector<T>& values, Append append)
 {
     out += '[';
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -157,11 +156,17 @@ std::string run(std::string original, const std::string& original_name, char ori
     report.clear();
     std::string plot;
     std::string dating;
-    const bool ok = run_comparison(f, ui, [&](const RunResult& r, Frontend&) {
-        report = results_report(r);
-        plot = plot_json(r.comparison);
-        dating = dating_text(examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format)).dating);
-    }, room_in_the_browser).has_value();
+    const bool ok =
+        run_comparison(
+            f, ui,
+            [&](const RunResult& r, Frontend&) {
+                report = results_report(r);
+                plot = plot_json(r.comparison);
+                dating = dating_text(
+                    examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format)).dating);
+            },
+            room_in_the_browser)
+            .has_value();
 
     std::string out = ok ? "{\"ok\":true" : "{\"ok\":false";
     out += ",\"report\":" + std::to_string(reinterpret_cast<std::uintptr_t>(report.data()));
@@ -201,10 +206,9 @@ extern "C" {
 //     "marked" (years), "band" (mm), "averageSquaredDifference", "hardwoods",
 //     "conifers"} or null, "dating": the dating check in plain words}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t original_size, const char* original_name,
-                                             int original_format, const char* original_series,
-                                             const char* verification, std::size_t verification_size,
-                                             const char* verification_name, int verification_format,
-                                             const char* verification_series)
+                                             int original_format, const char* original_series, const char* verification,
+                                             std::size_t verification_size, const char* verification_name,
+                                             int verification_format, const char* verification_series)
 {
     result = run(std::string(original, original_size), original_name, static_cast<char>(original_format),
                  original_series, std::string(verification, verification_size), verification_name,

@@ -51,17 +51,23 @@ TEST(AgreementFigures, RealPairsAgainstIndependentValues)
         Expected want;
     } rows[] = {
         // Two radii of one bur oak, 1721-1998, thousandths: no level changes.
-        {"k001ba", "k001bb", 0.001,
+        {"k001ba",
+         "k001bb",
+         0.001,
          {278, 277, 1.1085125899280577, -0.22245683453237408, 0.3424918928762731, -0.8937409445698693,
           0.44882727550512114, -20.068047630096064, -80.62524076770954, 40.48914550751742, 6.83453237410072,
           81.94945848375451, 0.8128444284672167, 23.141533357150013}},
         // The same pair judged at a coarser unit: one more year within tolerance.
-        {"k001ba", "k001bb", 0.01,
+        {"k001ba",
+         "k001bb",
+         0.01,
          {278, 277, 1.1085125899280577, -0.22245683453237408, 0.3424918928762731, -0.8937409445698693,
           0.44882727550512114, -20.068047630096064, -80.62524076770954, 40.48914550751742, 7.194244604316546,
           81.94945848375451, 0.8128444284672167, 23.141533357150013}},
         // Two Douglas-fir series, 1270-1963, hundredths: 33 and 20 level changes, 2 both.
-        {"641114", "641121", 0.01,
+        {"641114",
+         "641121",
+         0.01,
          {694, 693, 0.2948414985590778, -0.015273775216138328, 0.1836337482882776, -0.3751959218611624,
           0.34464837142888577, -5.180334278174176, -127.25343063808363, 116.89276208173527, 16.42651296829971,
           81.16883116883116, 0.7816859382953636, 32.94692537016485}},
@@ -108,12 +114,12 @@ TEST(AgreementFigures, ToleranceIsThreePerCentOrOneUnit)
         double a, b, unit_mm;
         bool within;
     } rows[] = {
-        {1.00, 1.02, 0.01, true},    // 2 % of the mean
-        {1.00, 1.04, 0.01, false},   // 3.9 %
-        {0.10, 0.11, 0.01, true},    // 9.5 %, but one unit (0.11 - 0.10 is a little above 0.01)
-        {0.10, 0.12, 0.01, false},   // two units
-        {0.10, 0.12, 0.02, true},    // one unit of a coarser format
-        {0.0, 0.01, 0.01, true},     // an absent ring against one unit
+        {1.00, 1.02, 0.01, true}, // 2 % of the mean
+        {1.00, 1.04, 0.01, false}, // 3.9 %
+        {0.10, 0.11, 0.01, true}, // 9.5 %, but one unit (0.11 - 0.10 is a little above 0.01)
+        {0.10, 0.12, 0.01, false}, // two units
+        {0.10, 0.12, 0.02, true}, // one unit of a coarser format
+        {0.0, 0.01, 0.01, true}, // an absent ring against one unit
     };
     for (const Row& row : rows) {
         const std::vector<double> a{row.a};
@@ -127,15 +133,15 @@ TEST(AgreementFigures, ToleranceIsThreePerCentOrOneUnit)
 TEST(AgreementFigures, SegmentsPairAtTheirOffsetAndNeverChangeAcrossAGap)
 {
     const std::vector<double> a{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
-    std::vector<double> b{1.0, 2.0, 3.0, 9.0, 4.0, 5.0, 6.0, 7.0, 8.0};  // 9.0 a false ring
+    std::vector<double> b{1.0, 2.0, 3.0, 9.0, 4.0, 5.0, 6.0, 7.0, 8.0}; // 9.0 a false ring
     const AlignmentSegment segments[] = {{1900, 1902, 0}, {1904, 1907, 1}};
     const Agreement g = agreement_figures({1900, a}, {1900, b}, segments, 0.01);
-    EXPECT_EQ(g.years, 7);    // 1903 left out
-    EXPECT_EQ(g.changes, 5);  // 2 + 3, none from 1902 to 1904
+    EXPECT_EQ(g.years, 7); // 1903 left out
+    EXPECT_EQ(g.changes, 5); // 2 + 3, none from 1902 to 1904
     EXPECT_EQ(g.bias, 0.0);
     EXPECT_EQ(g.within_tolerance, 100.0);
     EXPECT_EQ(g.gleichlaeufigkeit, 100.0);
-    EXPECT_TRUE(std::isnan(g.change_correlation));  // every change is +1: no variance
+    EXPECT_TRUE(std::isnan(g.change_correlation)); // every change is +1: no variance
 }
 
 TEST(AgreementFigures, UndefinedFiguresAreNaN)
@@ -166,14 +172,14 @@ TEST(AgreementFigures, UndefinedFiguresAreNaN)
         EXPECT_EQ(g.bias, 0.0);
         EXPECT_EQ(g.upper_limit, 0.0);
         EXPECT_EQ(g.change_correlation, 1.0);
-        EXPECT_TRUE(std::isnan(g.change_t));  // r = 1: t is unbounded
+        EXPECT_TRUE(std::isnan(g.change_t)); // r = 1: t is unbounded
     }
     {
         SCOPED_TRACE("a constant series");
         const Agreement g = agreement_figures({1900, rising}, {1900, flat}, 0.01);
         EXPECT_TRUE(std::isnan(g.change_correlation));
         EXPECT_TRUE(std::isnan(g.change_t));
-        EXPECT_DOUBLE_EQ(g.gleichlaeufigkeit, 50.0);  // every change against a level
+        EXPECT_DOUBLE_EQ(g.gleichlaeufigkeit, 50.0); // every change against a level
     }
     {
         SCOPED_TRACE("zero mean width");

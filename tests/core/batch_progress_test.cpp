@@ -97,7 +97,8 @@ TEST(BatchProgress, AStopLeavesNoBatchAndNoFurtherCall)
 
 TEST(BatchProgress, TwoFilesOfOneSeriesAreOneRow)
 {
-    const MeasurementFile a = read_measurements(decadal_thou("A", 1901, kWidths), "a.rwl", DECADAL_THOU, Input::original);
+    const MeasurementFile a =
+        read_measurements(decadal_thou("A", 1901, kWidths), "a.rwl", DECADAL_THOU, Input::original);
     const MeasurementFile b =
         read_measurements(decadal_thou("OTHER", 1901, kWidths), "b.rwl", DECADAL_THOU, Input::verification);
     std::vector<std::pair<std::size_t, std::size_t>> calls;

@@ -44,7 +44,8 @@ const char* const kDecadal = "QA17A   1755   123   145   167   189   201\r\n"
                              "QA17A   1760   100   110   120   999\r\n";
 const char* const kDecadalThou = "QA17A   1755  1230  1450  1670  1890  2010\r\n"
                                  "QA17A   1760  1000  1100  1200 -9999\r\n";
-const char* const kTrims = "J. Doe\r\n2024-05-01\r\n1755\r\n123\r\n145\r\n167\r\n189\r\n201\r\n100\r\n110\r\n120\r\n999\r\n";
+const char* const kTrims =
+    "J. Doe\r\n2024-05-01\r\n1755\r\n123\r\n145\r\n167\r\n189\r\n201\r\n100\r\n110\r\n120\r\n999\r\n";
 
 const char* text_in(char code) { return code == TRIMS ? kTrims : code == DECADAL ? kDecadal : kDecadalThou; }
 
@@ -222,9 +223,8 @@ TEST(ComparisonRun, RefusedFileEndsTheRun)
         std::vector<std::string> progress;
         std::string message;
     };
-    const std::vector<std::string> after_original = {"Reading data from files. . . .",
-                                                     "End reading original file. . . .",
-                                                     "Verification process completed."};
+    const std::vector<std::string> after_original = {
+        "Reading data from files. . . .", "End reading original file. . . .", "Verification process completed."};
     const std::vector<std::string> after_both = {"Reading data from files. . . .", "End reading original file. . . .",
                                                  "End reading verification file. . . .",
                                                  "Verification process completed."};
@@ -384,7 +384,8 @@ TEST(StartValues, NoFileChosenAndBothFormatsDecadal)
 // 60 common years (two-pass sums in a second implementation), to six decimals.
 TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
 {
-    if (!std::filesystem::exists(test::real_data("co021.rwl")) || !std::filesystem::exists(test::real_data("GRC04B.txt")))
+    if (!std::filesystem::exists(test::real_data("co021.rwl")) ||
+        !std::filesystem::exists(test::real_data("GRC04B.txt")))
         GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
     auto s = test::started_files();
     s->RWFORMAT = DECADAL;

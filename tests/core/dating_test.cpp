@@ -22,10 +22,10 @@ namespace {
 // standard fixes), so the cases are the same with every standard library.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    explicit Random(std::uint64_t seed) : engine_(seed) { }
     double uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
     int between(int lo, int hi) { return lo + static_cast<int>(uniform() * (hi - lo + 1)); }
-    double normal()  // Box-Muller
+    double normal() // Box-Muller
     {
         const double u = 1.0 - uniform();
         const double v = uniform();
@@ -61,7 +61,7 @@ enum class Fault { missed, false_ring };
 enum class Dated { from_outer_end, from_inner_end };
 
 struct ExpectedSlip {
-    int year;  // the original ring that slipped (the later of two measured as one)
+    int year; // the original ring that slipped (the later of two measured as one)
     int before;
     int after;
 };
@@ -85,11 +85,11 @@ Case faulty_case(const Series& s, std::vector<std::pair<int, Fault>> faults, Dat
     std::string name = s.id;
     for (const auto& [year, fault] : faults) {
         const auto at = static_cast<std::size_t>(year - s.first_year);
-        if (fault == Fault::missed) {  // rings of year and year + 1 measured as one
+        if (fault == Fault::missed) { // rings of year and year + 1 measured as one
             rings[at] = {rings[at].width + rings[at + 1].width, 0};
             rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
             name += " missed " + std::to_string(year);
-        } else {  // one ring measured as two
+        } else { // one ring measured as two
             const double part = std::round(rings[at].width * (0.3 + 0.4 * rnd.uniform()) / s.unit_mm) * s.unit_mm;
             const double rest = rings[at].width - part;
             rings[at] = {part, 0};
@@ -134,8 +134,7 @@ std::vector<double> mistyped(std::vector<double> widths, double unit_mm, Random&
             if (digits.size() > 1)
                 digits.erase(pos, 1);
             break;
-        default:
-            digits.insert(pos, 1, digits[pos]);
+        default: digits.insert(pos, 1, digits[pos]);
         }
         if (digits == before)
             continue;
@@ -154,10 +153,10 @@ constexpr int kApart = 20;
 struct Tally {
     int cases = 0;
     int slips = 0;
-    int found = 0;   // with the right offsets
-    int placed = 0;  // and within 3 years
-    int bracketed = 0;  // found, and earliest <= true year <= latest
-    int stretch = 0;    // sum of latest - earliest + 1 over the found slips
+    int found = 0; // with the right offsets
+    int placed = 0; // and within 3 years
+    int bracketed = 0; // found, and earliest <= true year <= latest
+    int stretch = 0; // sum of latest - earliest + 1 over the found slips
     int false_alarms = 0;
     int decided = 0;
     std::vector<std::string> failures;
@@ -206,8 +205,8 @@ void score_case(const Case& c, Tally& t)
 void print(const std::string& what, const Tally& t)
 {
     const double stretch = t.found > 0 ? static_cast<double>(t.stretch) / t.found : 0.0;
-    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips << " slips, "
-              << t.found << " found, " << t.placed << " placed within 3 years, " << t.bracketed
+    std::cout << what << ": " << t.cases << " pairs (" << t.decided << " decided), " << t.slips << " slips, " << t.found
+              << " found, " << t.placed << " placed within 3 years, " << t.bracketed
               << " within the stretch given (mean " << stretch << " years), " << t.false_alarms << " false alarms\n";
     for (std::size_t i = 0; i < t.failures.size() && i < 20; ++i)
         std::cout << "  " << t.failures[i] << "\n";
@@ -303,13 +302,13 @@ std::vector<double> synthetic(int years, std::uint64_t seed)
 TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
 {
     const std::vector<double> o = synthetic(200, 7);
-    std::vector<double> missed = o;  // rings 1900 and 1901 measured as one
+    std::vector<double> missed = o; // rings 1900 and 1901 measured as one
     missed[100] += missed[101];
     missed.erase(missed.begin() + 101);
-    std::vector<double> missed_two = o;  // rings 1900 to 1902 measured as one
+    std::vector<double> missed_two = o; // rings 1900 to 1902 measured as one
     missed_two[100] += missed_two[101] + missed_two[102];
     missed_two.erase(missed_two.begin() + 101, missed_two.begin() + 103);
-    std::vector<double> split = o;  // ring 1850 measured as two
+    std::vector<double> split = o; // ring 1850 measured as two
     split[50] = 0.4 * o[50];
     split.insert(split.begin() + 51, o[50] - split[50]);
     struct Row {
@@ -319,19 +318,29 @@ TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
         std::vector<AlignmentSegment> segments;
         Slip slip;
     } rows[] = {
-        {"missed ring, dated from the outer end", missed, 1801,
+        {"missed ring, dated from the outer end",
+         missed,
+         1801,
          {{1800, 1899, 1}, {1902, 1999, 0}},
          {1901, 0, 0, 1, 0, SlipKind::missing_in_verification, CalendarSide::after, 0}},
-        {"missed ring, dated from the inner end", missed, 1800,
+        {"missed ring, dated from the inner end",
+         missed,
+         1800,
          {{1800, 1899, 0}, {1902, 1999, -1}},
          {1901, 0, 0, 0, -1, SlipKind::missing_in_verification, CalendarSide::before, 0}},
-        {"two rings missed at one place, dated from the outer end", missed_two, 1802,
+        {"two rings missed at one place, dated from the outer end",
+         missed_two,
+         1802,
          {{1800, 1899, 2}, {1903, 1999, 0}},
          {1902, 0, 0, 2, 0, SlipKind::missing_in_verification, CalendarSide::after, 0}},
-        {"false ring, dated from the outer end", split, 1799,
+        {"false ring, dated from the outer end",
+         split,
+         1799,
          {{1800, 1849, -1}, {1851, 1999, 0}},
          {1850, 0, 0, -1, 0, SlipKind::extra_in_verification, CalendarSide::after, 0}},
-        {"false ring, dated from the inner end", split, 1800,
+        {"false ring, dated from the inner end",
+         split,
+         1800,
          {{1800, 1849, 0}, {1851, 1999, 1}},
          {1850, 0, 0, 0, 1, SlipKind::extra_in_verification, CalendarSide::before, 0}},
     };
@@ -394,7 +403,9 @@ TEST(DatingCheck, SilentOnWeakEvidence)
         {"25 common years", {1800, long_series}, {1975, long_series}, DatingEvidence::too_short},
         {"every width equal", {1800, flat}, {1800, long_series}, DatingEvidence::flat},
         {"two unrelated series", {1800, long_series}, {1800, other}, DatingEvidence::no_match},
-        {"dated beyond the offsets tried", {1800, long_series}, {1800 + kMaxOffset + 2, long_series},
+        {"dated beyond the offsets tried",
+         {1800, long_series},
+         {1800 + kMaxOffset + 2, long_series},
          DatingEvidence::no_match},
     };
     for (const Row& row : rows) {

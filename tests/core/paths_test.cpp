@@ -22,16 +22,11 @@ TEST(SameFile, EveryWayOfNamingOneFile)
         std::string a, b;
         bool same;
     } cases[] = {
-        {"made.txt", "made.txt", true},
-        {"made.txt", "./made.txt", true},
-        {"made.txt", "sub/../made.txt", true},
-        {"made.txt", (dir.path() / "made.txt").string(), true},
-        {"made.txt", "hard.txt", true},
-        {"made.txt", "soft.txt", true},
-        {"later.txt", "dangling.txt", true},
-        {"later.txt", "./sub/../later.txt", true},
-        {"made.txt", "other.txt", false},
-        {"made.txt", "sub/made.txt", false},
+        {"made.txt", "made.txt", true},        {"made.txt", "./made.txt", true},
+        {"made.txt", "sub/../made.txt", true}, {"made.txt", (dir.path() / "made.txt").string(), true},
+        {"made.txt", "hard.txt", true},        {"made.txt", "soft.txt", true},
+        {"later.txt", "dangling.txt", true},   {"later.txt", "./sub/../later.txt", true},
+        {"made.txt", "other.txt", false},      {"made.txt", "sub/made.txt", false},
         {"later.txt", "sub/later.txt", false},
     };
     for (const auto& c : cases)

@@ -22,8 +22,7 @@ struct Series {
 
 // The series of a decadal file: identifier, decade year, values; each series ends
 // with its stop marker.
-inline std::vector<Series> read_decadal(const std::filesystem::path& path, double unit_mm, int header_lines,
-                                        int stop)
+inline std::vector<Series> read_decadal(const std::filesystem::path& path, double unit_mm, int header_lines, int stop)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<Series> all;

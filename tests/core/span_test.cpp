@@ -27,7 +27,8 @@ constexpr std::int64_t kPlenty = std::int64_t{1} << 40;
 // A series of `first` to `last` (last < first: a series that holds no year).
 Series years(int first, int last)
 {
-    Series s = test::series(first, std::vector<double>(last >= first ? static_cast<std::size_t>(last - first + 1) : 0, 1.0));
+    Series s =
+        test::series(first, std::vector<double>(last >= first ? static_cast<std::size_t>(last - first + 1) : 0, 1.0));
     s.last_year = last;
     return s;
 }
@@ -43,7 +44,7 @@ TEST(CommonSpan, LaterFirstYearToEarlierLastYear)
         {1800, 1900, 1750, 1850, 1800, 1850, 51},
         {1700, 1800, 1800, 1900, 1800, 1800, 1}, // one common year
         {1700, 1900, 1750, 1758, 1750, 1758, 9},
-        {-500, 10, -20, 300, -20, 10, 31},       // across year 0
+        {-500, 10, -20, 300, -20, 10, 31}, // across year 0
         {kFirstYear, kLastYear, kFirstYear, kLastYear, kFirstYear, kLastYear, 19999},
     };
     for (const Case& c : cases) {
@@ -102,18 +103,13 @@ TEST(RoomCheck, MessageWhenTheEstimateReachesTheFreeSpace)
         bool warned;
     };
     const Case cases[] = {
-        {9, -1, true},        // cannot be found: always the message
-        {9, 0, true},         // no free byte: even 0 bytes do not fit
-        {9, 1, false},        // 9 years need nothing
-        {10, 1000, true},     // 10 years need 1000 bytes; equal is not enough
-        {10, 1001, false},
-        {19, 1001, false},    // still 1000 bytes
-        {51, 5000, true},
-        {51, 5001, false},
-        {51, kPlenty, false},
-        {2000, -1, true},
-        {2000, 200000, true},
-        {2000, kPlenty, false},
+        {9, -1, true}, // cannot be found: always the message
+        {9, 0, true}, // no free byte: even 0 bytes do not fit
+        {9, 1, false}, // 9 years need nothing
+        {10, 1000, true}, // 10 years need 1000 bytes; equal is not enough
+        {10, 1001, false}, {19, 1001, false}, // still 1000 bytes
+        {51, 5000, true},  {51, 5001, false},    {51, kPlenty, false},
+        {2000, -1, true},  {2000, 200000, true}, {2000, kPlenty, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.span_years << " years, free " << c.free);
@@ -125,8 +121,8 @@ TEST(RoomCheck, MessageWhenTheEstimateReachesTheFreeSpace)
         const auto result = read_files(*f, ui, scripted_free_space);
         ASSERT_TRUE(result.has_value()); // the run goes on either way
         EXPECT_EQ(result->comparison.DATAOBS, c.span_years);
-        EXPECT_EQ(ui.messages, c.warned ? std::vector<std::string>{"Not enough room for output file."}
-                                        : std::vector<std::string>{});
+        EXPECT_EQ(ui.messages,
+                  c.warned ? std::vector<std::string>{"Not enough room for output file."} : std::vector<std::string>{});
     }
 }
 

@@ -108,9 +108,14 @@ TEST(Crunch, EachSeriesFiguresDependOnlyOnThatSeries)
     auto b = span_state(original, {0.0, 9.0, 0.0, 0.5, 3.0});
     CRUNCH(*a);
     CRUNCH(*b);
-    for (const auto& [x, y] : {std::pair{a->MEAN1, b->MEAN1}, {a->MED1, b->MED1}, {a->VAR1, b->VAR1},
-                               {a->SKEW1, b->SKEW1}, {a->KURT1, b->KURT1}, {a->GAMMA1, b->GAMMA1},
-                               {a->SENSE1, b->SENSE1}, {a->R1, b->R1}})
+    for (const auto& [x, y] : {std::pair{a->MEAN1, b->MEAN1},
+                               {a->MED1, b->MED1},
+                               {a->VAR1, b->VAR1},
+                               {a->SKEW1, b->SKEW1},
+                               {a->KURT1, b->KURT1},
+                               {a->GAMMA1, b->GAMMA1},
+                               {a->SENSE1, b->SENSE1},
+                               {a->R1, b->R1}})
         EXPECT_EQ(x, y);
     EXPECT_NEAR(b->MEAN2, (kZeroWidth + 9.0 + kZeroWidth + 0.5 + 3.0) / 5, 1e-12);
 }
@@ -144,9 +149,9 @@ TEST(SortData, ShellSortOrdersAnyCount)
     }
 }
 
-// Spans longer than 1500 years are computed like any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year 0, so each
-// figure is known exactly: mean 1.5, variance 500/1999, third moment 0, kurtosis
-// 125 * 1999 / 250000, sensitivity 2/3, autocorrelation -1.
+// Spans longer than 1500 years are computed like any other. Widths alternate 1.0 and 2.0 over 2000 years, crossing year
+// 0, so each figure is known exactly: mean 1.5, variance 500/1999, third moment 0, kurtosis 125 * 1999 / 250000,
+// sensitivity 2/3, autocorrelation -1.
 TEST(Crunch, TwoThousandYearSpan)
 {
     std::vector<double> original, verification;
@@ -248,7 +253,7 @@ TEST(DegenerateSpans, ConstantOriginalSeries)
     for (const double width : {1.5, 0.1, 1.1, 0.37}) {
         SCOPED_TRACE(width);
         auto s = span_state(std::vector<double>(7, width), {1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9});
-            EXPECT_EQ(s->VAR1, 0.0);
+        EXPECT_EQ(s->VAR1, 0.0);
         EXPECT_EQ(s->SENSE1, 0.0);
         EXPECT_NEAR(s->MEAN1, width, 1e-12);
         EXPECT_EQ(s->MED1, width);
@@ -272,7 +277,7 @@ TEST(DegenerateSpans, ConstantVerificationSeries)
     for (const double width : {1.5, 0.1, 1.1}) {
         SCOPED_TRACE(width);
         auto s = span_state({1.0, 1.5, 0.8, 2.0, 1.2, 1.7, 0.9}, std::vector<double>(7, width));
-            EXPECT_EQ(s->VAR2, 0.0);
+        EXPECT_EQ(s->VAR2, 0.0);
         for (double v : {s->SKEW2, s->KURT2, s->GAMMA2, s->R2})
             EXPECT_TRUE(std::isnan(v)) << v;
         for (double v : {s->SLOPE, s->INT, s->R})
@@ -315,12 +320,8 @@ TEST(AcceptTest, LevelsAreStrictUpperBounds)
         bool conifers;
     };
     const Case cases[] = {
-        {0.0, true, true},
-        {0.01, true, true},
-        {std::nextafter(0.01, 1.0), true, false},
-        {0.0123, true, false},
-        {0.05, true, false},
-        {std::nextafter(0.05, 1.0), false, false},
+        {0.0, true, true},     {0.01, true, true},  {std::nextafter(0.01, 1.0), true, false},
+        {0.0123, true, false}, {0.05, true, false}, {std::nextafter(0.05, 1.0), false, false},
         {0.2, false, false},
     };
     for (const Case& c : cases) {
@@ -340,8 +341,7 @@ TEST(OutlierTest, PredictionResidualAndMark)
     };
     const Case cases[] = {
         {"difference exactly 2.5 times the average is marked", 1.5, 1.0, 1.0, 0.0, 0.25, 0.2, 1.0, 0.5, 2.0, '*'},
-        {"just below 2.5 times the average", 1.5, 1.0, 1.0, 0.0, 0.25, std::nextafter(0.2, 1.0), 1.0, 0.5, 2.0,
-         ' '},
+        {"just below 2.5 times the average", 1.5, 1.0, 1.0, 0.0, 0.25, std::nextafter(0.2, 1.0), 1.0, 0.5, 2.0, ' '},
         {"a negative difference is marked by its size", 1.0, 1.5, 1.0, 0.0, 0.25, 0.2, 1.5, -0.5, -2.0, '*'},
         {"large standardized residual, small difference", 1.1, 1.0, 2.0, 0.0, 0.1, 1.0, 2.0, -0.9, -9.0, ' '},
         {"small standardized residual, large difference", 3.0, 1.0, 1.0, 0.0, 100.0, 0.1, 1.0, 2.0, 0.02, '*'},

@@ -36,9 +36,9 @@ TEST(TextFileLines, EveryKindOfLineEndEndsALine)
         {"a\nb\nc\n", {"a", "b", "c"}},
         {"a\rb\rc\r", {"a", "b", "c"}},
         {"a\r\nb\rc\n", {"a", "b", "c"}},
-        {"a\n\r\nb", {"a", "", "b"}},   // an empty line between
-        {"a\r\rb", {"a", "", "b"}},     // two lone CRs are two line ends
-        {"a\n\rb", {"a", "", "b"}},     // LF then CR: not one CR LF
+        {"a\n\r\nb", {"a", "", "b"}}, // an empty line between
+        {"a\r\rb", {"a", "", "b"}}, // two lone CRs are two line ends
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: not one CR LF
         {"last line without end", {"last line without end"}},
         {"", {}},
     };
@@ -57,7 +57,9 @@ TEST(TextFileLines, CtrlZEndsTheFileWhereverItStands)
     EXPECT_TRUE(f.eof());
     EXPECT_FALSE(f.read_value().ok); // nothing after Ctrl-Z is ever read
 
-    f.open_text("\x1A" "123", "ctrlz-first.txt");
+    f.open_text("\x1A"
+                "123",
+                "ctrlz-first.txt");
     EXPECT_TRUE(f.eof());
 }
 
@@ -96,15 +98,13 @@ TEST(TextFileNumbers, ValueGrammar)
         double value;
     };
     const Case cases[] = {
-        {"123", true, 123.0},       {"056", true, 56.0},       {"+7", true, 7.0},
-        {"-9999", true, -9999.0},   {"123.5", true, 123.5},    {".5", true, 0.5},
-        {"5.", true, 5.0},          {"1.5e2", true, 150.0},    {"15E1", true, 150.0},
-        {"2e-1", true, 0.2},        {"2E+1", true, 20.0},      {"12a", false, 0},
-        {"1,5", false, 0},          {"1.2.3", false, 0},       {".", false, 0},
-        {"-", false, 0},            {"e5", false, 0},          {"1e", false, 0},
-        {"1e+", false, 0},          {"1e2.5", false, 0},       {"--1", false, 0},
-        {"abc", false, 0},          {"1e999", false, 0},       {"0x10", false, 0},
-        {"inf", false, 0},          {"nan", false, 0},
+        {"123", true, 123.0},   {"056", true, 56.0}, {"+7", true, 7.0},    {"-9999", true, -9999.0},
+        {"123.5", true, 123.5}, {".5", true, 0.5},   {"5.", true, 5.0},    {"1.5e2", true, 150.0},
+        {"15E1", true, 150.0},  {"2e-1", true, 0.2}, {"2E+1", true, 20.0}, {"12a", false, 0},
+        {"1,5", false, 0},      {"1.2.3", false, 0}, {".", false, 0},      {"-", false, 0},
+        {"e5", false, 0},       {"1e", false, 0},    {"1e+", false, 0},    {"1e2.5", false, 0},
+        {"--1", false, 0},      {"abc", false, 0},   {"1e999", false, 0},  {"0x10", false, 0},
+        {"inf", false, 0},      {"nan", false, 0},
     };
     for (const Case& c : cases) {
         TextFile f;
@@ -124,11 +124,19 @@ TEST(TextFileNumbers, IntegerGrammar)
         int value;
     };
     const Case cases[] = {
-        {"1755", true, 1755},      {"-407", true, -407},       {"+12", true, 12},
-        {"0", true, 0},            {"0099", true, 99},         {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483647 - 1},                {"2147483648", false, 0},
-        {"99999999999999999999", false, 0},                    {"1755.0", false, 0},
-        {"1e3", false, 0},         {"17a5", false, 0},         {"+", false, 0},
+        {"1755", true, 1755},
+        {"-407", true, -407},
+        {"+12", true, 12},
+        {"0", true, 0},
+        {"0099", true, 99},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},
+        {"1755.0", false, 0},
+        {"1e3", false, 0},
+        {"17a5", false, 0},
+        {"+", false, 0},
         {"", false, 0},
     };
     for (const Case& c : cases) {
@@ -143,7 +151,9 @@ TEST(TextFileNumbers, IntegerGrammar)
 TEST(TextFileNumbers, ReadingANumberSkipsBlanksTabsLineEndsAndControlCharacters)
 {
     TextFile f;
-    f.open_text(" \t 1\r\n\r\n\t2\r3\n\x01\x7F" "4", "skip.txt");
+    f.open_text(" \t 1\r\n\r\n\t2\r3\n\x01\x7F"
+                "4",
+                "skip.txt");
     EXPECT_EQ(f.read_value().value, 1.0);
     EXPECT_EQ(f.read_value().value, 2.0);
     EXPECT_EQ(f.read_value().value, 3.0);
@@ -170,7 +180,9 @@ TEST(TextFileNumbers, AnEndlessTokenIsAFailedReadAndTheNextOneIsRead)
 TEST(TextFileNumbers, TokenEndsAtTheEndOfTheFileAndBeforeCtrlZ)
 {
     TextFile f;
-    f.open_text("12\x1A" "34", "z.txt");
+    f.open_text("12\x1A"
+                "34",
+                "z.txt");
     EXPECT_EQ(f.read_value().value, 12.0);
     EXPECT_TRUE(f.eof());
 }
@@ -186,7 +198,8 @@ TEST(TextFileDisk, TokensAndLineEndsAcrossTheBufferBoundary)
     for (std::size_t shift = 0; shift < 16; ++shift) {
         std::string bytes(kBuffer - 16 + shift, ' ');
         bytes += "12345\r\n678\r";
-        bytes += "\n9\x1A" "999";
+        bytes += "\n9\x1A"
+                 "999";
         test::write_bytes("boundary.txt", bytes);
         TextFile f;
         f.open("boundary.txt");

@@ -48,8 +48,8 @@ void expect_sound(const CliRun& run)
 CliRun compare_with_example(const std::string& original_bytes, const std::string& format)
 {
     write_bytes("original", original_bytes);
-    return run_remeter_cli({"--original-format", format, "--verification-format", "X", "original",
-                            example_verification().string()});
+    return run_remeter_cli(
+        {"--original-format", format, "--verification-format", "X", "original", example_verification().string()});
 }
 
 // Inputs of no known format, in each of the three formats: whatever they give, it is sound.
@@ -95,7 +95,9 @@ TEST(BadInput, HarmlessVariantsOfAFileGiveTheSameReport)
         {"CR-only line ends", replace_all(example, "\r\n", "\r")},
         {"LF-only line ends", replace_all(example, "\r\n", "\n")},
         {"NUL bytes for blanks", replace_all(example, " ", std::string(1, '\0'))},
-        {"Windows-1252 accented identifiers", replace_all(example, "QA17A", "\xc9" "ch\xe9n")},
+        {"Windows-1252 accented identifiers", replace_all(example, "QA17A",
+                                                          "\xc9"
+                                                          "ch\xe9n")},
         {"no final line end", example.substr(0, example.size() - 2)},
         {"garbage after Ctrl-Z", example + "\x1a" + random_bytes(4096, 3)},
     };
@@ -114,8 +116,10 @@ TEST(BadInput, AccentedTrimsHeadTextsReachTheReportUnchanged)
 {
     ScratchDirectory dir;
     const std::string example = read_bytes(example_trims());
-    const std::string name_1252 = "Jos\xe9 Pe\xf1" "a"; // Windows-1252
-    const std::string date_utf8 = "\xc3\x9c" "ber 2026";   // UTF-8
+    const std::string name_1252 = "Jos\xe9 Pe\xf1"
+                                  "a"; // Windows-1252
+    const std::string date_utf8 = "\xc3\x9c"
+                                  "ber 2026"; // UTF-8
     const std::size_t second_line = example.find("\r\n") + 2;
     const std::size_t third_line = example.find("\r\n", second_line) + 2;
     const std::string trims = name_1252 + "\r\n" + date_utf8 + "\r\n" + example.substr(third_line);
@@ -165,8 +169,8 @@ void write_padded_example(const std::string& example, int megabytes)
     std::FILE* f = std::fopen("original", "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(example.data(), 1, example.size(), f);
-    const std::string chunk = replace_all(std::string(1024 * 1024, ' '), std::string(64, ' '),
-                                          std::string(62, ' ') + "\r\n");
+    const std::string chunk =
+        replace_all(std::string(1024 * 1024, ' '), std::string(64, ' '), std::string(62, ' ') + "\r\n");
     for (int k = 0; k < megabytes; ++k)
         ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), f), chunk.size());
     ASSERT_EQ(std::fclose(f), 0);

@@ -30,7 +30,7 @@ struct OutputFault {
     const char* message;
 };
 
-class OutputFileFault : public ::testing::TestWithParam<OutputFault> {};
+class OutputFileFault : public ::testing::TestWithParam<OutputFault> { };
 
 TEST_P(OutputFileFault, StopsWithTheSystemsReasonAndKeepsTheRunsFiles)
 {
@@ -57,17 +57,16 @@ TEST_P(OutputFileFault, StopsWithTheSystemsReasonAndKeepsTheRunsFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, OutputFileFault,
-    ::testing::Values(
-        OutputFault{"DirectoryRemoved", "results/run.ver", [] { fs::remove_all("results"); },
-                    "Cannot open file \"results/run.ver\": No such file or directory."},
-        OutputFault{"FileRemoved", "results/run.ver", [] { fs::remove("results/run.ver"); },
-                    "Cannot open file \"results/run.ver\": No such file or directory."},
-        OutputFault{"DirectoryPutInItsPlace", "run.ver",
-                    [] {
-                        fs::remove("run.ver");
-                        fs::create_directory("run.ver");
-                    },
-                    "Cannot open file \"run.ver\": Is a directory."}),
+    ::testing::Values(OutputFault{"DirectoryRemoved", "results/run.ver", [] { fs::remove_all("results"); },
+                                  "Cannot open file \"results/run.ver\": No such file or directory."},
+                      OutputFault{"FileRemoved", "results/run.ver", [] { fs::remove("results/run.ver"); },
+                                  "Cannot open file \"results/run.ver\": No such file or directory."},
+                      OutputFault{"DirectoryPutInItsPlace", "run.ver",
+                                  [] {
+                                      fs::remove("run.ver");
+                                      fs::create_directory("run.ver");
+                                  },
+                                  "Cannot open file \"run.ver\": Is a directory."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // remeter-cli opens the -o file at once: a file that cannot be opened ends the run
@@ -106,8 +105,8 @@ TEST(CliOutputFault, AReadOnlyDirectoryIsReportedAsSuch)
     ScratchDirectory dir;
     fs::create_directory("locked");
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const CliRun run = run_remeter_cli(
-        {"--verification-format", "X", example_original().string(), example_verification().string(), "-o", "locked/run.ver"});
+    const CliRun run = run_remeter_cli({"--verification-format", "X", example_original().string(),
+                                        example_verification().string(), "-o", "locked/run.ver"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "remeter-cli: Cannot open file \"locked/run.ver\": Permission denied.\n");
 }
@@ -120,8 +119,8 @@ TEST(FullDisk, TheOutputFileKeepsItsEarlierReports)
     const std::string earlier(3000, 'e');
     write_bytes("run.ver", earlier);
     const ChildResult child = run_with_file_size_limit(earlier.size() + 500, [](std::string& text) {
-        const CliRun run = run_remeter_cli(
-            {"--verification-format", "X", example_original().string(), example_verification().string(), "-o", "run.ver"});
+        const CliRun run = run_remeter_cli({"--verification-format", "X", example_original().string(),
+                                            example_verification().string(), "-o", "run.ver"});
         text = run.err;
         return run.status;
     });
@@ -155,8 +154,8 @@ TEST(FullDisk, DevFullGivesNoSpaceLeftOnDevice)
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     ScratchDirectory dir;
-    const CliRun run = run_remeter_cli(
-        {"--verification-format", "X", example_original().string(), example_verification().string(), "-o", "/dev/full"});
+    const CliRun run = run_remeter_cli({"--verification-format", "X", example_original().string(),
+                                        example_verification().string(), "-o", "/dev/full"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "remeter-cli: Cannot write file \"/dev/full\": No space left on device.\n");
 }
@@ -165,8 +164,8 @@ TEST(FullDisk, AFailingStandardOutputIsReported)
 {
     std::ostream broken(nullptr); // every write fails, as on a closed pipe or a full disk
     std::ostringstream err;
-    const int status = run_cli({"--verification-format", "X", example_original().string(), example_verification().string()},
-                               broken, err);
+    const int status = run_cli(
+        {"--verification-format", "X", example_original().string(), example_verification().string()}, broken, err);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(err.str(), "remeter-cli: Cannot write the report to standard output.\n");
 }
@@ -201,8 +200,8 @@ TEST(PrintCopyFault, ABackupThatCannotBeReplacedIsPassedOverSilently)
     fs::create_directory(PRINTFILEBAK);
     write_bytes(fs::path(PRINTFILEBAK) / "keep.txt", "kept");
 
-    const CliRun run = run_remeter_cli({"--verification-format", "X", "--print-copy", example_original().string(),
-                                        example_verification().string()});
+    const CliRun run = run_remeter_cli(
+        {"--verification-format", "X", "--print-copy", example_original().string(), example_verification().string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_bytes(PRINTFILE), run.out);
@@ -253,8 +252,9 @@ TEST(InputFault, AnInputChangedAfterItWasChosen)
             EXPECT_EQ(ui.messages, std::vector<std::string>{});
         } else {
             EXPECT_EQ(read_bytes("run.ver"), "");
-            EXPECT_EQ(ui.messages, std::vector<std::string>{
-                "The original file \"original.rw\" holds no series: no line of ring widths was found."});
+            EXPECT_EQ(ui.messages,
+                      std::vector<std::string>{
+                          "The original file \"original.rw\" holds no series: no line of ring widths was found."});
         }
     }
 }

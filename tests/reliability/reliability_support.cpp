@@ -2,8 +2,8 @@
 #include "tests/reliability/reliability_support.h"
 
 #include "app/cli.h"
-#include "core/run.h"
 #include "core/errors.h"
+#include "core/run.h"
 #include "report/report.h"
 
 #include <csignal>

@@ -22,9 +22,9 @@ struct CliRun {
 CliRun run_remeter_cli(const std::vector<std::string>& args);
 
 // The examples: one specimen as DECADAL 0.01 mm, DECADAL 0.001 mm and TRIMS.
-std::filesystem::path example_original();     // D
+std::filesystem::path example_original(); // D
 std::filesystem::path example_verification(); // X
-std::filesystem::path example_trims();        // T
+std::filesystem::path example_trims(); // T
 
 // The files as the window leaves them when the three are chosen: the original (D)
 // and verification (X) files open at their start, the output file created empty.

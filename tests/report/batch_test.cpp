@@ -85,9 +85,9 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text)
     return records;
 }
 
-const std::vector<std::string> kCsvHeader = {"id",     "status",       "first_year",   "last_year",
-                                             "years",  "r",            "slope",        "avdifsq",
-                                             "verdict_0.05", "verdict_0.01", "relative_bias", "dating"};
+const std::vector<std::string> kCsvHeader = {
+    "id",    "status",  "first_year",   "last_year",    "years",         "r",
+    "slope", "avdifsq", "verdict_0.05", "verdict_0.01", "relative_bias", "dating"};
 
 std::string csv_figure(double value) { return std::isfinite(value) ? fixed(value, 0, 6) : ""; }
 
@@ -143,9 +143,16 @@ void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::str
 test::CliResult single_run(const std::string& mode, char format_a, char format_b, const std::string& a,
                            const std::string& b, const std::string& id)
 {
-    std::vector<std::string> args = {"--original-format", std::string(1, format_a), "--verification-format",
-                                     std::string(1, format_b), "--original-series", id, "--verification-series", id,
-                                     a, b};
+    std::vector<std::string> args = {"--original-format",
+                                     std::string(1, format_a),
+                                     "--verification-format",
+                                     std::string(1, format_b),
+                                     "--original-series",
+                                     id,
+                                     "--verification-series",
+                                     id,
+                                     a,
+                                     b};
     if (!mode.empty())
         args.insert(args.begin(), mode);
     return cli(args);
@@ -274,10 +281,10 @@ TEST_F(SiteFiles, TableHasARowPerIdentifierInTheOriginalsOrderAndTheCounts)
     EXPECT_TRUE(lines[lines.size() - 2].starts_with("extra01 "));
     EXPECT_TRUE(lines[lines.size() - 2].ends_with("  only in the verification file"));
     ++expected.only_one_file;
-    EXPECT_EQ(lines.back(), "Compared: " + std::to_string(expected.compared) + "   Accepted at 0.05: " +
-                                std::to_string(expected.accepted_hardwoods) + "   Accepted at 0.01: " +
-                                std::to_string(expected.accepted_conifers) + "   With a slip: 1   No common year: 1" +
-                                "   Only in one file: 4");
+    EXPECT_EQ(lines.back(), "Compared: " + std::to_string(expected.compared) +
+                                "   Accepted at 0.05: " + std::to_string(expected.accepted_hardwoods) +
+                                "   Accepted at 0.01: " + std::to_string(expected.accepted_conifers) +
+                                "   With a slip: 1   No common year: 1" + "   Only in one file: 4");
     EXPECT_EQ(expected.compared, static_cast<int>(original.series.size()) - 4);
 }
 
@@ -338,12 +345,12 @@ TEST_F(SiteFiles, JsonIsTheArrayOfTheSingleRunsObjectsAndTheCounts)
     }
     const auto table = lines_of(all({}).out, "\n").back();
     const json& counts = batch.at("counts");
-    EXPECT_EQ(table, "Compared: " + std::to_string(counts.at("compared").get<int>()) + "   Accepted at 0.05: " +
-                         std::to_string(counts.at("accepted_0.05").get<int>()) + "   Accepted at 0.01: " +
-                         std::to_string(counts.at("accepted_0.01").get<int>()) + "   With a slip: " +
-                         std::to_string(counts.at("with_slip").get<int>()) + "   No common year: " +
-                         std::to_string(counts.at("no_common_year").get<int>()) + "   Only in one file: " +
-                         std::to_string(counts.at("only_in_one_file").get<int>()));
+    EXPECT_EQ(table, "Compared: " + std::to_string(counts.at("compared").get<int>()) +
+                         "   Accepted at 0.05: " + std::to_string(counts.at("accepted_0.05").get<int>()) +
+                         "   Accepted at 0.01: " + std::to_string(counts.at("accepted_0.01").get<int>()) +
+                         "   With a slip: " + std::to_string(counts.at("with_slip").get<int>()) +
+                         "   No common year: " + std::to_string(counts.at("no_common_year").get<int>()) +
+                         "   Only in one file: " + std::to_string(counts.at("only_in_one_file").get<int>()));
     EXPECT_EQ(counts.size(), 6u);
 }
 
@@ -465,8 +472,8 @@ TEST(Batch, OneSeriesTrimsFileAgainstOneSeriesDecadalFileIsAOneRowTable)
     test::ScratchDirectory dir;
     for (const char* name : {"keller.txt", "pair-verification.rwl"})
         fs::copy_file(kFixtures / name, name);
-    const auto r = cli({"--all", "--original-format", "T", "--verification-format", "X", "keller.txt",
-                        "pair-verification.rwl"});
+    const auto r =
+        cli({"--all", "--original-format", "T", "--verification-format", "X", "keller.txt", "pair-verification.rwl"});
     EXPECT_EQ(r.status, kExitReport) << r.err;
     const auto lines = lines_of(r.out, "\n");
     ASSERT_EQ(lines.size(), 3u) << r.out;

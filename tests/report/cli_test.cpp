@@ -61,8 +61,8 @@ TEST_F(CommandLine, FormatCodesChooseTheReaders)
 TEST_F(CommandLine, OutputFileIsAppendedToAndPrintCopyWritten)
 {
     test::write_bytes("out.ver", "earlier\r\n");
-    const std::vector<std::string> args = {"--verification-format", "X", "-o", "out.ver", "--print-copy",
-                                           "pair-original.rw", "pair-verification.rwl"};
+    const std::vector<std::string> args = {
+        "--verification-format", "X", "-o", "out.ver", "--print-copy", "pair-original.rw", "pair-verification.rwl"};
     ASSERT_EQ(cli(args).status, kExitReport);
     const Result second = cli(args);
     EXPECT_EQ(second.status, kExitReport);
@@ -124,8 +124,8 @@ TEST_F(CommandLine, SeriesOptionsChooseTheSeriesAndHeaderLinesGiveANote)
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--original-format", "X", "--original-series", "LMO01A", "site-three.rwl",
                                    "pair-original.rw"},
-          std::vector<std::string>{"--original-format=X", "--original-series=LMO01A", "--verification-series",
-                                   "TEST01", "site-three.rwl", "pair-original.rw"}}) {
+          std::vector<std::string>{"--original-format=X", "--original-series=LMO01A", "--verification-series", "TEST01",
+                                   "site-three.rwl", "pair-original.rw"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const Result r = cli(args);
         EXPECT_EQ(r.status, kExitReport) << r.err;
@@ -137,8 +137,8 @@ TEST_F(CommandLine, SeriesOptionsChooseTheSeriesAndHeaderLinesGiveANote)
                   "     VERIFICATION FILE: pair-original.rw\r\n");
     }
     // The verification slot takes its own option.
-    const Result v = cli({"--verification-format", "X", "--verification-series", "LMO02B", "pair-original.rw",
-                          "site-three.rwl"});
+    const Result v =
+        cli({"--verification-format", "X", "--verification-series", "LMO02B", "pair-original.rw", "site-three.rwl"});
     EXPECT_EQ(v.status, kExitReport) << v.err;
     EXPECT_NE(v.out.find("     VERIFICATION FILE: site-three.rwl (series LMO02B)\r\n"), std::string::npos);
     EXPECT_NE(v.out.find("FIRST ANALYSIS: COMPARATIVE STATISTICS, 1995-2001"), std::string::npos);

@@ -53,7 +53,8 @@ std::string report_of_a_run(const std::string& original, const std::string& veri
     f.VERFILE.open_text(verification, f.IN2FILE);
     test::RecordingFrontend ui;
     std::string report;
-    run_comparison(f, ui, [&](const RunResult& r, Frontend&) { report = results_report(r); }, plenty);
+    run_comparison(
+        f, ui, [&](const RunResult& r, Frontend&) { report = results_report(r); }, plenty);
     return report;
 }
 

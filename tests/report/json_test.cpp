@@ -50,7 +50,7 @@ struct JsonCase {
 
 void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.expected; }
 
-class JsonReports : public ::testing::TestWithParam<JsonCase> {};
+class JsonReports : public ::testing::TestWithParam<JsonCase> { };
 
 TEST_P(JsonReports, MatchExpectedFileWhole)
 {
@@ -164,8 +164,9 @@ void expect_matches(const json& j, const Expected& e)
         const char* role;
         double mean, median, variance, skew, gamma, kurt, sense, r;
     };
-    for (const Stats& s : {Stats{"original", c.MEAN1, c.MED1, c.VAR1, c.SKEW1, c.GAMMA1, c.KURT1, c.SENSE1, c.R1},
-                           Stats{"verification", c.MEAN2, c.MED2, c.VAR2, c.SKEW2, c.GAMMA2, c.KURT2, c.SENSE2, c.R2}}) {
+    for (const Stats& s :
+         {Stats{"original", c.MEAN1, c.MED1, c.VAR1, c.SKEW1, c.GAMMA1, c.KURT1, c.SENSE1, c.R1},
+          Stats{"verification", c.MEAN2, c.MED2, c.VAR2, c.SKEW2, c.GAMMA2, c.KURT2, c.SENSE2, c.R2}}) {
         const json& st = j.at("statistics").at(s.role);
         const std::string what = std::string("statistics.") + s.role + ".";
         EXPECT_EQ(st.size(), 10u);
@@ -274,8 +275,8 @@ TEST(JsonParsedBack, EveryFigureIsTheComparisonsAndUndefinedOnesAreNull)
         expect_matches(j, expected_pair(c.original, c.original_format, "", c.verification, c.verification_format, ""));
     }
     // One common year: the regression and most statistics are undefined, and say so.
-    const json one = json::parse(cli({"--json", "--verification-format", "X", "one-year-original.rw",
-                                      "one-year-verification.rwl"}).out);
+    const json one = json::parse(
+        cli({"--json", "--verification-format", "X", "one-year-original.rw", "one-year-verification.rwl"}).out);
     EXPECT_TRUE(one.at("regression").at("slope").is_null());
     EXPECT_TRUE(one.at("agreement").at("sd_difference").is_null());
     EXPECT_EQ(one.at("dating").at("evidence"), "too_short");
@@ -299,7 +300,8 @@ protected:
                 break;
             }
         ASSERT_FALSE(series.id.empty());
-        test::write_bytes("missed.rw", test::decadal_text({test::missed_ring(test::remeasured(series, 1), 1700)}, DECADAL));
+        test::write_bytes("missed.rw",
+                          test::decadal_text({test::missed_ring(test::remeasured(series, 1), 1700)}, DECADAL));
         test::write_bytes("clean.rw", test::decadal_text({test::remeasured(series, 1)}, DECADAL));
     }
 
@@ -366,7 +368,8 @@ TEST_F(RealPair, SummarySaysTheSlipInPlainWords)
                  fixed(c.AVDIFSQ, 0, 4) + " sq mm, r " + fixed(c.R, 0, 3) + ", slope " + fixed(c.SLOPE, 0, 3) + ".\n",
              "Agreement: bias " + std::string(e.findings.agreement.bias > 0 ? "+" : "") +
                  fixed(e.findings.agreement.bias, 0, 3) + " mm",
-             "the year-to-year changes agree in " + fixed(e.findings.agreement.gleichlaeufigkeit, 0, 1) + " % of the years",
+             "the year-to-year changes agree in " + fixed(e.findings.agreement.gleichlaeufigkeit, 0, 1) +
+                 " % of the years",
              "From " + std::to_string(e.findings.dating.segments[0].last) +
                  " back the verification lines up one year late: a ring looks missed in the verification",
              " near " + std::to_string(slip.year) + " (" + std::to_string(slip.earliest) + "-" +
@@ -397,7 +400,8 @@ TEST(Summary, AShortPairIsNotDecided)
     const auto r = cli({"--summary", "--verification-format", "X", "pair-original.rw", "pair-verification.rwl"});
     ASSERT_EQ(r.status, kExitReport) << r.err;
     EXPECT_NE(r.out.find("Common span 1996-2009 (14 years).\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nDating check: not decided; the two series share too few years"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nDating check: not decided; the two series share too few years"), std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.back(), '\n');
 }
 
@@ -411,10 +415,10 @@ TEST(JsonAndSummary, EndAsTheReportDoesWhenThereIsNoReport)
     test::write_bytes("late.rw", "LATE    2100   100   110   999\r\n");
     test::write_bytes("nomarker.rw", "NOEND   2000   100   110\r\n");
     const std::vector<std::vector<std::string>> cases = {
-        {"pair-original.rw", "late.rw"},                           // no common year: 1
-        {"nomarker.rw", "pair-original.rw"},                       // refused: 1
+        {"pair-original.rw", "late.rw"}, // no common year: 1
+        {"nomarker.rw", "pair-original.rw"}, // refused: 1
         {"--original-series", "NOSUCH", "pair-original.rw", "pair-original.rw"}, // no such series: 1
-        {"missing.rw", "pair-original.rw"},                        // cannot be read: 2
+        {"missing.rw", "pair-original.rw"}, // cannot be read: 2
         {"--original-format", "Q", "pair-original.rw", "pair-original.rw"}, // usage: 2
     };
     for (const auto& args : cases) {

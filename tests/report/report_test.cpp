@@ -52,8 +52,9 @@ struct ComparisonRun {
     std::optional<RunResult> result;
     bool written = false;
 
-    ComparisonRun(const std::string& original, char original_format, const std::string& verification, char verification_format,
-        const std::string& output = "result.ver", const std::string& original_series = "")
+    ComparisonRun(const std::string& original, char original_format, const std::string& verification,
+                  char verification_format, const std::string& output = "result.ver",
+                  const std::string& original_series = "")
     {
         for (const auto& name : {original, verification})
             if (!fs::exists(name))
@@ -83,7 +84,7 @@ struct ReportCase {
 
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.expected; }
 
-class Reports : public ::testing::TestWithParam<ReportCase> {};
+class Reports : public ::testing::TestWithParam<ReportCase> { };
 
 TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
 {
@@ -140,10 +141,11 @@ TEST(ReportLayout, LinesHaveTheirFixedWidths)
     const std::size_t name1 = std::string("pair-original.rw").size();
     const std::size_t name2 = std::string("pair-verification.rwl").size();
     const std::size_t span = std::string("1996-2009").size() - 1; // both years, without the hyphen
-    const std::vector<std::size_t> widths = {
-        54, 0, 24 + name1, 24 + name2, 0, 45, 0, 58, 67, 67, 67, 67, 67, 0, 73, 52 + span, 73, 0,
-        67, 67, 67, 67, 67, 67, 67, 67, 67, 67, 0, 73, 52 + span, 73, 0, 57, 61, 56, 56, 56, 56, 56, 56, 0,
-        73, 48 + span, 73, 0, 56, 56, 56, 56, 0, 56, 67, 0, 73, 54, 73, 0, 58, 0, 72, 72, 71};
+    const std::vector<std::size_t> widths = {54, 0,  24 + name1, 24 + name2, 0,         45, 0,  58, 67, 67, 67, 67, 67,
+                                             0,  73, 52 + span,  73,         0,         67, 67, 67, 67, 67, 67, 67, 67,
+                                             67, 67, 0,          73,         52 + span, 73, 0,  57, 61, 56, 56, 56, 56,
+                                             56, 56, 0,          73,         48 + span, 73, 0,  56, 56, 56, 56, 0,  56,
+                                             67, 0,  73,         54,         73,        0,  58, 0,  72, 72, 71};
     ASSERT_EQ(lines.size(), 65u + 14u);
     for (std::size_t k = 0; k < widths.size(); ++k)
         EXPECT_EQ(lines[k].size(), widths[k]) << "line " << k + 1 << ": \"" << lines[k] << '"';
@@ -169,16 +171,16 @@ TEST(ReportFields, RealsAreRoundedAndRightAligned)
         int width, decimals;
         const char* text;
     } cases[] = {
-        {1.2346, 6, 3, " 1.235"},   // one blank, then the rounded value
-        {0.125, 5, 2, " 0.13"},     // an exact half goes away from zero
+        {1.2346, 6, 3, " 1.235"}, // one blank, then the rounded value
+        {0.125, 5, 2, " 0.13"}, // an exact half goes away from zero
         {-0.125, 5, 2, "-0.13"},
-        {2.675, 5, 2, " 2.67"},     // 2.675 is stored just below the half
+        {2.675, 5, 2, " 2.67"}, // 2.675 is stored just below the half
         {0.05, 6, 2, "  0.05"},
         {-0.25, 6, 2, " -0.25"},
-        {123.45, 5, 2, "123.45"},   // wider than its field: written whole
+        {123.45, 5, 2, "123.45"}, // wider than its field: written whole
         {-12345.678, 12, 3, "  -12345.678"},
         {0.0, 5, 2, " 0.00"},
-        {-0.0, 5, 2, " 0.00"},      // no minus sign on a zero
+        {-0.0, 5, 2, " 0.00"}, // no minus sign on a zero
         {nan, 6, 3, "   n/a"},
         {inf, 12, 3, "         n/a"},
         {-inf, 5, 2, "  n/a"},
@@ -269,8 +271,8 @@ TEST(WholeRun, AChosenSeriesReportsAsTheSameSeriesInAFileOfItsOwn)
     ComparisonRun chosen("site-three.rwl", 'X', "pair-original.rw", 'D', "chosen.ver", "LMO01A");
     ASSERT_TRUE(alone.written);
     ASSERT_TRUE(chosen.written) << (chosen.ui.messages.empty() ? "" : chosen.ui.messages[0]);
-    EXPECT_EQ(chosen.ui.notes, std::vector<std::string>{
-                                   "Skipped 2 header lines at the start of the original file \"site-three.rwl\"."});
+    EXPECT_EQ(chosen.ui.notes,
+              std::vector<std::string>{"Skipped 2 header lines at the start of the original file \"site-three.rwl\"."});
     auto a = lines_of(test::read_bytes("alone.ver"));
     auto b = lines_of(test::read_bytes("chosen.ver"));
     ASSERT_EQ(a.size(), 65u + 14u);

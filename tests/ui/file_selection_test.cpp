@@ -152,12 +152,9 @@ TEST_F(FileSelection, TypedNamesAreCheckedWhenTheBoxIsLeft)
         const char* typed;
         const char* refusal; // nullptr: accepted
     } cases[] = {
-        {1, "pair-original.rw", nullptr},
-        {2, "name with blanks .rwl", nullptr},
-        {1, "missing.rw", kInvalidOriginal},
-        {2, "", kInvalidVerification},
-        {1, " ", kInvalidOriginal},
-        {2, "   ", kInvalidVerification},
+        {1, "pair-original.rw", nullptr},    {2, "name with blanks .rwl", nullptr},
+        {1, "missing.rw", kInvalidOriginal}, {2, "", kInvalidVerification},
+        {1, " ", kInvalidOriginal},          {2, "   ", kInvalidVerification},
         {1, "folder.rw", kInvalidOriginal},
     };
     for (const auto& c : cases) {
@@ -304,9 +301,14 @@ TEST_F(FileSelection, ThePrintCopyIsRefusedUnderEveryNameThatLeadsToIt)
         const char* name;
         bool printCopyExists;
     } typed[] = {
-        {"remeterprint.txt", true},     {"remeterprint.txt", false}, {"./remeterprint.txt", true},
-        {"sub/../remeterprint.txt", true}, {"sub//..//remeterprint.txt", false}, {"link.txt", true},
-        {"link.txt", false},            {"hard.txt", true},
+        {"remeterprint.txt", true},
+        {"remeterprint.txt", false},
+        {"./remeterprint.txt", true},
+        {"sub/../remeterprint.txt", true},
+        {"sub//..//remeterprint.txt", false},
+        {"link.txt", true},
+        {"link.txt", false},
+        {"hard.txt", true},
     };
     fs::create_symlink("remeterprint.txt", here() / "link.txt");
     for (const auto& c : typed) {
@@ -335,7 +337,8 @@ TEST_F(FileSelection, ThePrintCopyIsRefusedUnderEveryNameThatLeadsToIt)
     typeAndLeave(form->OutFileEdit, "kept.ver");
     desktop.answerFile(here() / "sub" / ".." / "remeterprint.txt");
     QTest::mouseClick(form->StatFileButton, Qt::LeftButton);
-    EXPECT_EQ(desktop.takeMessages(), Messages{printCopyRefused((here() / "sub" / ".." / "remeterprint.txt").string())});
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{printCopyRefused((here() / "sub" / ".." / "remeterprint.txt").string())});
     EXPECT_EQ(state().IN3FILE, "kept.ver");
     EXPECT_TRUE(state().OUTFILE.is_open());
 }
@@ -482,7 +485,7 @@ TEST_F(FileSelection, ARefusedNameClosesTheFileChosenBefore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         chooseAll("pair-original.rw", "pair-verification.rwl", "out.ver");
-        ASSERT_EQ(form->panelText(c.panel), c.panel == 1 ? "Original file open"
+        ASSERT_EQ(form->panelText(c.panel), c.panel == 1   ? "Original file open"
                                             : c.panel == 2 ? "Verification file open"
                                                            : "Output file open");
         QLineEdit* edit = c.panel == 1 ? form->RWFileEdit : c.panel == 2 ? form->VerFileEdit : form->OutFileEdit;

@@ -153,11 +153,11 @@ TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThemAndNoTextIsClipped)
     const struct {
         QWidget* widget;
         int x, y;
-    } corners[] = {{form->OstrelLabel, 8, 8},     {form->RWFileLabel, 8, 32},       {form->RWFileButton, 8, 56},
-                   {form->VerFileLabel, 8, 88},   {form->VerFileButton, 8, 112},    {form->StatFileLabel, 8, 144},
-                   {form->StatFileButton, 8, 168}, {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
-                   {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280}, {form->RemeterButton, 8, 304},
-                   {form->ResultsLabel, 8, 336},  {form->ResultsButton, 8, 360}};
+    } corners[] = {{form->OstrelLabel, 8, 8},         {form->RWFileLabel, 8, 32},      {form->RWFileButton, 8, 56},
+                   {form->VerFileLabel, 8, 88},       {form->VerFileButton, 8, 112},   {form->StatFileLabel, 8, 144},
+                   {form->StatFileButton, 8, 168},    {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
+                   {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280},    {form->RemeterButton, 8, 304},
+                   {form->ResultsLabel, 8, 336},      {form->ResultsButton, 8, 360}};
     // The designed places hold as long as the desktop's font leaves them room
     // (the test's font does).
     EXPECT_EQ(form->centralWidget()->height(), 460);
@@ -197,14 +197,14 @@ TEST_F(MainWindow, TabMovesAmongTheButtonsAndListsOnly)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    const std::vector<QWidget*> order = {form->RWFileButton,       form->VerFileButton,      form->StatFileButton,
-                                         form->ComboRWDataFormat,  form->ComboVerDataFormat, form->RemeterButton,
-                                         form->ResultsButton,      form->RWFileButton};
+    const std::vector<QWidget*> order = {form->RWFileButton,      form->VerFileButton,      form->StatFileButton,
+                                         form->ComboRWDataFormat, form->ComboVerDataFormat, form->RemeterButton,
+                                         form->ResultsButton,     form->RWFileButton};
     form->RWFileButton->setFocus(Qt::TabFocusReason);
     for (std::size_t k = 1; k < order.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[k]) << "step " << k << ": "
-                                                         << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), order[k])
+            << "step " << k << ": " << QApplication::focusWidget()->objectName().toStdString();
     }
     // The edit boxes and the progress panel take the focus by a click only.
     for (QWidget* w : std::initializer_list<QWidget*>{form->RWFileEdit, form->VerFileEdit, form->OutFileEdit,
@@ -233,7 +233,9 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
           {"Exit1", "&Exit"}}},
         {"Settings1",
          "&Settings",
-         {{"GetSettings1", "&Get Settings"}, {"SaveSettings1", "S&ave Settings"}, {"ResetSettings1", "&Reset Settings"}}},
+         {{"GetSettings1", "&Get Settings"},
+          {"SaveSettings1", "S&ave Settings"},
+          {"ResetSettings1", "&Reset Settings"}}},
         {"View1", "&View", {{"ShowPlot1", "Show &Plot"}}},
         {"Help1",
          "&Help",
@@ -365,9 +367,9 @@ std::string expectedReport(const std::string& file, const std::string& original,
                            const std::string& verification, const std::string& verificationAs)
 {
     std::string report = readFile(reportFixture("expected/" + file));
-    for (const auto& [from, to] : {std::pair{"ORIGINAL FILE    : " + original, "ORIGINAL FILE    : " + originalAs},
-                                   std::pair{"VERIFICATION FILE: " + verification,
-                                             "VERIFICATION FILE: " + verificationAs}}) {
+    for (const auto& [from, to] :
+         {std::pair{"ORIGINAL FILE    : " + original, "ORIGINAL FILE    : " + originalAs},
+          std::pair{"VERIFICATION FILE: " + verification, "VERIFICATION FILE: " + verificationAs}}) {
         const auto at = report.find(from);
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)

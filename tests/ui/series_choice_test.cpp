@@ -41,10 +41,7 @@ void writeText(const fs::path& path, const std::string& text)
     out << text;
 }
 
-fs::path realData(const std::string& name)
-{
-    return remeter::test::source_file("../shared/data/real/" + name);
-}
+fs::path realData(const std::string& name) { return remeter::test::source_file("../shared/data/real/" + name); }
 
 std::string shown(const fs::path& path, const std::string& id) { return path.string() + " (series " + id + ")"; }
 
@@ -70,8 +67,8 @@ TEST_F(SeriesChoice, ARealFileOfManySeriesFromChoiceToReport)
                                     "Change it in step 4 if that is wrong.");
     ASSERT_EQ(desktop.seriesRequests.size(), 1u);
     const SeriesRequest& asked = desktop.seriesRequests[0];
-    EXPECT_EQ(asked.text.toStdString(), "\"" + file.string() +
-                                            "\" holds 44 series.  Choose the one to compare as the original series.");
+    EXPECT_EQ(asked.text.toStdString(),
+              "\"" + file.string() + "\" holds 44 series.  Choose the one to compare as the original series.");
     ASSERT_EQ(asked.rows.size(), 44u);
     for (std::size_t k = 0; k < asked.rows.size(); ++k) {
         const Series& s = inFile.series[k];
@@ -227,8 +224,7 @@ TEST_F(SeriesChoice, TheFormatPlainFromTheContentIsSetAndSaid)
     EXPECT_EQ(state().VERFORMAT, 'T');
     typeAndLeave(form->RWFileEdit, "pair-original.rw");
     EXPECT_EQ(state().RWFORMAT, 'D');
-    EXPECT_EQ(form->guidanceText(),
-              "Choose the output file in step 3, then check the data formats in step 4.");
+    EXPECT_EQ(form->guidanceText(), "Choose the output file in step 3, then check the data formats in step 4.");
 }
 
 // A file the reader refuses is refused by the run, with the reader's message, and the

@@ -59,7 +59,8 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
 
     form->SaveSettings1Click();
     EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
-    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"),
+              " keller with blanks .txt\r\npair-verification.rwl\r\nout.ver\r\nT\r\nX\r\n");
     EXPECT_FALSE(fs::exists(here() / "remeterwin.bak"));
 
     form->ResetSettings1Click();
@@ -203,7 +204,7 @@ TEST_F(Settings, ADiskFullDuringSaveKeepsTheFormerSettingsInTheBackup)
     desktop.takeMessages();
 
     // A file-size limit of a few bytes stands for a full disk; it holds for root too.
-    struct rlimit saved {};
+    struct rlimit saved { };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tiny = saved;

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -56,16 +56,17 @@ TEST_F(StartUpHelpAbout, WithoutAHelpFileTheBundledManualIsShown)
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->isWindow());
     const QString manual = help->toPlainText();
-    for (const char* part : {"Step 1", "Step 6", "TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm", "ACCEPT", "REJECT",
-                             "remeteroutput.1.bak", "Formats: D / X",
-                             "remeterwin.ini", "remeterprint.txt", "remeteroutput.bak"})
+    for (const char* part :
+         {"Step 1", "Step 6", "TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm", "ACCEPT", "REJECT", "remeteroutput.1.bak",
+          "Formats: D / X", "remeterwin.ini", "remeterprint.txt", "remeteroutput.bak"})
         EXPECT_TRUE(manual.contains(QLatin1String(part))) << part;
     // Every picture the manual shows is bundled with it.
     QFile html(QStringLiteral(":/remeter/manual.html"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(html.readAll());
     int pictures = 0;
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(source)) {
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(source)) {
         ++pictures;
         EXPECT_FALSE(QImage(QStringLiteral(":/remeter/") + m.captured(1)).isNull()) << m.captured(1).toStdString();
     }

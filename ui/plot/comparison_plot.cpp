@@ -11,10 +11,7 @@ namespace {
 // The plot window's save dialog and messages, answered by the main window's interaction.
 class WindowDialogs : public PlotInteraction {
 public:
-    explicit WindowDialogs(ui::Interaction& interaction)
-        : interaction_(interaction)
-    {
-    }
+    explicit WindowDialogs(ui::Interaction& interaction) : interaction_(interaction) { }
 
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter) override
     {
@@ -40,9 +37,9 @@ std::unique_ptr<PlotInteraction> plot_dialogs(ui::Interaction& interaction)
 }
 
 ComparisonPlot::ComparisonPlot(ui::Interaction& interaction, QWidget* owner)
-    : interaction_(interaction)
-    , owner_(owner)
-    , dialogs_(std::make_unique<WindowDialogs>(interaction))
+    : interaction_(interaction),
+      owner_(owner),
+      dialogs_(std::make_unique<WindowDialogs>(interaction))
 {
 }
 

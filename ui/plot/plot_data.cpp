@@ -11,10 +11,7 @@
 
 namespace remeter::plot {
 
-bool PlotData::is_marked(int year) const
-{
-    return std::binary_search(marked_years.begin(), marked_years.end(), year);
-}
+bool PlotData::is_marked(int year) const { return std::binary_search(marked_years.begin(), marked_years.end(), year); }
 
 int PlotData::index_of(int year) const
 {

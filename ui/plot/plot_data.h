@@ -35,7 +35,7 @@ struct PlotData {
     // A year is marked when its absolute difference reaches this (kOutlierFactor
     // times DIFFAV, in mm); the difference plot shows the band from -band to +band.
     double band = 0.0;
-    double average_difference = 0.0;         // DIFFAV, mm
+    double average_difference = 0.0; // DIFFAV, mm
     double average_squared_difference = 0.0; // AVDIFSQ, square mm
     Verdict verdict{};
 

@@ -22,8 +22,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -35,13 +35,13 @@ namespace remeter::plot {
 namespace {
 
 // Colours that stay apart for the common kinds of colour blindness.
-const QColor kOriginalColour(0x1f, 0x77, 0xb4);     // blue
+const QColor kOriginalColour(0x1f, 0x77, 0xb4); // blue
 const QColor kVerificationColour(0xe6, 0x7e, 0x00); // orange
-const QColor kMarkColour(0xd6, 0x27, 0x28);         // red
-const QColor kDifferenceColour(0x2c, 0x2c, 0x2c);   // near black
-const QColor kBandColour(0x2c, 0xa0, 0x2c);         // green
-const QColor kSlipColour(0x94, 0x67, 0xbd);         // purple
-const QColor kRealignedColour(0x8c, 0x56, 0x4b);    // brown
+const QColor kMarkColour(0xd6, 0x27, 0x28); // red
+const QColor kDifferenceColour(0x2c, 0x2c, 0x2c); // near black
+const QColor kBandColour(0x2c, 0xa0, 0x2c); // green
+const QColor kSlipColour(0x94, 0x67, 0xbd); // purple
+const QColor kRealignedColour(0x8c, 0x56, 0x4b); // brown
 
 // Half a year on each side, so that the first and the last year are not on the frame
 // and a span of one year still has a width.
@@ -145,8 +145,10 @@ QList<QPointF> bandOutline(const std::vector<std::pair<double, double>>& bands, 
 QString lagWords(int offset)
 {
     const int n = std::abs(offset);
-    return QStringLiteral("%1 %2 %3").arg(n).arg(n == 1 ? QStringLiteral("year") : QStringLiteral("years"),
-                                             offset > 0 ? QStringLiteral("late") : QStringLiteral("early"));
+    return QStringLiteral("%1 %2 %3")
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("year") : QStringLiteral("years"),
+             offset > 0 ? QStringLiteral("late") : QStringLiteral("early"));
 }
 
 // A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
@@ -166,8 +168,7 @@ QString millimetres(double value) { return QString::number(value, 'f', 3) + QStr
 
 // ---------------------------------------------------------------------------------
 
-YearChartView::YearChartView(QChart* chart, QWidget* parent)
-    : QChartView(chart, parent)
+YearChartView::YearChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
 {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::HorizontalRubberBand);
@@ -231,9 +232,7 @@ void YearChartView::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------------------------
 
-PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent)
-    : QMainWindow(parent)
-    , interaction_(interaction)
+PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction)
 {
     setObjectName(QStringLiteral("PlotWindow"));
     setWindowFlag(Qt::Window);
@@ -338,10 +337,10 @@ void PlotWindow::buildCharts()
         layer.chart = chart;
         layer.years = years;
         layer.millimetres = millimetres;
-        layer.offsetShading = shadingSeries(chart, QStringLiteral("OffsetShading"),
-                                            QStringLiteral("Verification offset"), offsetFill);
-        layer.slipRanges = shadingSeries(chart, QStringLiteral("SlipRanges"), QStringLiteral("Where a slip may lie"),
-                                         slipFill);
+        layer.offsetShading =
+            shadingSeries(chart, QStringLiteral("OffsetShading"), QStringLiteral("Verification offset"), offsetFill);
+        layer.slipRanges =
+            shadingSeries(chart, QStringLiteral("SlipRanges"), QStringLiteral("Where a slip may lie"), slipFill);
         attach(chart, layer.offsetShading, years, millimetres);
         attach(chart, layer.slipRanges, years, millimetres);
     };
@@ -349,7 +348,8 @@ void PlotWindow::buildCharts()
     originalSeries_ = lineSeries(QStringLiteral("Original"), kOriginalColour, 2.0);
     verificationSeries_ = lineSeries(QStringLiteral("Verification"), kVerificationColour, 2.0, Qt::DashLine);
     markedWidths_ = markSeries(QStringLiteral("Marked * for inspection"));
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{originalSeries_, verificationSeries_, markedWidths_})
+    for (QAbstractSeries* series :
+         std::initializer_list<QAbstractSeries*>{originalSeries_, verificationSeries_, markedWidths_})
         attach(widthChart_, series, widthYears_, widthAxis_);
 
     differenceChart_ = newChart(QStringLiteral("Differences, original minus verification"));
@@ -404,10 +404,10 @@ void PlotWindow::setData(PlotData data)
     zeroLine_->replace({{from, 0.0}, {to, 0.0}});
 
     const QString names = QString::fromStdString(files_heading(data_));
-    originalSeries_->setName(QStringLiteral("Original (%1)").arg(
-        QFileInfo(QString::fromStdString(data_.original_file)).fileName()));
-    verificationSeries_->setName(QStringLiteral("Verification (%1)").arg(
-        QFileInfo(QString::fromStdString(data_.verification_file)).fileName()));
+    originalSeries_->setName(
+        QStringLiteral("Original (%1)").arg(QFileInfo(QString::fromStdString(data_.original_file)).fileName()));
+    verificationSeries_->setName(
+        QStringLiteral("Verification (%1)").arg(QFileInfo(QString::fromStdString(data_.verification_file)).fileName()));
     band_->setName(QStringLiteral("\u00b12.5 \u00d7 average difference (\u00b1%1 mm)").arg(data_.band, 0, 'f', 3));
 
     if (data_.empty()) {
@@ -620,10 +620,10 @@ void PlotWindow::showYear(double year)
         return;
     }
     const auto i = static_cast<std::size_t>(index);
-    QString text = QStringLiteral("Year %1   Original %2   Verification %3   Difference %4")
-                       .arg(data_.years[i])
-                       .arg(millimetres(data_.original[i]), millimetres(data_.verification[i]),
-                            millimetres(data_.difference[i]));
+    QString text =
+        QStringLiteral("Year %1   Original %2   Verification %3   Difference %4")
+            .arg(data_.years[i])
+            .arg(millimetres(data_.original[i]), millimetres(data_.verification[i]), millimetres(data_.difference[i]));
     if (data_.is_marked(data_.years[i]))
         text += QStringLiteral("   marked *");
     if (const std::optional<int> offset = data_.offset_of(data_.years[i]); offset && *offset != 0) {

@@ -30,7 +30,7 @@ using test::Slipped;
 struct PairCase {
     const char* name;
     Slipped kind;
-    int slips;          // 0 or 1
+    int slips; // 0 or 1
     SlipKind slip_kind; // of the one slip
     int offset_before;
     int offset_after;
@@ -39,7 +39,7 @@ struct PairCase {
 
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-class PlotOfSlippedPair : public ::testing::TestWithParam<PairCase> {};
+class PlotOfSlippedPair : public ::testing::TestWithParam<PairCase> { };
 
 TEST_P(PlotOfSlippedPair, HoldsSegmentsSlipsAndTheVerificationRealignedAtThem)
 {
@@ -109,15 +109,14 @@ TEST_P(PlotOfSlippedPair, HoldsSegmentsSlipsAndTheVerificationRealignedAtThem)
     EXPECT_NE(d.summary.find(dating_text(d.dating)), std::string::npos) << d.summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, PlotOfSlippedPair,
-    ::testing::Values(
-        PairCase{"clean", Slipped::none, 0, SlipKind::missing_in_verification, 0, 0, CalendarSide::neither},
-        PairCase{"missed_ring_dated_from_the_outer_end", Slipped::missed_outer, 1, SlipKind::missing_in_verification, 1,
-                 0, CalendarSide::after},
-        PairCase{"false_ring_dated_from_the_inner_end", Slipped::extra_inner, 1, SlipKind::extra_in_verification, 0, 1,
-                 CalendarSide::before}),
-    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, PlotOfSlippedPair,
+                         ::testing::Values(PairCase{"clean", Slipped::none, 0, SlipKind::missing_in_verification, 0, 0,
+                                                    CalendarSide::neither},
+                                           PairCase{"missed_ring_dated_from_the_outer_end", Slipped::missed_outer, 1,
+                                                    SlipKind::missing_in_verification, 1, 0, CalendarSide::after},
+                                           PairCase{"false_ring_dated_from_the_inner_end", Slipped::extra_inner, 1,
+                                                    SlipKind::extra_in_verification, 0, 1, CalendarSide::before}),
+                         [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST(DatingProgressLines, SayWhatTheCheckFoundInLinesThePanelHolds)
 {
@@ -163,8 +162,7 @@ public:
     void showMessage(QWidget*, const QString& text) override { ADD_FAILURE() << text.toStdString(); }
 };
 
-template <typename T>
-std::vector<T*> seriesNamed(QChart* chart, const QString& objectName)
+template <typename T> std::vector<T*> seriesNamed(QChart* chart, const QString& objectName)
 {
     std::vector<T*> found;
     for (QAbstractSeries* series : chart->series())
@@ -234,7 +232,8 @@ TEST_F(DatingInPlotWindow, ShadesTheOffsetYearsMarksTheSlipAndShowsTheSummary)
         // A vertical line at the slip's year across the plot area, named after the slip.
         const auto lines = seriesNamed<QLineSeries>(chart, "SlipLine");
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines.front()->points(), (QList<QPointF>{{double(slip.year), axis->min()}, {double(slip.year), top}}));
+        EXPECT_EQ(lines.front()->points(),
+                  (QList<QPointF>{{double(slip.year), axis->min()}, {double(slip.year), top}}));
         EXPECT_EQ(lines.front()->name().toStdString(), slip_label(slip));
         EXPECT_FALSE(inLegend(chart, lines.front())) << "its label names it";
     }
@@ -264,9 +263,11 @@ TEST_F(DatingInPlotWindow, ShadesTheOffsetYearsMarksTheSlipAndShowsTheSummary)
 
     // Pointing at a shaded year says how the verification lines up there.
     window.showYear(shaded[0].first + 10);
-    EXPECT_TRUE(window.readoutText().contains("Verification 1 year late, realigned")) << window.readoutText().toStdString();
+    EXPECT_TRUE(window.readoutText().contains("Verification 1 year late, realigned"))
+        << window.readoutText().toStdString();
     window.showYear(slip.year);
-    EXPECT_TRUE(window.readoutText().contains(QString::fromStdString(slip_label(slip)))) << window.readoutText().toStdString();
+    EXPECT_TRUE(window.readoutText().contains(QString::fromStdString(slip_label(slip))))
+        << window.readoutText().toStdString();
 }
 
 TEST_F(DatingInPlotWindow, DrawsTheRealignedVerificationOnRequestAndOnlyWhenThereIsOne)

@@ -106,8 +106,8 @@ TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePl
     ASSERT_EQ(window->data().dating.slips.size(), 1u);
     const std::string label = plot::slip_label(window->data().dating.slips.front());
     const Slip& slip = window->data().dating.slips.front();
-    EXPECT_EQ(lines[completed + 2].toStdString(),
-              "  " + std::to_string(slip.earliest) + "-" + std::to_string(slip.latest) + ": ring missing in verification");
+    EXPECT_EQ(lines[completed + 2].toStdString(), "  " + std::to_string(slip.earliest) + "-" +
+                                                      std::to_string(slip.latest) + ": ring missing in verification");
     QStringList marks;
     for (QAbstractSeries* series : window->widthChart()->series())
         if (series->objectName() == "SlipLine")

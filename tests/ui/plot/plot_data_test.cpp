@@ -56,8 +56,7 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
     }
 
     EXPECT_EQ(d.marked_years, test::report_marked_years(run.report));
-    for (int year : years)
-    {
+    for (int year : years) {
         const double difference = std::fabs(d.difference[static_cast<std::size_t>(d.index_of(year))]);
         EXPECT_EQ(d.is_marked(year), difference > 0.0 && difference >= d.band) << year;
     }
@@ -71,24 +70,23 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
                                     "   Verification: " + std::filesystem::path(c.verification).filename().string());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, PlotOfRun,
-    ::testing::Values(
-        // One slipped year (2003) in an otherwise close pair.
-        RunCase{"decadal_pair", "pair-original.rw", 'D', "pair-verification.rwl", 'X',
-                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        // Every difference zero: the band is zero and no year is marked.
-        RunCase{"identical", "pair-original.rw", 'D', "pair-original.rw", 'D',
-                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        RunCase{"one_year", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X',
-                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        RunCase{"wide_values", "wide-original.rw", 'D', "wide-verification.rw", 'D',
-                "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
-        RunCase{"trims_against_decadal", "keller.txt", 'T', "pair-verification.rwl", 'X',
-                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-        RunCase{"examples", "examples/oak-original.rw", 'D', "examples/oak-verification.rwl", 'X',
-                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, PlotOfRun,
+                         ::testing::Values(
+                             // One slipped year (2003) in an otherwise close pair.
+                             RunCase{"decadal_pair", "pair-original.rw", 'D', "pair-verification.rwl", 'X',
+                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+                             // Every difference zero: the band is zero and no year is marked.
+                             RunCase{"identical", "pair-original.rw", 'D', "pair-original.rw", 'D',
+                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+                             RunCase{"one_year", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X',
+                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+                             RunCase{"wide_values", "wide-original.rw", 'D', "wide-verification.rw", 'D',
+                                     "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
+                             RunCase{"trims_against_decadal", "keller.txt", 'T', "pair-verification.rwl", 'X',
+                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+                             RunCase{"examples", "examples/oak-original.rw", 'D', "examples/oak-verification.rwl", 'X',
+                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlotData, IdenticalSeriesMarkNoYearWithAZeroBand)
 {

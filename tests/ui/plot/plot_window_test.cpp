@@ -4,8 +4,8 @@
 
 #include "tests/ui/plot/plot_test_support.h"
 
-#include <QAreaSeries>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QDir>
 #include <QFile>
@@ -40,8 +40,7 @@ public:
     std::vector<QString> captions, filters, messages;
 };
 
-template <class Series>
-Series* seriesNamed(QChart* chart, const QString& prefix)
+template <class Series> Series* seriesNamed(QChart* chart, const QString& prefix)
 {
     for (QAbstractSeries* s : chart->series())
         if (s->name().startsWith(prefix))
@@ -138,8 +137,7 @@ TEST_F(PlotWindowTest, NextRunReplacesEverythingShown)
     window->setData(next);
 
     EXPECT_EQ(pointsOf(window->widthChart(), "Original").size(), static_cast<qsizetype>(next.years.size()));
-    EXPECT_EQ(pointsOf(window->differenceChart(), "Marked").size(),
-              static_cast<qsizetype>(next.marked_years.size()));
+    EXPECT_EQ(pointsOf(window->differenceChart(), "Marked").size(), static_cast<qsizetype>(next.marked_years.size()));
     EXPECT_EQ(window->yearRange(), std::make_pair(next.years.front() - 0.5, next.years.back() + 0.5));
     EXPECT_TRUE(window->titleText().contains("wide-verification.rw"));
     EXPECT_TRUE(window->titleText().contains("REJECT"));

@@ -12,9 +12,9 @@
 namespace remeter::plot::test {
 
 enum class Slipped {
-    none,             // a clean remeasurement
-    missed_outer,     // the verification lacks the ring of kSlipYear, dated from its last year
-    extra_inner,      // the verification holds a false ring after kSlipYear, dated from its first year
+    none, // a clean remeasurement
+    missed_outer, // the verification lacks the ring of kSlipYear, dated from its last year
+    extra_inner, // the verification holds a false ring after kSlipYear, dated from its first year
 };
 
 inline constexpr int kSlipYear = 1700;
