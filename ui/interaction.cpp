@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -98,6 +99,13 @@ QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request)
     list->resizeColumnsToContents();
     if (list->rowCount() > 0)
         list->setCurrentCell(0, 0);
+    // Wide enough for every column, and a dozen rows high: no column is cut.
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < list->columnCount(); ++c)
+        width += list->columnWidth(c);
+    list->setMinimumWidth(width);
+    list->setMinimumHeight(list->horizontalHeader()->height() + 12 * list->verticalHeader()->defaultSectionSize());
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(list);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
