@@ -3,12 +3,15 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace remeter {
 
@@ -254,6 +257,11 @@ NumberRead<double> TextFile::read_value() { return parse_value(read_token()); }
 std::string TextFile::read_rest(std::size_t limit)
 {
     std::string text;
+    // Room for the whole file at once (up to the limit): growing by doubling would
+    // briefly hold half as much again.
+    struct stat info {};
+    if (file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
     for (;;) {
         if (peek() == -1)
             return text;
