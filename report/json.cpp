@@ -325,6 +325,7 @@ std::string run_json_text(const RunResult& r)
     const Findings findings = examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
     YearRows rows{{&r.comparison}};
     std::string out;
+    out.reserve(16384 + 128 * static_cast<std::size_t>(r.comparison.DATAOBS)); // a row is under 128 characters
     write(out, comparison_json(r.original, r.verification, r.comparison, findings, false), 0, &rows);
     return out + "\n";
 }
