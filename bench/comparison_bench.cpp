@@ -170,7 +170,7 @@ void BM_JsonInMemory(benchmark::State& state)
     const MeasurementFile b = read_measurements(verification_text(), "verification.rw", DECADAL, Input::verification);
     const RunResult r{input_file(a, a.series[0]), input_file(b, b.series[0]), compare(a.series[0], b.series[0])};
     for (auto _ : state)
-        benchmark::DoNotOptimize(json_text(run_json(r)));
+        benchmark::DoNotOptimize(run_json_text(r));
 }
 BENCHMARK(BM_JsonInMemory);
 

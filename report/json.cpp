@@ -172,12 +172,6 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
     };
 }
 
-json run_json(const RunResult& r)
-{
-    const Findings findings = examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
-    return comparison_json(r.original, r.verification, r.comparison, findings);
-}
-
 json batch_json(const Batch& batch, bool with_years)
 {
     json pairs = json::array();
@@ -214,13 +208,23 @@ namespace {
 // U+FFFD for its bad bytes rather than stopping the output.
 std::string leaf_text(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+void append_number(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 // Numbers in their shortest form that reads back exactly (std::to_chars); the rest as
 // the library writes it. A long series has thousands of rows of numbers.
 void write_scalar(std::string& out, const json& v)
 {
     char buffer[32];
     if (v.is_number_float()) {
-        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.get<double>()).ptr);
+        append_number(out, v.get<double>());
     } else if (v.is_number_integer()) {
         out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.get<std::int64_t>()).ptr);
     } else if (v.is_boolean()) {
@@ -233,16 +237,6 @@ void write_scalar(std::string& out, const json& v)
 bool all_scalars(const json& array)
 {
     return std::none_of(array.begin(), array.end(), [](const json& e) { return e.is_structured(); });
-}
-
-void append_number(std::string& out, double value)
-{
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 // The "years" rows of comparisons whose objects hold null there, in the order they
@@ -312,13 +306,6 @@ void write(std::string& out, const json& v, int indent, YearRows* rows = nullptr
 }
 
 } // namespace
-
-std::string json_text(const nlohmann::ordered_json& value)
-{
-    std::string out;
-    write(out, value, 0);
-    return out + "\n";
-}
 
 std::string run_json_text(const RunResult& r)
 {

@@ -19,19 +19,15 @@ namespace remeter {
 // Without years, "years" is null (its rows are written as text by run_json_text).
 nlohmann::ordered_json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
                                        const Findings& findings, bool with_years = true);
-nlohmann::ordered_json run_json(const RunResult& r);
 
 // A batch: {"pairs": [one object a pair], "counts": {...}}. A compared pair is its
 // comparison's object with "id" and "status"; any other pair has "id", "status" and
 // the input it was found in.
 nlohmann::ordered_json batch_json(const Batch& batch, bool with_years = true);
 
-// The text of a JSON value, two blanks an indent, an array of plain values (a year's
-// row) on one line, ending with a line end.
-std::string json_text(const nlohmann::ordered_json& value);
-
-// The text of run_json and batch_json, as json_text writes them, with each year's row
-// written straight from its comparison (the same text, in a fraction of the time).
+// What --json writes: the run's comparison_json (with its findings) or batch_json as
+// text, two blanks an indent, an array of plain values on one line, each year's row
+// written straight from its comparison, ending with a line end.
 std::string run_json_text(const RunResult& r);
 std::string batch_json_text(const Batch& batch);
 
