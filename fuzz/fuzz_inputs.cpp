@@ -112,6 +112,18 @@ void check_report(const std::string& report, int dataobs)
         fail("a report without 65 + DATAOBS lines");
 }
 
+// The last series that a run can be told to take: among several, one without an
+// identifier cannot be named (a file holds at most one such series).
+const Series* last_choosable(const MeasurementFile& m)
+{
+    if (m.series.size() == 1)
+        return &m.series.front();
+    for (auto s = m.series.rbegin(); s != m.series.rend(); ++s)
+        if (!s->id.empty())
+            return &*s;
+    return nullptr;
+}
+
 } // namespace
 
 void read_one(char format, std::string_view text)
@@ -143,16 +155,18 @@ void compare(std::string_view bytes)
     const std::string_view verification =
         split == std::string_view::npos ? std::string_view{} : texts.substr(split + kSplit.size());
 
-    // The comparison in memory, of the last series of each file.
+    // The comparison in memory, of the last series of each file that a run can choose.
     const std::optional<MeasurementFile> a = read_text(original, "original", original_format, Input::original);
     const std::optional<MeasurementFile> b =
         a ? read_text(verification, "verification", verification_format, Input::verification) : std::nullopt;
+    const Series* first = a ? last_choosable(*a) : nullptr;
+    const Series* second = b ? last_choosable(*b) : nullptr;
     std::string direct;
-    if (a && b && common_span(a->series.back(), b->series.back())) {
-        const Comparison c = compare(a->series.back(), b->series.back());
+    if (first && second && common_span(*first, *second)) {
+        const Comparison c = compare(*first, *second);
         if (c.DATAOBS != c.LASTYR - c.FIRSTYR + 1 || c.DATAOBS < 1)
             fail("a span whose count of years does not match it");
-        direct = results_report(RunResult{input_file(*a, a->series.back()), input_file(*b, b->series.back()), c});
+        direct = results_report(RunResult{input_file(*a, *first), input_file(*b, *second), c});
         check_report(direct, c.DATAOBS);
     }
 
@@ -161,8 +175,8 @@ void compare(std::string_view bytes)
     set_start_values(f, ".");
     f.RWFORMAT = original_format;
     f.VERFORMAT = verification_format;
-    f.RWSERIES = a ? a->series.back().id : "";
-    f.VERSERIES = b ? b->series.back().id : "";
+    f.RWSERIES = first ? first->id : "";
+    f.VERSERIES = second ? second->id : "";
     f.IN1FILE = "original";
     f.RWFILE.open_text(std::string(original), f.IN1FILE);
     f.IN2FILE = "verification";
