@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace remeter {
@@ -33,29 +34,61 @@ struct Line {
     int number = 0;
 };
 
-// Splits at CR LF, LF or a lone CR; a last line without a line end counts too.
+// The lines of a text, one after another. A line ends with CR LF, LF or a lone CR; a
+// last line without a line end counts too.
+class Lines {
+public:
+    explicit Lines(std::string_view text)
+        : text_(text)
+    {
+        lf_ = find('\n');
+        cr_ = find('\r');
+    }
+
+    // The next line, or false after the last.
+    bool next(Line& line)
+    {
+        if (start_ >= text_.size())
+            return false;
+        if (lf_ < start_)
+            lf_ = find('\n');
+        if (cr_ < start_)
+            cr_ = find('\r');
+        const std::size_t end = std::min(lf_, cr_);
+        line = {text_.substr(start_, end - start_), ++number_};
+        start_ = end + (end == cr_ && end + 1 == lf_ ? 2 : 1);
+        return true;
+    }
+
+private:
+    // Where the next c at or after the start stands, or the text's size. Each
+    // character is searched once for each kind of line end, whatever the file uses.
+    std::size_t find(char c) const
+    {
+        const void* at = std::memchr(text_.data() + start_, c, text_.size() - start_);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t lf_ = 0; // the next LF and CR at or after start_, or the size
+    std::size_t cr_ = 0;
+    int number_ = 0;
+};
+
 std::vector<Line> split_lines(std::string_view text)
 {
     std::vector<Line> lines;
-    std::size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.push_back({text.substr(start, end - start), ++number});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    Lines cursor(text);
+    for (Line line; cursor.next(line);)
+        lines.push_back(line);
     return lines;
 }
 
-// The tokens of a text: runs of characters above code 32.
-std::vector<std::string_view> tokens(std::string_view text)
+// The tokens of a text, runs of characters above code 32, into out (emptied first).
+void tokens(std::string_view text, std::vector<std::string_view>& out)
 {
-    std::vector<std::string_view> out;
-    out.reserve(12); // an identifier's year and ten values, and the end marker
+    out.clear();
     std::size_t k = 0;
     while (k < text.size()) {
         while (k < text.size() && is_blank_char(text[k]))
@@ -66,7 +99,17 @@ std::vector<std::string_view> tokens(std::string_view text)
         if (k > start)
             out.push_back(text.substr(start, k - start));
     }
-    return out;
+}
+
+// The first token of a text, and whether it is the only one.
+std::string_view first_token(std::string_view text, bool* only = nullptr)
+{
+    const auto blank = [](char c) { return is_blank_char(c); };
+    const auto start = std::find_if_not(text.begin(), text.end(), blank);
+    const auto end = std::find_if(start, text.end(), blank);
+    if (only)
+        *only = start != end && std::find_if_not(end, text.end(), blank) == text.end();
+    return text.substr(static_cast<std::size_t>(start - text.begin()), static_cast<std::size_t>(end - start));
 }
 
 bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
@@ -123,7 +166,8 @@ struct DecadalLine {
     std::vector<std::string_view> fields; // the year, then the values
 };
 
-DecadalLine split_decadal(std::string_view text, std::string_view open_id = {})
+// Splits a line into `out`, whose room is used again line after line.
+void split_decadal(std::string_view text, DecadalLine& out, std::string_view open_id = {})
 {
     // A year that runs into the identifier's columns (five digits after a short
     // identifier) is read whole on a line of the series in progress.
@@ -131,8 +175,11 @@ DecadalLine split_decadal(std::string_view text, std::string_view open_id = {})
         std::size_t k = open_id.size();
         while (k < kIdentifierWidth && k < text.size() && text[k] == ' ')
             ++k;
-        if (k > open_id.size() && k < kIdentifierWidth && k < text.size() && (is_digit(text[k]) || text[k] == '-'))
-            return {open_id, tokens(text.substr(k))};
+        if (k > open_id.size() && k < kIdentifierWidth && k < text.size() && (is_digit(text[k]) || text[k] == '-')) {
+            out.id = open_id;
+            tokens(text.substr(k), out.fields);
+            return;
+        }
     }
     std::size_t width = kIdentifierWidth;
     if (text.size() > kIdentifierWidth && text[kIdentifierWidth - 1] == '-' && is_digit(text[kIdentifierWidth]))
@@ -140,9 +187,8 @@ DecadalLine split_decadal(std::string_view text, std::string_view open_id = {})
     std::string_view id = text.substr(0, std::min(width, text.size()));
     while (!id.empty() && is_blank_char(id.back()))
         id.remove_suffix(1);
-    const std::string_view rest = text.size() > width ? text.substr(width) : std::string_view();
-    std::vector<std::string_view> fields = tokens(rest);
-    return {id, std::move(fields)};
+    out.id = id;
+    tokens(text.size() > width ? text.substr(width) : std::string_view(), out.fields);
 }
 
 // True when a token is made of what numbers are made of: a cheap first look.
@@ -162,27 +208,6 @@ bool could_be_widths(const DecadalLine& line)
         return false;
     const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(), looks_numeric);
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
-}
-
-// The lines of a file, split once: each line and, for the DECADAL reading, its fields
-// (none for a blank line).
-struct Scan {
-    std::vector<Line> lines;
-    std::vector<DecadalLine> fields;
-    std::vector<bool> blank;
-};
-
-Scan scan(std::string_view text)
-{
-    Scan s;
-    s.lines = split_lines(text);
-    s.fields.reserve(s.lines.size());
-    s.blank.reserve(s.lines.size());
-    for (const Line& line : s.lines) {
-        s.blank.push_back(is_blank_line(line.text));
-        s.fields.push_back(s.blank.back() ? DecadalLine{} : split_decadal(line.text));
-    }
-    return s;
 }
 
 struct DecadalVariant {
@@ -209,23 +234,23 @@ public:
         file_.format = format;
     }
 
-    MeasurementFile read(const Scan& scanned)
+    MeasurementFile read(std::string_view text)
     {
         bool in_data = false;
-        for (std::size_t k = 0; k < scanned.lines.size(); ++k) {
-            if (scanned.blank[k])
+        Lines lines(text);
+        DecadalLine fields;
+        for (Line line; lines.next(line);) {
+            if (is_blank_line(line.text))
                 continue;
-            const Line& line = scanned.lines[k];
-            const DecadalLine& fields = scanned.fields[k];
+            split_decadal(line.text, fields);
             if (!in_data && !could_be_widths(fields)) {
                 ++file_.header_lines;
                 continue;
             }
             in_data = true;
             if (open_ && fields.id != current().id) // a year that runs into the identifier's columns?
-                take(split_decadal(line.text, current().id), line.number);
-            else
-                take(fields, line.number);
+                split_decadal(line.text, fields, current().id);
+            take(fields, line.number);
         }
         if (open_)
             refuse_no_marker();
@@ -349,7 +374,7 @@ MeasurementFile read_trims(std::string_view text, const std::string& name, Input
         ++k;
     if (k >= lines.size())
         throw Refusal(file_role(input, name) + " holds no series: no first year follows the operator and date lines.");
-    const std::string_view year_token = tokens(lines[k].text)[0];
+    const std::string_view year_token = first_token(lines[k].text);
     const std::optional<int> year = integer(year_token);
     if (!year)
         refuse_at(name, lines[k].number, quoted(year_token) + " stands where the first year must stand.");
@@ -363,7 +388,7 @@ MeasurementFile read_trims(std::string_view text, const std::string& name, Input
         const Line& line = lines[k];
         if (is_blank_line(line.text))
             continue;
-        const std::string_view token = tokens(line.text)[0];
+        const std::string_view token = first_token(line.text);
         if (marker_line != 0)
             refuse_at(name, line.number,
                       quoted(token) + " follows the end marker 999 of line " + std::to_string(marker_line) + ".");
@@ -406,22 +431,29 @@ const char* format_evidence(char format)
     }
 }
 
-bool looks_like_trims(const std::vector<Line>& lines)
+bool looks_like_trims(std::string_view text)
 {
-    std::size_t k = 2;
-    while (k < lines.size() && is_blank_line(lines[k].text))
-        ++k;
-    if (k >= lines.size() || !integer(tokens(lines[k].text)[0]))
+    Lines lines(text);
+    Line line;
+    // The operator and date lines, then the first line that is not blank: the year.
+    if (!lines.next(line) || !lines.next(line))
+        return false;
+    do {
+        if (!lines.next(line))
+            return false;
+    } while (is_blank_line(line.text));
+    if (!integer(first_token(line.text)))
         return false;
     std::size_t widths = 0;
     bool marker = false;
-    for (++k; k < lines.size(); ++k) {
-        const std::vector<std::string_view> t = tokens(lines[k].text);
-        if (t.empty())
+    while (lines.next(line)) {
+        if (is_blank_line(line.text))
             continue;
-        if (t.size() != 1 || !value(t[0]) || marker)
+        bool only = false;
+        const std::optional<double> v = value(first_token(line.text, &only));
+        if (!only || !v || marker)
             return false;
-        marker = *value(t[0]) == kTrimsMarker;
+        marker = *v == kTrimsMarker;
         ++widths;
     }
     return marker && widths >= 2;
@@ -429,7 +461,7 @@ bool looks_like_trims(const std::vector<Line>& lines)
 
 // The last value of every series of a DECADAL file: +1 when all are 999, -1 when all
 // are -9999, 0 otherwise.
-int decadal_ends(const Scan& scanned)
+int decadal_ends(std::string_view text)
 {
     int ends999 = 0, ends9999 = 0, others = 0;
     std::string_view id, last;
@@ -444,10 +476,12 @@ int decadal_ends(const Scan& scanned)
             ++others;
         last = {};
     };
-    for (std::size_t k = 0; k < scanned.fields.size(); ++k) {
-        if (scanned.blank[k])
+    Lines lines(text);
+    DecadalLine d;
+    for (Line line; lines.next(line);) {
+        if (is_blank_line(line.text))
             continue;
-        const DecadalLine& d = scanned.fields[k];
+        split_decadal(line.text, d);
         if (!could_be_widths(d)) {
             if (in_data)
                 return 0;
@@ -482,11 +516,11 @@ const char* format_name(char format)
 
 namespace {
 
-char guess(const Scan& scanned)
+char guess(std::string_view text)
 {
-    if (looks_like_trims(scanned.lines))
+    if (looks_like_trims(text))
         return TRIMS;
-    switch (decadal_ends(scanned)) {
+    switch (decadal_ends(text)) {
     case 1: return DECADAL;
     case -1: return DECADAL_THOU;
     default: return 0;
@@ -495,20 +529,19 @@ char guess(const Scan& scanned)
 
 } // namespace
 
-char guess_format(std::string_view text) { return guess(scan(text)); }
+char guess_format(std::string_view text) { return guess(text); }
 
 MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
-    const Scan scanned = scan(text);
-    const char guessed = guess(scanned);
+    const char guessed = guess(text);
     if (guessed != 0 && guessed != format)
         throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" + format_evidence(guessed) +
                       "), not " + format_name(format) + ": choose " + std::string(1, guessed) + ".");
     if (format == TRIMS)
         return read_trims(text, name, input);
-    return DecadalReader(name, format, input).read(scanned);
+    return DecadalReader(name, format, input).read(text);
 }
 
 MeasurementFile read_measurements(TextFile& file, char format, Input input)
