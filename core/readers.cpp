@@ -38,8 +38,7 @@ struct Line {
 // last line without a line end counts too.
 class Lines {
 public:
-    explicit Lines(std::string_view text)
-        : text_(text)
+    explicit Lines(std::string_view text) : text_(text)
     {
         lf_ = find('\n');
         cr_ = find('\r');
