@@ -2,6 +2,7 @@
 #include "core/findings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace remeter {
 
@@ -15,7 +16,13 @@ Findings examine(const Comparison& c, double unit_mm)
 {
     const YearSpan original = year_span(c.original);
     const YearSpan verification = year_span(c.verification);
-    return {agreement_figures(original, verification, unit_mm), check_dating(original, verification, unit_mm)};
+    DatingCheck dating = check_dating(original, verification, unit_mm);
+    // Where the two line up throughout, the realigned figures are those of the common span.
+    const AlignmentSegment common{std::max(original.first_year, verification.first_year),
+                                  std::min(original.last_year(), verification.last_year()), 0};
+    if (common.first <= common.last && dating.segments.size() == 1 && dating.segments.front() == common)
+        return {dating.realigned, std::move(dating)};
+    return {agreement_figures(original, verification, unit_mm), std::move(dating)};
 }
 
 } // namespace remeter

@@ -1,6 +1,7 @@
 // Series statistics, regression and acceptance test.
 #include "core/statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -93,21 +94,7 @@ PairSums AUTO(const WorkArray& a, int n)
     return p;
 }
 
-void SORT_DATA(WorkArray& a, int n)
-{
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap + 1; i <= n; ++i) {
-            for (int j = i - gap; j > 0; j -= gap) {
-                const int x = j + gap;
-                if (!(a[j] > a[x]))
-                    break;
-                const double temp = a[j];
-                a[j] = a[x];
-                a[x] = temp;
-            }
-        }
-    }
-}
+void SORT_DATA(WorkArray& a, int n) { std::sort(a.begin() + 1, a.begin() + 1 + n); }
 
 SeriesStatistics describe(const Series& series, int first, int last)
 {

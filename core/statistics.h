@@ -47,7 +47,8 @@ struct PairSums {
 };
 PairSums AUTO(const WorkArray& a, int n);
 
-// Sorts the values in place, ascending: Shell sort with halving gaps.
+// Sorts positions 1 to n in place, ascending. The widths are finite and SENSE has
+// replaced their zeros, so any sort gives the same array, and so the same median.
 void SORT_DATA(WorkArray& a, int n);
 
 // The eight statistics of one series over a span.

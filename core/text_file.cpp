@@ -259,7 +259,7 @@ std::string TextFile::read_rest(std::size_t limit)
     std::string text;
     // Room for the whole file at once (up to the limit): growing by doubling would
     // briefly hold half as much again.
-    struct stat info {};
+    struct stat info { };
     if (file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         text.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
     for (;;) {

@@ -3,6 +3,8 @@
 // two radii of one tree, short and flat series.
 #include "core/dating.h"
 
+#include "core/comparison.h"
+#include "core/findings.h"
 #include "tests/core/real_series.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +366,36 @@ TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)
                                          (row.slip.kind == SlipKind::missing_in_verification));
         EXPECT_EQ(d.realigned.within_tolerance, 100.0);
         EXPECT_EQ(d.realigned.bias, 0.0);
+    }
+}
+
+// A comparison's findings: the agreement figures over the common span, year against
+// year, whether the dating check realigns the series or not.
+TEST(DatingCheck, FindingsKeepTheCommonSpanFiguresBesideTheRealignedOnes)
+{
+    const std::vector<double> o = synthetic(200, 7);
+    Random rnd(5);
+    std::vector<double> missed = remeasured(o, 0.01, rnd); // rings 1900 and 1901 measured as one
+    missed[100] += missed[101];
+    missed.erase(missed.begin() + 101);
+    for (const std::vector<double>& v : {remeasured(o, 0.01, rnd), missed}) {
+        auto series = [](const std::vector<double>& widths) {
+            remeter::Series s;
+            s.first_year = 1800;
+            s.last_year = 1800 + static_cast<int>(widths.size()) - 1;
+            s.widths = widths;
+            return s;
+        };
+        const Comparison c = compare(series(o), series(v));
+        const Findings f = examine(c, 0.01);
+        const Agreement plain = agreement_figures({1800, o}, {1800, v}, 0.01);
+        ASSERT_TRUE(f.dating.decided());
+        EXPECT_EQ(f.dating.slips.size(), v.size() == o.size() ? 0u : 1u);
+        EXPECT_EQ(f.agreement.years, plain.years);
+        EXPECT_EQ(f.agreement.bias, plain.bias);
+        EXPECT_EQ(f.agreement.sd_difference, plain.sd_difference);
+        EXPECT_EQ(f.agreement.within_tolerance, plain.within_tolerance);
+        EXPECT_EQ(f.agreement.change_correlation, plain.change_correlation);
     }
 }
 

@@ -132,7 +132,7 @@ TEST(Crunch, OnlyTheCommonSpanIsRead)
     EXPECT_EQ(s->SLOPE, 1.0);
 }
 
-TEST(SortData, ShellSortOrdersAnyCount)
+TEST(SortData, OrdersAnyCount)
 {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> value(-5, 5); // many equal values
