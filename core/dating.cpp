@@ -170,26 +170,34 @@ private:
 // change, as runs. Ties keep the offset, and at the start favour small offsets.
 std::vector<Run> best_path(const Scores& sc)
 {
+    // The price of a change from state j to state k, once for all.
+    static constexpr auto price = [] {
+        std::array<std::array<double, kStates>, kStates> p{};
+        for (int k = 0; k < kStates; ++k)
+            for (int j = 0; j < kStates; ++j)
+                p[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = kChangePenalty * (j > k ? j - k : k - j);
+        return p;
+    }();
     const int n = sc.size();
-    std::vector<std::int8_t> from(static_cast<std::size_t>(n) * kStates, 0);
+    std::vector<std::int8_t> from(static_cast<std::size_t>(n) * kStates);
     std::array<double, kStates> best{};
     for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
         best[static_cast<std::size_t>(k + kMaxOffset)] = sc.at(0, k) - 1e-9 * std::abs(k);
     for (int i = 1; i < n; ++i) {
         std::array<double, kStates> next{};
-        for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
-            const std::size_t s = static_cast<std::size_t>(k + kMaxOffset);
+        for (std::size_t s = 0; s < kStates; ++s) {
             double top = best[s];
-            int arg = k;
-            for (int j = -kMaxOffset; j <= kMaxOffset; ++j) {
-                const double c = best[static_cast<std::size_t>(j + kMaxOffset)] - kChangePenalty * std::abs(j - k);
+            std::size_t arg = s;
+            for (std::size_t j = 0; j < kStates; ++j) {
+                const double c = best[j] - price[s][j];
                 if (c > top) {
                     top = c;
                     arg = j;
                 }
             }
-            next[s] = top + sc.at(i, k);
-            from[static_cast<std::size_t>(i) * kStates + s] = static_cast<std::int8_t>(arg);
+            next[s] = top + sc.at(i, static_cast<int>(s) - kMaxOffset);
+            from[static_cast<std::size_t>(i) * kStates + s] =
+                static_cast<std::int8_t>(static_cast<int>(arg) - kMaxOffset);
         }
         best = next;
     }
