@@ -94,7 +94,17 @@ PairSums AUTO(const WorkArray& a, int n)
     return p;
 }
 
-void SORT_DATA(WorkArray& a, int n) { std::sort(a.begin() + 1, a.begin() + 1 + n); }
+void SORT_DATA(WorkArray& a, int n)
+{
+    if (n < 1)
+        return;
+    const auto first = a.begin() + 1;
+    const auto last = first + n;
+    const auto upper = first + n / 2; // position n / 2 + 1: the median, or the upper middle value
+    std::nth_element(first, upper, last);
+    if (n % 2 == 0)
+        std::iter_swap(upper - 1, std::max_element(first, upper));
+}
 
 SeriesStatistics describe(const Series& series, int first, int last)
 {

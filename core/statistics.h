@@ -47,8 +47,10 @@ struct PairSums {
 };
 PairSums AUTO(const WorkArray& a, int n);
 
-// Sorts positions 1 to n in place, ascending. The widths are finite and SENSE has
-// replaced their zeros, so any sort gives the same array, and so the same median.
+// Orders positions 1 to n as far as the median needs: position (n + 1) / 2 for an odd
+// n, positions n / 2 and n / 2 + 1 for an even n, hold what an ascending sort puts
+// there; no value before them is larger, none after them smaller. (A full sort of
+// the widths costs several times as much and gives the same median.)
 void SORT_DATA(WorkArray& a, int n);
 
 // The eight statistics of one series over a span.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace remeter {
@@ -89,7 +90,9 @@ TEST(WorkArray, SenseSubstitutesZerosAndSortOrders)
     EXPECT_NEAR(sum, change(1.0, kZeroWidth) + change(kZeroWidth, 2.0) + change(2.0, kZeroWidth), 1e-12);
     EXPECT_NEAR(MEAN(a, 4), 3.0 + 2 * kZeroWidth, 1e-12);
     SORT_DATA(a, 4);
-    EXPECT_EQ(a, (WorkArray{-7.0, kZeroWidth, kZeroWidth, 1.0, 2.0}));
+    EXPECT_EQ(a[0], -7.0);
+    EXPECT_EQ(a[2], kZeroWidth); // the two middle values of 0.0001, 0.0001, 1, 2
+    EXPECT_EQ(a[3], 1.0);
 }
 
 TEST(Crunch, AlternatingWidthsHaveNegativeAutocorrelation)
@@ -132,19 +135,30 @@ TEST(Crunch, OnlyTheCommonSpanIsRead)
     EXPECT_EQ(s->SLOPE, 1.0);
 }
 
-TEST(SortData, OrdersAnyCount)
+// The middle positions hold what a full sort puts there, smaller values before them
+// and larger after, for odd and even counts and many equal values.
+TEST(SortData, PlacesTheMiddleValuesAsASortWould)
 {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> value(-5, 5); // many equal values
     for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE("n " + std::to_string(n));
         WorkArray a(static_cast<std::size_t>(n) + 1, 0.0);
         a[0] = -1e9; // position 0 is no part of the array
         for (int k = 1; k <= n; ++k)
             a[k] = value(random) * 0.5;
-        std::vector<double> expected(a.begin() + 1, a.end());
-        std::sort(expected.begin(), expected.end());
+        std::vector<double> sorted(a.begin() + 1, a.end());
+        std::sort(sorted.begin(), sorted.end());
         SORT_DATA(a, n);
-        EXPECT_EQ(std::vector<double>(a.begin() + 1, a.end()), expected) << "n " << n;
+        const int lo = n % 2 == 1 ? (n + 1) / 2 : n / 2;
+        const int hi = n / 2 + 1;
+        for (int k = lo; k <= hi; ++k)
+            EXPECT_EQ(a[k], sorted[static_cast<std::size_t>(k - 1)]) << "position " << k;
+        for (int k = 1; k <= n; ++k)
+            EXPECT_TRUE(k < lo ? a[k] <= a[lo] : k > hi ? a[k] >= a[hi] : true) << "position " << k;
+        std::vector<double> kept(a.begin() + 1, a.end());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, sorted); // the same values, only moved
         EXPECT_EQ(a[0], -1e9);
     }
 }
