@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace remeter {
@@ -84,22 +85,6 @@ std::vector<Line> split_lines(std::string_view text)
     return lines;
 }
 
-// The tokens of a text, runs of characters above code 32, into out (emptied first).
-void tokens(std::string_view text, std::vector<std::string_view>& out)
-{
-    out.clear();
-    std::size_t k = 0;
-    while (k < text.size()) {
-        while (k < text.size() && is_blank_char(text[k]))
-            ++k;
-        const std::size_t start = k;
-        while (k < text.size() && !is_blank_char(text[k]))
-            ++k;
-        if (k > start)
-            out.push_back(text.substr(start, k - start));
-    }
-}
-
 // The first token of a text, and whether it is the only one.
 std::string_view first_token(std::string_view text, bool* only = nullptr)
 {
@@ -160,10 +145,66 @@ int place_in_decade(long long year) { return static_cast<int>(((year % 10) + 10)
 
 // A line split into its fields. Columns 1-8 are the identifier, unless column 8 holds
 // the minus sign of a year before -999: then columns 1-7 are.
+//
+// A field is a token (a run of characters above code 32) with what one look at its
+// characters tells: whether it is a whole number of up to 15 digits, which reads
+// exactly as a double (then its value), and whether it is made only of what numbers
+// are made of.
+struct Field {
+    std::string_view text;
+    double whole = 0.0; // the value, when is_whole
+    bool is_whole = false; // an optional sign and 1 to 15 digits
+    bool numeric = false; // only digits, signs, points and exponent letters
+};
+
 struct DecadalLine {
     std::string_view id;
-    std::vector<std::string_view> fields; // the year, then the values
+    std::vector<Field> fields; // the year, then the values
 };
+
+bool is_numeric_char(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// The fields of a text into out (emptied first): one pass over its characters.
+void split_fields(std::string_view text, std::vector<Field>& out)
+{
+    constexpr std::ptrdiff_t kExactDigits = 15;
+    out.clear();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (;;) {
+        while (p < end && is_blank_char(*p))
+            ++p;
+        if (p == end)
+            return;
+        Field f;
+        const char* const start = p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        const char* const digits = p;
+        unsigned long long whole = 0; // exact up to kExactDigits digits; only then used
+        for (; p < end && is_digit(*p); ++p)
+            whole = whole * 10 + static_cast<unsigned>(*p - '0');
+        f.is_whole = p > digits && p - digits <= kExactDigits && (p == end || is_blank_char(*p));
+        f.numeric = true;
+        for (; p < end && !is_blank_char(*p); ++p)
+            f.numeric = f.numeric && is_numeric_char(*p);
+        f.text = std::string_view(start, static_cast<std::size_t>(p - start));
+        if (f.is_whole)
+            f.whole = *start == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+        out.push_back(f);
+    }
+}
+
+std::optional<int> integer(const Field& f)
+{
+    if (!f.is_whole) // not a whole number, or one with more digits (zeros in front?)
+        return integer(f.text);
+    if (f.whole < std::numeric_limits<int>::min() || f.whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(f.whole);
+}
+
+std::optional<double> value(const Field& f) { return f.is_whole ? std::optional<double>(f.whole) : value(f.text); }
 
 // Splits a line into `out`, whose room is used again line after line.
 void split_decadal(std::string_view text, DecadalLine& out, std::string_view open_id = {})
@@ -176,7 +217,7 @@ void split_decadal(std::string_view text, DecadalLine& out, std::string_view ope
             ++k;
         if (k > open_id.size() && k < kIdentifierWidth && k < text.size() && (is_digit(text[k]) || text[k] == '-')) {
             out.id = open_id;
-            tokens(text.substr(k), out.fields);
+            split_fields(text.substr(k), out.fields);
             return;
         }
     }
@@ -187,15 +228,7 @@ void split_decadal(std::string_view text, DecadalLine& out, std::string_view ope
     while (!id.empty() && is_blank_char(id.back()))
         id.remove_suffix(1);
     out.id = id;
-    tokens(text.size() > width ? text.substr(width) : std::string_view(), out.fields);
-}
-
-// True when a token is made of what numbers are made of: a cheap first look.
-bool looks_numeric(std::string_view t)
-{
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
-        return is_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-    });
+    split_fields(text.size() > width ? text.substr(width) : std::string_view(), out.fields);
 }
 
 // A line that may hold widths: an integer year and values that mostly look like
@@ -205,7 +238,8 @@ bool could_be_widths(const DecadalLine& line)
 {
     if (line.fields.size() < 2 || !integer(line.fields[0]))
         return false;
-    const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(), looks_numeric);
+    const auto numbers =
+        std::count_if(line.fields.begin() + 1, line.fields.end(), [](const Field& f) { return f.numeric; });
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
 }
 
@@ -221,6 +255,62 @@ DecadalVariant decadal_variant(char format)
 }
 
 std::string marker_text(double marker) { return std::to_string(static_cast<long long>(marker)); }
+
+// How the series of a DECADAL file end, told line by line: the last value of each run
+// of lines of one identifier.
+class EndTally {
+public:
+    // A line that is not blank, as first split, and whether it could be widths.
+    void add(const DecadalLine& line, bool widths)
+    {
+        if (mixed_)
+            return;
+        if (!widths) {
+            mixed_ = in_data_; // a line that cannot be widths among the data: no verdict
+            return;
+        }
+        if (in_data_ && line.id != id_)
+            close();
+        in_data_ = true;
+        id_ = line.id;
+        last_ = line.fields.back().text;
+    }
+
+    // +1 when every series ends with 999, -1 when every one ends with -9999, 0 otherwise.
+    int verdict() const
+    {
+        if (mixed_)
+            return 0;
+        EndTally all = *this;
+        all.close();
+        if (all.others_ == 0 && all.ends999_ > 0 && all.ends9999_ == 0)
+            return 1;
+        if (all.others_ == 0 && all.ends9999_ > 0 && all.ends999_ == 0)
+            return -1;
+        return 0;
+    }
+
+private:
+    void close()
+    {
+        const std::optional<double> v = value(last_);
+        if (v == kDecadalMarker)
+            ++ends999_;
+        else if (v == kDecadalThouMarker)
+            ++ends9999_;
+        else if (!last_.empty())
+            ++others_;
+        last_ = {};
+    }
+
+    int ends999_ = 0;
+    int ends9999_ = 0;
+    int others_ = 0;
+    std::string_view id_;
+    std::string_view last_;
+    bool in_data_ = false;
+    bool mixed_ = false;
+};
 
 class DecadalReader {
 public:
@@ -242,7 +332,9 @@ public:
             if (is_blank_line(line.text))
                 continue;
             split_decadal(line.text, fields);
-            if (!in_data && !could_be_widths(fields)) {
+            const bool widths = could_be_widths(fields);
+            ends_.add(fields, widths);
+            if (!in_data && !widths) {
                 ++file_.header_lines;
                 continue;
             }
@@ -258,14 +350,18 @@ public:
         return std::move(file_);
     }
 
+    // How the series of what was read end (see EndTally::verdict()).
+    int ends() const { return ends_.verdict(); }
+
 private:
     void take(const DecadalLine& line, int number)
     {
-        const std::optional<int> year = integer(line.fields.empty() ? std::string_view() : line.fields[0]);
+        const std::optional<int> year = line.fields.empty() ? std::nullopt : integer(line.fields[0]);
         if (!year)
             refuse_at(name_, number,
-                      (line.fields.empty() ? std::string("no year follows the identifier")
-                                           : quoted(line.fields[0]) + " stands where the year of the line must stand") +
+                      (line.fields.empty()
+                           ? std::string("no year follows the identifier")
+                           : quoted(line.fields[0].text) + " stands where the year of the line must stand") +
                           ".");
         if (open_ && line.id != current().id)
             refuse_no_marker(number, line.id);
@@ -283,8 +379,8 @@ private:
         const int slots = 10 - place_in_decade(next_);
         last_line_short_ = static_cast<int>(line.fields.size()) - 1 < slots;
         for (std::size_t k = 1; k < line.fields.size(); ++k) {
-            const std::string_view token = line.fields[k];
-            const std::optional<double> v = value(token);
+            const std::string_view token = line.fields[k].text;
+            const std::optional<double> v = value(line.fields[k]);
             if (!v)
                 refuse_at(name_, number,
                           quoted(token) + " stands where the width of " + std::to_string(next_) + " must stand.");
@@ -348,6 +444,7 @@ private:
     Series& current() { return file_.series.back(); }
 
     MeasurementFile file_;
+    EndTally ends_;
     const std::string& name_;
     DecadalVariant variant_;
     Input input_;
@@ -462,42 +559,25 @@ bool looks_like_trims(std::string_view text)
 // are -9999, 0 otherwise.
 int decadal_ends(std::string_view text)
 {
-    int ends999 = 0, ends9999 = 0, others = 0;
-    std::string_view id, last;
-    bool in_data = false;
-    auto close = [&] {
-        const std::optional<double> v = value(last);
-        if (v == kDecadalMarker)
-            ++ends999;
-        else if (v == kDecadalThouMarker)
-            ++ends9999;
-        else if (!last.empty())
-            ++others;
-        last = {};
-    };
+    EndTally tally;
     Lines lines(text);
     DecadalLine d;
     for (Line line; lines.next(line);) {
-        if (is_blank_line(line.text))
-            continue;
-        split_decadal(line.text, d);
-        if (!could_be_widths(d)) {
-            if (in_data)
-                return 0;
-            continue;
+        if (!is_blank_line(line.text)) {
+            split_decadal(line.text, d);
+            tally.add(d, could_be_widths(d));
         }
-        if (in_data && d.id != id)
-            close();
-        in_data = true;
-        id = d.id;
-        last = d.fields.back();
     }
-    close();
-    if (others == 0 && ends999 > 0 && ends9999 == 0)
-        return 1;
-    if (others == 0 && ends9999 > 0 && ends999 == 0)
-        return -1;
-    return 0;
+    return tally.verdict();
+}
+
+char decadal_format(int ends)
+{
+    switch (ends) {
+    case 1: return DECADAL;
+    case -1: return DECADAL_THOU;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -515,16 +595,7 @@ const char* format_name(char format)
 
 namespace {
 
-char guess(std::string_view text)
-{
-    if (looks_like_trims(text))
-        return TRIMS;
-    switch (decadal_ends(text)) {
-    case 1: return DECADAL;
-    case -1: return DECADAL_THOU;
-    default: return 0;
-    }
-}
+char guess(std::string_view text) { return looks_like_trims(text) ? TRIMS : decadal_format(decadal_ends(text)); }
 
 } // namespace
 
@@ -534,13 +605,31 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
-    const char guessed = guess(text);
-    if (guessed != 0 && guessed != format)
-        throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" + format_evidence(guessed) +
-                      "), not " + format_name(format) + ": choose " + std::string(1, guessed) + ".");
-    if (format == TRIMS)
+    // A file plainly in another format is refused as such, before anything its reading
+    // in this one finds.
+    auto refuse_other = [&](char guessed) {
+        if (guessed != 0 && guessed != format)
+            throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" +
+                          format_evidence(guessed) + "), not " + format_name(format) + ": choose " +
+                          std::string(1, guessed) + ".");
+    };
+    if (format == TRIMS) {
+        refuse_other(guess(text));
         return read_trims(text, name, input);
-    return DecadalReader(name, format, input).read(text);
+    }
+    if (looks_like_trims(text))
+        refuse_other(TRIMS);
+    // The DECADAL reader tells how the series end as it reads: one pass over the file.
+    DecadalReader reader(name, format, input);
+    std::optional<MeasurementFile> file;
+    try {
+        file = reader.read(text);
+    } catch (const Refusal&) {
+        refuse_other(decadal_format(decadal_ends(text)));
+        throw;
+    }
+    refuse_other(decadal_format(reader.ends()));
+    return std::move(*file);
 }
 
 MeasurementFile read_measurements(TextFile& file, char format, Input input)
