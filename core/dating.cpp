@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace remeter {
@@ -45,7 +46,8 @@ constexpr double kLogFloorUnits = 3.0;
 // Median absolute deviation to standard deviation of a normal distribution.
 constexpr double kMadToSd = 1.4826;
 
-double median_of(std::vector<double> v)
+// The median of v; reorders v.
+double median_in_place(std::vector<double>& v)
 {
     if (v.empty())
         return std::numeric_limits<double>::quiet_NaN();
@@ -67,12 +69,14 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
     const std::size_t n = s.widths.size();
     if (n < 3)
         return {};
-    std::vector<double> positive;
-    positive.reserve(n);
+    // One work vector serves the three medians: of the widths, the changes and the
+    // changes' deviations.
+    std::vector<double> work;
+    work.reserve(n);
     for (double w : s.widths)
         if (width_of(w) > 0.0)
-            positive.push_back(w);
-    const double floor = std::max(kLogFloorUnits * unit_mm, kLogFloorFraction * median_of(positive));
+            work.push_back(w);
+    const double floor = std::max(kLogFloorUnits * unit_mm, kLogFloorFraction * median_in_place(work));
     if (!(floor > 0.0) || !std::isfinite(floor))
         return {};
     std::vector<double> d(n, 0.0);
@@ -82,12 +86,12 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
         d[i] = x - previous;
         previous = x;
     }
-    const std::vector<double> changes(d.begin() + 1, d.end());
-    const double centre = median_of(changes);
-    std::vector<double> deviation(changes.size());
+    const std::span<const double> changes(d.begin() + 1, d.end());
+    work.assign(changes.begin(), changes.end());
+    const double centre = median_in_place(work);
     for (std::size_t i = 0; i < changes.size(); ++i)
-        deviation[i] = std::fabs(changes[i] - centre);
-    double scale = kMadToSd * median_of(deviation);
+        work[i] = std::fabs(changes[i] - centre);
+    double scale = kMadToSd * median_in_place(work);
     if (!(scale > 0.0)) {
         // Over half the changes equal: fall back on the standard deviation.
         double ss = 0.0;
@@ -184,11 +188,28 @@ std::vector<Run> best_path(const Scores& sc)
     for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
         best[static_cast<std::size_t>(k + kMaxOffset)] = sc.at(0, k) - 1e-9 * std::abs(k);
     for (int i = 1; i < n; ++i) {
+        // The best state to come from below s and above s. The price grows by the same
+        // step per state, so the best below s + 1 is the best below s or s itself, and
+        // likewise from above: two sweeps instead of every pair of states. Ties go to
+        // the lower state, as a scan upwards with a strict test would take them.
+        std::array<std::size_t, kStates> below{};
+        std::array<std::size_t, kStates> above{};
+        above[kStates - 1] = kStates - 1;
+        for (std::size_t s = 1; s < kStates; ++s) {
+            const std::size_t j = below[s - 1];
+            below[s] = s == 1 || best[s - 1] - price[s][s - 1] > best[j] - price[s][j] ? s - 1 : j;
+        }
+        for (std::size_t s = kStates - 1; s-- > 0;) {
+            const std::size_t j = above[s + 1];
+            above[s] = s + 2 == kStates || best[s + 1] - price[s][s + 1] >= best[j] - price[s][j] ? s + 1 : j;
+        }
         std::array<double, kStates> next{};
         for (std::size_t s = 0; s < kStates; ++s) {
             double top = best[s];
             std::size_t arg = s;
-            for (std::size_t j = 0; j < kStates; ++j) {
+            for (const std::size_t j : {below[s], above[s]}) {
+                if (j == s)
+                    continue;
                 const double c = best[j] - price[s][j];
                 if (c > top) {
                     top = c;
@@ -366,26 +387,25 @@ std::pair<double, int> path_match(const std::vector<Run>& runs, int first, YearS
 DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_mm)
 {
     DatingCheck result;
-    result.realigned = agreement_figures(original, verification, {}, unit_mm);
+    // Without a decision the realigned figures are those of the common span.
+    auto undecided = [&](DatingEvidence why) {
+        result.evidence = why;
+        result.realigned = agreement_figures(original, verification, {}, unit_mm);
+        return result;
+    };
 
+    if (original.widths.size() < 3 || verification.widths.size() < 3)
+        return undecided(DatingEvidence::too_short);
     const std::vector<double> zo = standardized_changes(original, unit_mm);
     const std::vector<double> zv = standardized_changes(verification, unit_mm);
-    if (original.widths.size() < 3 || verification.widths.size() < 3) {
-        result.evidence = DatingEvidence::too_short;
-        return result;
-    }
-    if (zo.empty() || zv.empty()) {
-        result.evidence = DatingEvidence::flat;
-        return result;
-    }
+    if (zo.empty() || zv.empty())
+        return undecided(DatingEvidence::flat);
     const Scores sc(original, verification, zo, zv);
     int most_held = 0;
     for (int k = -kMaxOffset; k <= kMaxOffset; ++k)
         most_held = std::max(most_held, sc.size() > 0 ? sc.held(0, sc.size() - 1, k) : 0);
-    if (most_held < kMinDatingYears) {
-        result.evidence = DatingEvidence::too_short;
-        return result;
-    }
+    if (most_held < kMinDatingYears)
+        return undecided(DatingEvidence::too_short);
 
     std::vector<Run> runs = best_path(sc);
     keep_supported_changes(sc, runs);
@@ -397,15 +417,11 @@ DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_m
     }
 
     const auto [r, n] = path_match(runs, sc.first_year(), original, verification, zo, zv);
-    if (n < kMinDatingYears) {
-        result.evidence = DatingEvidence::too_short;
-        return result;
-    }
+    if (n < kMinDatingYears)
+        return undecided(DatingEvidence::too_short);
     const double t = r * std::sqrt(static_cast<double>(n - 2)) / std::sqrt(std::max(1.0 - r * r, 1e-12));
-    if (!(t >= kMinMatchT)) {
-        result.evidence = DatingEvidence::no_match;
-        return result;
-    }
+    if (!(t >= kMinMatchT))
+        return undecided(DatingEvidence::no_match);
     result.evidence = DatingEvidence::decided;
 
     // The original year of the slipped ring: the later of the d + 1 rings the
