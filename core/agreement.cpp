@@ -25,23 +25,19 @@ void visit(YearSpan original, YearSpan verification, std::span<const AlignmentSe
            Change change)
 {
     for (const AlignmentSegment& seg : segments) {
-        bool previous = false;
-        double last_x = 0.0;
-        double last_w = 0.0;
-        for (int y = seg.first; y <= seg.last; ++y) {
-            const int v = y + seg.offset;
-            if (!original.holds(y) || !verification.holds(v)) {
-                previous = false;
-                continue;
-            }
-            const double x = original.at(y);
-            const double w = verification.at(v);
-            if (previous)
-                change(x - last_x, w - last_w);
-            pair(x, w);
-            last_x = x;
-            last_w = w;
-            previous = true;
+        // The years of the segment that both series hold: one stretch, since each
+        // series holds one stretch of years.
+        const int first = std::max({seg.first, original.first_year, verification.first_year - seg.offset});
+        const int last = std::min({seg.last, original.last_year(), verification.last_year() - seg.offset});
+        if (first > last)
+            continue;
+        const double* xs = &original.widths[static_cast<std::size_t>(first - original.first_year)];
+        const double* ws = &verification.widths[static_cast<std::size_t>(first + seg.offset - verification.first_year)];
+        const std::size_t count = static_cast<std::size_t>(last - first) + 1;
+        pair(xs[0], ws[0]);
+        for (std::size_t i = 1; i < count; ++i) {
+            change(xs[i] - xs[i - 1], ws[i] - ws[i - 1]);
+            pair(xs[i], ws[i]);
         }
     }
 }
