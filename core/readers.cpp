@@ -176,22 +176,24 @@ void split_fields(std::string_view text, std::vector<Field>& out)
             ++p;
         if (p == end)
             return;
-        Field f;
+        Field& f = out.emplace_back();
         const char* const start = p;
         if (*p == '-' || *p == '+')
             ++p;
         const char* const digits = p;
         unsigned long long whole = 0; // exact up to kExactDigits digits; only then used
-        for (; p < end && is_digit(*p); ++p)
-            whole = whole * 10 + static_cast<unsigned>(*p - '0');
-        f.is_whole = p > digits && p - digits <= kExactDigits && (p == end || is_blank_char(*p));
+        for (unsigned digit = 0; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+            whole = whole * 10 + digit;
         f.numeric = true;
-        for (; p < end && !is_blank_char(*p); ++p)
-            f.numeric = f.numeric && is_numeric_char(*p);
+        if (p == end || is_blank_char(*p)) {
+            f.is_whole = p > digits && p - digits <= kExactDigits;
+        } else {
+            for (; p < end && !is_blank_char(*p); ++p)
+                f.numeric = f.numeric && is_numeric_char(*p);
+        }
         f.text = std::string_view(start, static_cast<std::size_t>(p - start));
         if (f.is_whole)
             f.whole = *start == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
-        out.push_back(f);
     }
 }
 
