@@ -350,6 +350,7 @@ async function main() {
           await page.screenshot({path: path.join(buildWeb, 'screenshot-whole-files.png'), fullPage: true});
           const ms = await page.evaluate(() => window.remeterLastRunMilliseconds);
           return `45 rows in ${ms.toFixed(0)} ms, table ${shown.length} bytes, CSV ${csv.length} bytes, ` +
+              `${cli ? '' : 'no remeter-cli: rows and counts only, '}` +
               'screenshot in build-web/screenshot-whole-files.png';
         });
 
@@ -374,7 +375,7 @@ async function main() {
           remeasured.missedId, ...siteFiles], scratch).stdout.toString('latin1');
         assert.equal(shown, summary.slice(summary.indexOf('Dating check:')));
       }
-      return shown.split('\n')[0];
+      return `${cli ? '' : 'no remeter-cli: the first words only; '}${shown.split('\n')[0]}`;
     });
 
     await check('whole files: a refused file shows remeter-cli --all\'s message beside it', async () => {
