@@ -2,6 +2,7 @@
 //
 // Files go in as their bytes; the report comes back as its bytes (for the download,
 // CR LF and every byte kept) and as text (for the view), with the messages and the plot.
+// Two files compared whole give their table the same two ways, and its CSV as bytes.
 (function (root) {
   'use strict';
 
@@ -84,6 +85,33 @@
             progress: r.progress.map(textOf),
             plot: r.plot,
             dating: textOf(r.dating),
+          };
+        } finally {
+          release();
+        }
+      },
+
+      // Every series of the original against the series of the same identifier in the
+      // verification (remeter-cli --all). file: {bytes, name, format}. Returns {ok,
+      // table: Uint8Array (as remeter-cli --all prints it), tableText, csv: Uint8Array
+      // (as remeter-cli --all --csv writes it), messages and notes: [{file, text}],
+      // rows: per row of the table {compared, hardwoods, conifers, slip}}.
+      compareFiles(original, verification) {
+        try {
+          const r = answer(module._remeter_compare_files(
+            copyIn(original.bytes), original.bytes.length, cString(original.name), formatCode(original.format),
+            copyIn(verification.bytes), verification.bytes.length, cString(verification.name),
+            formatCode(verification.format)));
+          const table = module.HEAPU8.slice(r.table, r.table + r.tableSize);
+          const messages = (list) => list.map((m) => ({file: m.file, text: textOf(m.text)}));
+          return {
+            ok: r.ok,
+            table,
+            tableText: decoder.decode(table),
+            csv: module.HEAPU8.slice(r.csv, r.csv + r.csvSize),
+            messages: messages(r.messages),
+            notes: messages(r.notes),
+            rows: r.rows,
           };
         } finally {
           release();

@@ -1,14 +1,18 @@
-// The page's way into the core: one comparison of two files held in memory, with its report, messages and plot.
+// The page's way into the core: one comparison of two files held in memory, with its
+// report, messages and plot, or a comparison of the two files whole, with its table.
 //
-// Everything the page needs from C++ goes through the three functions at the end of
+// Everything the page needs from C++ goes through the four functions at the end of
 // this file; web/remeter-api.js is their only caller. Each returns a JSON text that
 // stays valid until the next call. Texts in it are bytes: a byte of 0x80 or more is
 // written as \u0080 to \u00ff, so a message keeps every byte of the names it quotes.
 // The report and the plot's series are not copied into it: it says where in memory
-// they lie, and the page copies them from there (the report's bytes unchanged).
+// they lie, and the page copies them from there (the report's bytes unchanged); so
+// are the whole-file table and its CSV.
+#include "core/batch.h"
 #include "core/errors.h"
 #include "core/findings.h"
 #include "core/run.h"
+#include "report/batch_report.h"
 #include "report/report.h"
 #include "report/summary.h"
 
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +102,17 @@ template <class T, class Append> void append_list(std::string& out, const std::v
     out += ']';
 }
 
+void append_messages(std::string& out, const std::vector<Message>& messages)
+{
+    append_list(out, messages, [](std::string& o, const Message& m) {
+        o += "{\"file\":\"";
+        o += m.file;
+        o += "\",\"text\":";
+        append_string(o, m.text);
+        o += '}';
+    });
+}
+
 // Both series over the common span and their differences, by year, for the page to
 // read straight from memory; kept until the next run.
 std::vector<double> plot_values;
@@ -172,19 +188,87 @@ std::string run(std::string original, const std::string& original_name, char ori
     out += ",\"report\":" + std::to_string(reinterpret_cast<std::uintptr_t>(report.data()));
     out += ",\"reportSize\":" + std::to_string(report.size());
     out += ",\"messages\":";
-    append_list(out, ui.messages, [](std::string& o, const Message& m) {
-        o += "{\"file\":\"";
-        o += m.file;
-        o += "\",\"text\":";
-        append_string(o, m.text);
-        o += '}';
-    });
+    append_messages(out, ui.messages);
     out += ",\"progress\":";
     append_list(out, ui.progress, [](std::string& o, const std::string& line) { append_string(o, line); });
     out += ",\"plot\":";
     out += ok ? plot : "null";
     out += ",\"dating\":";
     append_string(out, dating);
+    out += '}';
+    return out;
+}
+
+// The last whole-file table and its CSV, for the page to read straight from memory;
+// kept until the next comparison of whole files.
+std::string table;
+std::string table_csv;
+
+// Every series of the original against the series of the same identifier in the
+// verification, as remeter-cli --all does it: each file read whole in its format, the
+// pairs compared one after the other (the page has one thread), the table as text and
+// as CSV. A refused file gives a message for that file and no table; the header
+// lines a file starts with give a note.
+std::string compare_whole_files(std::string original, const std::string& original_name, char original_format,
+                                std::string verification, const std::string& verification_name,
+                                char verification_format)
+{
+    std::vector<Message> messages;
+    std::vector<Message> notes;
+    table.clear();
+    table_csv.clear();
+    std::optional<Batch> batch;
+    auto read = [&](std::string text, const std::string& name, char format, Input input) {
+        TextFile file;
+        file.open_text(std::move(text), name);
+        MeasurementFile m = read_measurements(file, format, input);
+        if (m.header_lines > 0)
+            notes.push_back({role_name(input), header_note(m, input)});
+        return m;
+    };
+    const char* reading = "original";
+    try {
+        const MeasurementFile o = read(std::move(original), original_name, original_format, Input::original);
+        reading = "verification";
+        const MeasurementFile v =
+            read(std::move(verification), verification_name, verification_format, Input::verification);
+        reading = "";
+        batch = compare_files(o, v, [](std::size_t, std::size_t) { return true; });
+    } catch (const Refusal& r) {
+        messages.push_back({reading, r.what()});
+    } catch (const IoError& e) {
+        messages.push_back({reading, e.what()});
+    }
+    if (batch) {
+        table = batch_table(*batch);
+        table_csv = batch_csv(*batch);
+    }
+
+    std::string out = batch ? "{\"ok\":true" : "{\"ok\":false";
+    out += ",\"table\":" + std::to_string(reinterpret_cast<std::uintptr_t>(table.data()));
+    out += ",\"tableSize\":" + std::to_string(table.size());
+    out += ",\"csv\":" + std::to_string(reinterpret_cast<std::uintptr_t>(table_csv.data()));
+    out += ",\"csvSize\":" + std::to_string(table_csv.size());
+    out += ",\"messages\":";
+    append_messages(out, messages);
+    out += ",\"notes\":";
+    append_messages(out, notes);
+    out += ",\"rows\":";
+    const std::vector<PairOutcome> none;
+    append_list(out, batch ? batch->pairs : none, [](std::string& o, const PairOutcome& p) {
+        o += "{\"compared\":";
+        o += p.kind == PairOutcome::Kind::compared ? "true" : "false";
+        if (p.kind == PairOutcome::Kind::compared) {
+            const Verdict v = p.comparison.verdict();
+            o += ",\"hardwoods\":";
+            o += v.hardwoods_accept ? "\"ACCEPT\"" : "\"REJECT\"";
+            o += ",\"conifers\":";
+            o += v.conifers_accept ? "\"ACCEPT\"" : "\"REJECT\"";
+            o += ",\"slip\":";
+            o += p.has_slip() ? "true" : "false";
+        }
+        o += '}';
+    });
     out += '}';
     return out;
 }
@@ -213,6 +297,26 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t o
     result = run(std::string(original, original_size), original_name, static_cast<char>(original_format),
                  original_series, std::string(verification, verification_size), verification_name,
                  static_cast<char>(verification_format), verification_series);
+    return result.c_str();
+}
+
+// Both files whole: every series of the original against the series of the same
+// identifier in the verification (remeter-cli --all). Each file is its bytes, its name
+// as chosen and its format code. Returns
+//   {"ok": the table was written, "table", "tableSize", "csv", "csvSize": where the
+//    table's bytes (as remeter-cli --all prints it) and its CSV (as --all --csv)
+//    lie in memory and how many, "messages" and "notes": [{"file": "original" |
+//    "verification" | "", "text"}], "rows": per row of the table, in its order,
+//    {"compared", and when compared "hardwoods", "conifers" ("ACCEPT" | "REJECT") and
+//    "slip" (the dating check found a missed or an extra ring)}}.
+EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std::size_t original_size,
+                                                       const char* original_name, int original_format,
+                                                       const char* verification, std::size_t verification_size,
+                                                       const char* verification_name, int verification_format)
+{
+    result = compare_whole_files(std::string(original, original_size), original_name,
+                                 static_cast<char>(original_format), std::string(verification, verification_size),
+                                 verification_name, static_cast<char>(verification_format));
     return result.c_str();
 }
 

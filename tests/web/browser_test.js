@@ -1,9 +1,14 @@
 // The page in a real browser: chromium, headless, loads build-web/site from a server on
 // 127.0.0.1; the test chooses files as a user does and checks what the page shows and
-// saves against remeter-cli, the refusals beside their file, the focus order, the time
-// to load and to compare, and that no request leaves the page once it has loaded.
+// saves against remeter-cli (one pair, and whole files with --all), the dating check,
+// the refusals beside their file, the focus order, the time to load and to compare, and
+// that no request leaves the page once it has loaded.
 //
 //   node tests/web/browser_test.js BUILD_WEB_DIR [REMETER_CLI]
+//
+// It leaves two screenshots in BUILD_WEB_DIR: screenshot.png after the oak pair's run,
+// screenshot-whole-files.png after a whole-file run (when ../shared/data/real/cana181.rwl
+// is there; the checks that need it are skipped without it).
 //
 // Without REMETER_CLI the oak report is compared with tests/web/expected/oak.ver; after
 // an intended change of the report, regenerate it with
@@ -70,6 +75,75 @@ function longPair(dir, years) {
   return [write('long-original.rw', 0), write('long-verification.rw', 1)];
 }
 
+// The series of a DECADAL file, [{id, firstYear, widths}], widths as written; header
+// lines (no year in columns 9-12) are passed over.
+function decadalSeries(text) {
+  const series = [];
+  for (const line of text.split(/\r?\n/)) {
+    const year = line.slice(8, 12);
+    if (!/^ *-?\d+$/.test(year)) continue;
+    const id = line.slice(0, 8).trimEnd();
+    let s = series[series.length - 1];
+    if (!s || s.id !== id || s.ended) series.push(s = {id, firstYear: Number(year), widths: [], ended: false});
+    for (let at = 12; at + 6 <= line.trimEnd().length && !s.ended; at += 6) {
+      const value = Number(line.slice(at, at + 6));
+      if (value === -9999 || value === 999) s.ended = true;
+      else s.widths.push(value);
+    }
+  }
+  return series;
+}
+
+// The series as one DECADAL 0.001 mm file, CR LF line ends.
+function decadalText(series) {
+  let text = '';
+  for (const s of series) {
+    const last = s.firstYear + s.widths.length - 1;
+    for (let year = s.firstYear; year <= last + 1;) {
+      text += s.id.padEnd(8) + String(year).padStart(4);
+      do {
+        text += String(year > last ? -9999 : s.widths[year - s.firstYear]).padStart(6);
+        ++year;
+      } while (year <= last + 1 && year % 10 !== 0);
+      text += '\r\n';
+    }
+  }
+  return text;
+}
+
+// A remeasurement of a whole site file as a lab brings it back: every width off by -2 %
+// to +2 %, three series not remeasured, a ring missed in the middle of the longest
+// series, one series dated out of the original's years, and one series the original
+// does not hold. Returns the copy's path and the series with the missed ring.
+function remeasuredSite(originalFile, dir) {
+  const original = decadalSeries(fs.readFileSync(originalFile, 'latin1'));
+  const dropped = new Set([5, 17, 30]);
+  const moved = 9;
+  let missed = 0;
+  original.forEach((s, k) => {
+    if (s.widths.length > original[missed].widths.length) missed = k;
+  });
+  const copy = [];
+  original.forEach((s, k) => {
+    if (dropped.has(k)) return;
+    const widths = s.widths.map((w, i) => {
+      const step = (((s.firstYear + i) * 7 + k * 3) % 5 + 5) % 5 - 2;
+      return Math.round(w * (1 + 0.01 * step));
+    });
+    const r = {id: s.id, firstYear: s.firstYear, widths};
+    if (k === missed) {
+      r.widths.splice(Math.floor(s.widths.length / 2), 1);
+      r.firstYear += 1;
+    }
+    if (k === moved) r.firstYear += s.widths.length + 10;
+    copy.push(r);
+  });
+  copy.push({id: 'k9999z', firstYear: 1900, widths: original[0].widths.slice(0, 50)});
+  const file = path.join(dir, 'remeasured.rwl');
+  fs.writeFileSync(file, decadalText(copy));
+  return {file, missedId: original[missed].id};
+}
+
 let failures = 0;
 async function check(title, body) {
   try {
@@ -92,7 +166,30 @@ async function choose(page, role, file, format) {
 async function runAndWait(page) {
   await page.click('#run');
   await page.waitForFunction(() => !document.getElementById('results').hidden ||
+      !document.getElementById('batch-results').hidden ||
       [...document.querySelectorAll('.message')].some((m) => !m.hidden));
+}
+
+// The ids focus visits from `start` on, pressing Tab `presses` times, and whether each
+// showed its outline.
+async function tabOrder(page, start, presses) {
+  await page.evaluate(() => document.activeElement.blur());
+  await page.focus(`#${start}`);
+  const order = [start];
+  const outlines = [];
+  for (let k = 0; k < presses; ++k) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+    outlines.push(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle));
+  }
+  assert.ok(outlines.every((o) => o === 'solid'), `outlines: ${outlines}`);
+  return order;
+}
+
+// Waits for a downloaded file and returns its bytes.
+async function downloaded(file) {
+  for (let k = 0; k < 100 && !fs.existsSync(file); ++k) await new Promise((r) => setTimeout(r, 50));
+  return fs.readFileSync(file);
 }
 
 async function main() {
@@ -151,9 +248,8 @@ async function main() {
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
       await page.click('#download');
-      const saved = path.join(downloads, 'oak-original.ver');
-      for (let k = 0; k < 100 && !fs.existsSync(saved); ++k) await new Promise((r) => setTimeout(r, 50));
-      assert.ok(Buffer.from(fs.readFileSync(saved)).equals(Buffer.from(expectedOak)), 'the downloaded report differs');
+      const saved = await downloaded(path.join(downloads, 'oak-original.ver'));
+      assert.ok(saved.equals(Buffer.from(expectedOak)), 'the downloaded report differs');
       const marks = await page.$$eval('#plot .mark', (all) => all.length);
       const marked = expectedOak.toString('latin1').split('\r\n').filter((line) => /^\*[ -]?\d/.test(line)).length;
       assert.equal(marks, marked, 'the plot marks the years the report marks');
@@ -162,18 +258,8 @@ async function main() {
     });
 
     await check('focus moves top to bottom and is seen', async () => {
-      await page.evaluate(() => document.activeElement.blur());
-      await page.focus('#original-file');
-      const order = ['original-file'];
-      const outlines = [];
-      for (let k = 0; k < 7; ++k) {
-        await page.keyboard.press('Tab');
-        order.push(await page.evaluate(() => document.activeElement.id));
-        outlines.push(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle));
-      }
-      assert.deepEqual(order, ['original-file', 'original-format', 'verification-file', 'verification-format', 'run',
-        'download', 'print', 'report']);
-      assert.ok(outlines.every((o) => o === 'solid'), `outlines: ${outlines}`);
+      assert.deepEqual(await tabOrder(page, 'original-file', 7), ['original-file', 'original-format',
+        'verification-file', 'verification-format', 'run', 'download', 'print', 'report']);
     });
 
     await check('a refusal shows the command line\'s message beside its file', async () => {
@@ -215,6 +301,101 @@ async function main() {
         assert.equal(report, cliRun.stdout.toString('latin1'));
       }
       return `${options.length} series`;
+    });
+
+    // Whole files: cana181.rwl against a remeasured copy written here, both under the
+    // scratch folder so that remeter-cli, run there, names them as the page does.
+    if (fs.existsSync(cana)) fs.copyFileSync(cana, path.join(scratch, 'cana181.rwl'));
+    const remeasured = fs.existsSync(cana) && remeasuredSite(path.join(scratch, 'cana181.rwl'), scratch);
+    const siteFiles = ['--original-format', 'X', '--verification-format', 'X', 'cana181.rwl', 'remeasured.rwl'];
+    await check('whole files: the table shown and the CSV saved byte for byte as remeter-cli --all writes them',
+        async () => {
+          if (!remeasured) return 'skipped: no cana181.rwl';
+          await choose(page, 'original', path.join(scratch, 'cana181.rwl'));
+          await choose(page, 'verification', remeasured.file);
+          assert.equal(await page.$eval('#mode', (e) => e.hidden), false);
+          assert.equal(await page.$eval('#mode-note', (e) => e.textContent),
+              'The original file holds 44 series, the verification file 42.');
+          await page.click('#mode-whole');
+          assert.deepEqual(await page.evaluate(() => [document.getElementById('run').textContent,
+            document.getElementById('original-series-row').hidden,
+            document.getElementById('verification-series-row').hidden]), ['Compare Whole Files', true, true]);
+          await runAndWait(page);
+          assert.equal(await page.$eval('#batch-results', (e) => e.hidden), false);
+          assert.equal(await page.$eval('#results', (e) => e.hidden), true);
+          const shown = await page.$eval('#batch-table', (e) => e.textContent);
+          const lines = shown.split('\n');
+          assert.equal(lines.length, 1 + 45 + 1 + 1, 'heading, a row per identifier, the counts, and the last line end');
+          assert.equal(lines[46], 'Compared: 40   Accepted at 0.05: 39   Accepted at 0.01: 39   With a slip: 1   ' +
+              'No common year: 1   Only in one file: 4');
+          // The row with the missed ring stands out, and so do the rows not compared.
+          const marked = await page.$$eval('#batch-table span', (all) => all.map((e) => [e.className,
+            e.textContent.split(' ')[0]]).filter(([c]) => c && c !== 'heading' && c !== 'counts'));
+          assert.deepEqual(marked, [['rejected slip', remeasured.missedId], ['not-compared', 'k9601b'],
+            ['not-compared', 'k9902b'], ['not-compared', 'k0007a'], ['not-compared', 'k0021a'],
+            ['not-compared', 'k9999z']]);
+          await page.click('#download-csv');
+          const csv = await downloaded(path.join(downloads, 'cana181-remeasured.csv'));
+          const notes = await page.$eval('#batch-notes', (e) => e.textContent);
+          if (cli) {
+            const table = commandLine(['--all', ...siteFiles], scratch);
+            assert.equal(shown, table.stdout.toString('latin1'));
+            assert.ok(csv.equals(commandLine(['--all', '--csv', ...siteFiles], scratch).stdout),
+                'the downloaded CSV differs');
+            assert.equal(notes, table.stderr.toString().trim().replace(/^remeter-cli: note: /, ''));
+          } else {
+            assert.equal(csv.toString().split('\r\n').length, 1 + 45 + 1);
+            assert.equal(notes, 'Skipped 3 header lines at the start of the original file "cana181.rwl".');
+          }
+          await page.screenshot({path: path.join(buildWeb, 'screenshot-whole-files.png'), fullPage: true});
+          const ms = await page.evaluate(() => window.remeterLastRunMilliseconds);
+          return `45 rows in ${ms.toFixed(0)} ms, table ${shown.length} bytes, CSV ${csv.length} bytes, ` +
+              `${cli ? '' : 'no remeter-cli: rows and counts only, '}` +
+              'screenshot in build-web/screenshot-whole-files.png';
+        });
+
+    await check('in whole-file mode too, focus moves top to bottom and is seen', async () => {
+      if (!remeasured) return 'skipped: no cana181.rwl';
+      assert.deepEqual(await tabOrder(page, 'original-file', 8), ['original-file', 'original-format',
+        'verification-file', 'verification-format', 'mode-whole', 'run', 'download-csv', 'print-table',
+        'batch-table']);
+    });
+
+    await check('the dating check shown for a pair with a missed ring is remeter-cli --summary\'s', async () => {
+      if (!remeasured) return 'skipped: no cana181.rwl';
+      await page.click('#mode-series');
+      assert.equal(await page.$eval('#run', (e) => e.textContent), 'Remeter Measurements');
+      await page.select('#original-series', remeasured.missedId);
+      await page.select('#verification-series', remeasured.missedId);
+      await runAndWait(page);
+      const shown = await page.$eval('#dating', (e) => e.textContent);
+      assert.match(shown, /^Dating check: From \d+ back the verification lines up one year late: a ring looks missed/);
+      if (cli) {
+        const summary = commandLine(['--summary', '--original-series', remeasured.missedId, '--verification-series',
+          remeasured.missedId, ...siteFiles], scratch).stdout.toString('latin1');
+        assert.equal(shown, summary.slice(summary.indexOf('Dating check:')));
+      }
+      return `${cli ? '' : 'no remeter-cli: the first words only; '}${shown.split('\n')[0]}`;
+    });
+
+    await check('whole files: a refused file shows remeter-cli --all\'s message beside it', async () => {
+      if (!remeasured) return 'skipped: no cana181.rwl';
+      const refused = path.join(root, 'tests', 'fixtures', 'decadal-no-marker.rw');
+      await choose(page, 'original', refused, 'D');
+      await page.click('#mode-whole');
+      await runAndWait(page);
+      const expected = cli ?
+        commandLine(['--all', '--verification-format', 'X', refused, 'remeasured.rwl'], scratch).stderr.toString()
+            .replace(/^remeter-cli: /, '').replace(refused, 'decadal-no-marker.rw').trim() :
+        'The original file "decadal-no-marker.rw" has no end marker: 999 must follow its last value.';
+      const shown = await page.evaluate(() => ({
+        original: document.getElementById('original-message').textContent,
+        verification: document.getElementById('verification-message').hidden,
+        results: document.getElementById('batch-results').hidden,
+        status: document.getElementById('status').textContent,
+      }));
+      assert.deepEqual(shown, {original: expected, verification: true, results: true,
+        status: 'No table: see the message above.'});
     });
 
     await check('two 1500-year files are compared in under 50 ms', async () => {

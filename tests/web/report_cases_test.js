@@ -1,6 +1,7 @@
 // The WebAssembly build held to the same bytes as the native one: the golden reports of
 // tests/report, the refusals beside the file they concern, and, when remeter-cli is
-// built, reports of awkward numbers compared with the command line's.
+// built, reports of awkward numbers and whole-file tables compared with the command
+// line's.
 //
 //   node tests/web/report_cases_test.js BUILD_WEB_NODE_DIR [REMETER_CLI]
 //
@@ -164,6 +165,42 @@ createRemeterModule().then((module) => {
       const r = remeter.run(a, b);
       sameBytes(r.report, cliRun.stdout);
     });
+    // Whole files: the table and the CSV as --all and --all --csv write them, the notes
+    // and the refusal as it prints them, the refusal tagged with the file it concerns.
+    const examples = path.join(root, 'examples');
+    for (const [dir, name] of [[coreFixtures, 'site-three.rwl'], [examples, 'oak-original.rw'],
+      [examples, 'oak-verification.rwl'], [examples, 'oak-trims.txt']]) {
+      fs.copyFileSync(path.join(dir, name), path.join(scratch, name));
+    }
+    const wholeFiles = [
+      // original, format, verification, format, the file a refusal concerns
+      ['site-three.rwl', 'X', 'site-three.rwl', 'X', ''], // every series paired, header lines skipped
+      ['site-three.rwl', 'X', 'oak-verification.rwl', 'X', ''], // no identifier in common
+      ['oak-original.rw', 'D', 'oak-verification.rwl', 'X', ''], // one series each: one pair, whatever the ids
+      ['oak-trims.txt', 'T', 'site-three.rwl', 'X', ''], // a series without identifier
+      ['site-three.rwl', 'D', 'site-three.rwl', 'X', 'original'], // the wrong format, refused
+      ['oak-original.rw', 'D', 'site-three.rwl', 'D', 'verification'],
+    ];
+    for (const [original, originalFormat, verification, verificationFormat, refused] of wholeFiles) {
+      check(`whole files as remeter-cli --all: ${original} (${originalFormat}), ${verification} (${
+        verificationFormat})`, () => {
+        const args = ['--all', '--original-format', originalFormat, '--verification-format', verificationFormat,
+          original, verification];
+        const table = childProcess.spawnSync(cli, args, {cwd: scratch});
+        const csv = childProcess.spawnSync(cli, [...args.slice(0, 1), '--csv', ...args.slice(1)], {cwd: scratch});
+        const input = (name, format) => ({bytes: new Uint8Array(fs.readFileSync(path.join(scratch, name))), name,
+          format});
+        const r = remeter.compareFiles(input(original, originalFormat), input(verification, verificationFormat));
+        assert.equal(r.ok, !refused);
+        assert.equal(table.status, refused ? 1 : 0);
+        sameBytes(r.table, table.stdout);
+        sameBytes(r.csv, csv.stdout);
+        assert.equal(r.notes.map((m) => `remeter-cli: note: ${m.text}\n`).join('') +
+            r.messages.map((m) => `remeter-cli: ${m.text}\n`).join(''), table.stderr.toString('latin1'));
+        assert.deepEqual(r.messages.map((m) => m.file), refused ? [refused] : []);
+        assert.equal(r.rows.length, refused ? 0 : table.stdout.toString().split('\n').length - 3);
+      });
+    }
     fs.rmSync(scratch, {recursive: true});
   } else {
     console.log('skip  comparisons with remeter-cli: no remeter-cli given');
