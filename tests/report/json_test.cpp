@@ -34,7 +34,7 @@ const fs::path kExpected = REMETER_REPORT_EXPECTED;
 void copy_fixtures()
 {
     for (const char* name : {"pair-original.rw", "pair-verification.rwl", "keller.txt", "one-year-original.rw",
-                             "one-year-verification.rwl"})
+                             "one-year-verification.rwl", "co021-641114-original.rw", "co021-641114-missed-1700.rw"})
         fs::copy_file(kFixtures / name, name);
 }
 
@@ -69,12 +69,20 @@ TEST_P(JsonReports, MatchExpectedFileWhole)
 }
 
 // A one-series DECADAL pair; a TRIMS file (no identifier: "series" is null; its
-// operator and date); one common year (most figures undefined: null).
+// operator and date); one common year (most figures undefined: null); a real series
+// against its remeasurement with a ring missed, where the dating check finds the slip.
+// That pair: co021.rwl's series 641114 cut to 1600-1779 (its lines unchanged), and a
+// remeasurement of it (each width -2 % to +2 % by year) with the ring of 1700 left
+// out and the rings before it one year later, as a technician who missed that ring
+// measures it. Expected: one slip near 1700, offsets 1 then 0, and the alignment
+// 1600-1698 at offset 1 and 1701-1779 at 0 (rings 1699 and 1700 lie in no segment).
 INSTANTIATE_TEST_SUITE_P(
     Json, JsonReports,
     ::testing::Values(JsonCase{"decadal-pair.json", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
                       JsonCase{"trims-decadal.json", "keller.txt", 'T', "pair-verification.rwl", 'X'},
-                      JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'}),
+                      JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
+                      JsonCase{"co021-missed-1700.json", "co021-641114-original.rw", 'D',
+                               "co021-641114-missed-1700.rw", 'D'}),
     [](const auto& info) {
         std::string name = info.param.expected;
         name = name.substr(0, name.find('.'));
@@ -266,6 +274,7 @@ TEST(JsonParsedBack, EveryFigureIsTheComparisonsAndUndefinedOnesAreNull)
         {"pair-original.rw", 'D', "pair-verification.rwl", 'X'},
         {"keller.txt", 'T', "pair-verification.rwl", 'X'},
         {"one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
+        {"co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw", 'D'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.original);
