@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JsonCase{"decadal-pair.json", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
                       JsonCase{"trims-decadal.json", "keller.txt", 'T', "pair-verification.rwl", 'X'},
                       JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-                      JsonCase{"co021-missed-1700.json", "co021-641114-original.rw", 'D',
-                               "co021-641114-missed-1700.rw", 'D'}),
+                      JsonCase{"co021-missed-1700.json", "co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw",
+                               'D'}),
     [](const auto& info) {
         std::string name = info.param.expected;
         name = name.substr(0, name.find('.'));
