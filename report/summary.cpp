@@ -46,8 +46,10 @@ std::string agreement_text(const Agreement& a)
 
 std::string slip_text(const Slip& s)
 {
-    const std::string where =
-        " near " + std::to_string(s.year) + " (" + std::to_string(s.earliest) + "-" + std::to_string(s.latest) + ")";
+    // The years it may lie in, unless there is only the one.
+    std::string where = " near " + std::to_string(s.year);
+    if (s.earliest != s.latest)
+        where += " (" + std::to_string(s.earliest) + "-" + std::to_string(s.latest) + ")";
     if (s.kind == SlipKind::missing_in_verification)
         return "a ring looks missed in the verification (or a false ring measured in the original)" + where;
     return "a false ring looks measured in the verification (or a ring missed in the original)" + where;

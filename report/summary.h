@@ -9,9 +9,10 @@
 
 namespace remeter {
 
-// The dating check in sentences, e.g. "From 1700 back the verification lines up one
-// year late: a ring looks missed in the verification near 1700 (1699-1701).
-// Realigned, the two agree: ...". Lines end with LF.
+// The dating check in sentences, e.g. "From 1698 back the verification lines up one
+// year late: a ring looks missed in the verification (or a false ring measured in the
+// original) near 1700 (1698-1703).\nRealigned, the two agree: ...". A slip placed to
+// one year has no range: "near 1700.". Lines end with LF.
 std::string dating_text(const DatingCheck& d);
 
 // The whole summary of a run. Lines end with LF.

@@ -10,6 +10,7 @@
 #include "core/findings.h"
 #include "core/statistics.h"
 #include "report/report.h"
+#include "report/summary.h"
 #include "tests/report/cli_support.h"
 #include "tests/support/test_support.h"
 
@@ -33,7 +34,7 @@ const fs::path kExpected = REMETER_REPORT_EXPECTED;
 void copy_fixtures()
 {
     for (const char* name : {"pair-original.rw", "pair-verification.rwl", "keller.txt", "one-year-original.rw",
-                             "one-year-verification.rwl"})
+                             "one-year-verification.rwl", "co021-641114-original.rw", "co021-641114-missed-1700.rw"})
         fs::copy_file(kFixtures / name, name);
 }
 
@@ -68,12 +69,20 @@ TEST_P(JsonReports, MatchExpectedFileWhole)
 }
 
 // A one-series DECADAL pair; a TRIMS file (no identifier: "series" is null; its
-// operator and date); one common year (most figures undefined: null).
+// operator and date); one common year (most figures undefined: null); a real series
+// against its remeasurement with a ring missed, where the dating check finds the slip.
+// That pair: co021.rwl's series 641114 cut to 1600-1779 (its lines unchanged), and a
+// remeasurement of it (each width -2 % to +2 % by year) with the ring of 1700 left
+// out and the rings before it one year later, as a technician who missed that ring
+// measures it. Expected: one slip near 1700, offsets 1 then 0, and the alignment
+// 1600-1698 at offset 1 and 1701-1779 at 0 (rings 1699 and 1700 lie in no segment).
 INSTANTIATE_TEST_SUITE_P(
     Json, JsonReports,
     ::testing::Values(JsonCase{"decadal-pair.json", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
                       JsonCase{"trims-decadal.json", "keller.txt", 'T', "pair-verification.rwl", 'X'},
-                      JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'}),
+                      JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
+                      JsonCase{"co021-missed-1700.json", "co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw",
+                               'D'}),
     [](const auto& info) {
         std::string name = info.param.expected;
         name = name.substr(0, name.find('.'));
@@ -265,6 +274,7 @@ TEST(JsonParsedBack, EveryFigureIsTheComparisonsAndUndefinedOnesAreNull)
         {"pair-original.rw", 'D', "pair-verification.rwl", 'X'},
         {"keller.txt", 'T', "pair-verification.rwl", 'X'},
         {"one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
+        {"co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw", 'D'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.original);
@@ -372,8 +382,11 @@ TEST_F(RealPair, SummarySaysTheSlipInPlainWords)
                  " % of the years",
              "From " + std::to_string(e.findings.dating.segments[0].last) +
                  " back the verification lines up one year late: a ring looks missed in the verification",
-             " near " + std::to_string(slip.year) + " (" + std::to_string(slip.earliest) + "-" +
-                 std::to_string(slip.latest) + ").\n",
+             " near " + std::to_string(slip.year) +
+                 (slip.earliest == slip.latest
+                      ? std::string()
+                      : " (" + std::to_string(slip.earliest) + "-" + std::to_string(slip.latest) + ")") +
+                 ".\n",
              "Realigned, the two agree: bias ",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << "missing: " << part << "\nin:\n" << r.out;
@@ -403,6 +416,50 @@ TEST(Summary, AShortPairIsNotDecided)
     EXPECT_NE(r.out.find("\nDating check: not decided; the two series share too few years"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.back(), '\n');
+}
+
+// The sentences of a decided check, one per slip: which way, near which year, and the
+// years it may lie in; a slip placed to one year has no range to give.
+TEST(Summary, DatingTextSaysEachSlipAndWhereItMayLie)
+{
+    auto decided = [](std::vector<AlignmentSegment> segments, std::vector<Slip> slips) {
+        DatingCheck d;
+        d.evidence = DatingEvidence::decided;
+        d.segments = std::move(segments);
+        d.slips = std::move(slips);
+        return d;
+    };
+    const Slip missed{1700, 1698, 1703, 1, 0, SlipKind::missing_in_verification, CalendarSide::after, 20.0};
+    const Slip missed_one_year{1700, 1700, 1700, 1, 0, SlipKind::missing_in_verification, CalendarSide::after, 20.0};
+    const Slip extra_one_year{1812, 1812, 1812, 0, 1, SlipKind::extra_in_verification, CalendarSide::before, 20.0};
+    const Slip extra_between{1812, 1811, 1813, -1, 0, SlipKind::extra_in_verification, CalendarSide::after, 20.0};
+    const struct {
+        DatingCheck check;
+        std::string first_line;
+    } cases[] = {
+        {decided({{1600, 1698, 1}, {1701, 1800, 0}}, {missed}),
+         "Dating check: From 1698 back the verification lines up one year late: a ring looks missed in the "
+         "verification (or a false ring measured in the original) near 1700 (1698-1703)."},
+        {decided({{1600, 1698, 1}, {1701, 1800, 0}}, {missed_one_year}),
+         "Dating check: From 1698 back the verification lines up one year late: a ring looks missed in the "
+         "verification (or a false ring measured in the original) near 1700."},
+        {decided({{1700, 1811, 0}, {1813, 1900, 1}}, {extra_one_year}),
+         "Dating check: From 1813 on the verification lines up one year late: a false ring looks measured in the "
+         "verification (or a ring missed in the original) near 1812."},
+        {decided({{1600, 1698, 1}, {1701, 1811, 0}, {1813, 1900, 1}}, {missed, extra_one_year}),
+         "Dating check: From 1698 back the verification lines up one year late: a ring looks missed in the "
+         "verification (or a false ring measured in the original) near 1700 (1698-1703). From 1813 on the "
+         "verification lines up one year late: a false ring looks measured in the verification (or a ring missed "
+         "in the original) near 1812."},
+        {decided({{1700, 1811, -1}, {1813, 1900, 0}}, {extra_between}),
+         "Dating check: From 1811 back the verification lines up one year early: a false ring looks measured in "
+         "the verification (or a ring missed in the original) near 1812 (1811-1813)."},
+    };
+    for (const auto& c : cases) {
+        const std::string text = dating_text(c.check);
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line);
+        EXPECT_TRUE(text.substr(text.find('\n') + 1).starts_with("Realigned, the two agree: ")) << text;
+    }
 }
 
 // ---------------------------------------------------------------------------------
