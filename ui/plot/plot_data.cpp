@@ -95,13 +95,22 @@ const char* slip_words(const Slip& slip)
                                                           : "extra ring in verification";
 }
 
-std::string slip_years(const Slip& slip) { return std::to_string(slip.earliest) + "-" + std::to_string(slip.latest); }
+// The years a slip may lie in: a range, or the one year.
+std::string slip_years(const Slip& slip)
+{
+    if (slip.earliest == slip.latest)
+        return std::to_string(slip.earliest);
+    return std::to_string(slip.earliest) + "-" + std::to_string(slip.latest);
+}
 
 } // namespace
 
 std::string slip_label(const Slip& slip)
 {
-    return std::string(slip_words(slip)) + " near " + std::to_string(slip.year) + " (" + slip_years(slip) + ")";
+    std::string label = std::string(slip_words(slip)) + " near " + std::to_string(slip.year);
+    if (slip.earliest != slip.latest)
+        label += " (" + slip_years(slip) + ")";
+    return label;
 }
 
 std::vector<std::string> dating_progress_lines(const PlotData& d)

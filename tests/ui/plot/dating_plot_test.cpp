@@ -152,6 +152,14 @@ TEST(DatingProgressLines, SayWhatTheCheckFoundInLinesThePanelHolds)
     // Beside the mark in the plot, a slip is named with its year as well.
     EXPECT_EQ(slip_label(missed), "ring missing in verification near 1700 (1698-1703)");
     EXPECT_EQ(slip_label(extra), "extra ring in verification near 1812 (1812-1813)");
+
+    // A slip placed to one year gives that year alone, not a range of one.
+    Slip exact = extra;
+    exact.earliest = exact.latest = exact.year;
+    EXPECT_EQ(slip_label(exact), "extra ring in verification near 1812");
+    EXPECT_EQ(
+        dating_progress_lines(with(DatingEvidence::decided, {{1600, 1811, 0}, {1813, 1900, 1}}, {exact})),
+        (std::vector<std::string>{"Dating check: 1 slip, marked in Show Plot:", "  1812: extra ring in verification"}));
 }
 
 // ---- the window ---------------------------------------------------------------
