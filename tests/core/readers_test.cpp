@@ -464,6 +464,13 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 1: the series ID ends before its first width."},
         {"a line year before the one due", nullptr, "ID      1755 1 2 3 4 5\nID      1750 6 999\n", DECADAL,
          "{}, line 2: the line says 1750 but 1760 is due."},
+        {"text where the year of a line must stand", nullptr,
+         "ID      1755 1 2 3 4 5\nID      17x8 1 2 3 4 5 6 7 8 9 10\nID      1770 999\n", DECADAL,
+         "{}, line 2: \"17x8\" stands where the year of the line must stand."},
+        {"a line of words between two series", nullptr, "AB1     1758 1 999\nSite header\nAB2     1760 3 999\n",
+         DECADAL, "{}, line 2: \"der\" stands where the year of the line must stand."},
+        {"a line with only an identifier", nullptr, "ID      1755 1 2 3 4 5\nID\nID      1760 999\n", DECADAL,
+         "{}, line 2: no year follows the identifier."},
         {"text where a width must stand", nullptr, "ID      1758 1 2a 999\n", DECADAL,
          "{}, line 1: \"2a\" stands where the width of 1759 must stand."},
         {"text among the widths of a fixture", "decadal-values.rw", "", DECADAL,
@@ -560,6 +567,9 @@ TEST(ReaderRefusals, AFileInAnotherFormatNamesTheFormatToChoose)
         {"TRIMS read as DECADAL", nullptr, "op\ndate\n1755\n12\n13\n999\n", DECADAL,
          "The original file \"{}\" looks like TRIMS (one width to a line after an operator line and a date line), "
          "not DECADAL 0.01 mm: choose T."},
+        {"TRIMS read as DECADAL 0.001 mm", nullptr, "op\ndate\n1755\n12\n13\n999\n", DECADAL_THOU,
+         "The original file \"{}\" looks like TRIMS (one width to a line after an operator line and a date line), "
+         "not DECADAL 0.001 mm: choose T."},
     });
 }
 
