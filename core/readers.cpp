@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -243,6 +244,32 @@ bool could_be_widths(const DecadalLine& line)
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
 }
 
+// A line that is plainly text, such as a header line: a word stands where the year
+// must stand (it begins with neither a digit, a sign nor a point), and no run of
+// numbers follows it as widths would. A line of widths whose year has a typo
+// ("17x8 1 2 3") is not one. Such a line never reads: its year is no number.
+bool is_text_line(const DecadalLine& line)
+{
+    if (line.fields.empty())
+        return false;
+    const char c = line.fields[0].text.front();
+    if (is_digit(c) || c == '-' || c == '+' || c == '.')
+        return false;
+    return line.fields.size() == 1 ||
+           !std::all_of(line.fields.begin() + 1, line.fields.end(), [](const Field& f) { return f.numeric; });
+}
+
+// The start of a line for a message: without blanks around it, control characters as blanks.
+std::string line_start(std::string_view text)
+{
+    const auto blank = [](char c) { return is_blank_char(c); };
+    const auto start = std::find_if_not(text.begin(), text.end(), blank);
+    const auto end = std::find_if_not(text.rbegin(), std::make_reverse_iterator(start), blank).base();
+    std::string shown(start, end);
+    std::replace_if(shown.begin(), shown.end(), blank, ' ');
+    return shown;
+}
+
 struct DecadalVariant {
     double divisor;
     double marker;
@@ -341,6 +368,10 @@ public:
             in_data = true;
             if (open_ && fields.id != current().id) // a year that runs into the identifier's columns?
                 split_decadal(line.text, fields, current().id);
+            if (is_text_line(fields))
+                refuse_at(name_, line.number,
+                          "a header line (" + quoted(line_start(line.text)) +
+                              ") stands after the first line of widths; header lines may only come before it.");
             take(fields, line.number);
         }
         if (open_)
