@@ -119,7 +119,16 @@ std::optional<double> value(std::string_view token)
 std::string quoted(std::string_view token)
 {
     constexpr std::size_t kShown = 20;
-    return "\"" + std::string(token.substr(0, kShown)) + (token.size() > kShown ? "…" : "") + "\"";
+    auto inside = [&](std::size_t k) { return (static_cast<unsigned char>(token[k]) & 0xC0) == 0x80; };
+    std::size_t shown = std::min(token.size(), kShown);
+    // Never cut a UTF-8 character in two: step back to its first byte, at most three
+    // bytes back (bytes that are no UTF-8 are cut where they stand).
+    for (std::size_t k = shown; k < token.size() && k > 0 && k + 3 >= shown; --k)
+        if (!inside(k)) {
+            shown = k;
+            break;
+        }
+    return "\"" + std::string(token.substr(0, shown)) + (token.size() > shown ? "…" : "") + "\"";
 }
 
 std::string file_role(Input input, const std::string& name)

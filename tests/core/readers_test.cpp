@@ -508,7 +508,7 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
 // with a mistyped year is not one (see above).
 TEST(ReaderRefusals, AHeaderLineAfterTheFirstLineOfWidths)
 {
-    auto header = [](int line, const char* start) {
+    auto header = [](int line, const std::string& start) {
         return "{}, line " + std::to_string(line) + ": a header line (\"" + start +
                "\") stands after the first line of widths; header lines may only come before it.";
     };
@@ -531,6 +531,13 @@ TEST(ReaderRefusals, AHeaderLineAfterTheFirstLineOfWidths)
          "ID      1755 1 2 3 4 5\n   Notes:\tcracked   \r\nID      1760 999\n", DECADAL, header(2, "Notes: cracked")},
         {"a line of words after the last series", nullptr, "AB1     1758 1 999\nEnd of the file\n", DECADAL,
          header(2, "End of the file")},
+        // "ü" spans bytes 20 and 21: the start ends before it, not in it.
+        {"a long line cut before a character of two bytes", nullptr,
+         "AB1     1758 1 999\nS\xC3\xA4gewerk J\xC3\xBCrgen M\xC3\xBCller\n", DECADAL,
+         header(2, "S\xC3\xA4gewerk J\xC3\xBCrgen M…")},
+        {"bytes that are no UTF-8 are cut where they stand", nullptr,
+         "AB1     1758 1 999\nNotes " + std::string(30, '\xBF') + "\n", DECADAL,
+         header(2, "Notes " + std::string(14, '\xBF') + "…")},
     });
 }
 
