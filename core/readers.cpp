@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -118,7 +119,16 @@ std::optional<double> value(std::string_view token)
 std::string quoted(std::string_view token)
 {
     constexpr std::size_t kShown = 20;
-    return "\"" + std::string(token.substr(0, kShown)) + (token.size() > kShown ? "…" : "") + "\"";
+    auto inside = [&](std::size_t k) { return (static_cast<unsigned char>(token[k]) & 0xC0) == 0x80; };
+    std::size_t shown = std::min(token.size(), kShown);
+    // Never cut a UTF-8 character in two: step back to its first byte, at most three
+    // bytes back (bytes that are no UTF-8 are cut where they stand).
+    for (std::size_t k = shown; k < token.size() && k > 0 && k + 3 >= shown; --k)
+        if (!inside(k)) {
+            shown = k;
+            break;
+        }
+    return "\"" + std::string(token.substr(0, shown)) + (token.size() > shown ? "…" : "") + "\"";
 }
 
 std::string file_role(Input input, const std::string& name)
@@ -245,6 +255,32 @@ bool could_be_widths(const DecadalLine& line)
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
 }
 
+// A line that is plainly text, such as a header line: a word stands where the year
+// must stand (it begins with neither a digit, a sign nor a point), and no run of
+// numbers follows it as widths would. A line of widths whose year has a typo
+// ("17x8 1 2 3") is not one. Such a line never reads: its year is no number.
+bool is_text_line(const DecadalLine& line)
+{
+    if (line.fields.empty())
+        return false;
+    const char c = line.fields[0].text.front();
+    if (is_digit(c) || c == '-' || c == '+' || c == '.')
+        return false;
+    return line.fields.size() == 1 ||
+           !std::all_of(line.fields.begin() + 1, line.fields.end(), [](const Field& f) { return f.numeric; });
+}
+
+// The start of a line for a message: without blanks around it, control characters as blanks.
+std::string line_start(std::string_view text)
+{
+    const auto blank = [](char c) { return is_blank_char(c); };
+    const auto start = std::find_if_not(text.begin(), text.end(), blank);
+    const auto end = std::find_if_not(text.rbegin(), std::make_reverse_iterator(start), blank).base();
+    std::string shown(start, end);
+    std::replace_if(shown.begin(), shown.end(), blank, ' ');
+    return shown;
+}
+
 struct DecadalVariant {
     double divisor;
     double marker;
@@ -343,6 +379,10 @@ public:
             in_data = true;
             if (open_ && fields.id != current().id) // a year that runs into the identifier's columns?
                 split_decadal(line.text, fields, current().id);
+            if (is_text_line(fields))
+                refuse_at(name_, line.number,
+                          "a header line (" + quoted(line_start(line.text)) +
+                              ") stands after the first line of widths; header lines may only come before it.");
             take(fields, line.number);
         }
         if (open_)

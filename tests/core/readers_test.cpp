@@ -464,6 +464,14 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 1: the series ID ends before its first width."},
         {"a line year before the one due", nullptr, "ID      1755 1 2 3 4 5\nID      1750 6 999\n", DECADAL,
          "{}, line 2: the line says 1750 but 1760 is due."},
+        {"text where the year of a line must stand", nullptr,
+         "ID      1755 1 2 3 4 5\nID      17x8 1 2 3 4 5 6 7 8 9 10\nID      1770 999\n", DECADAL,
+         "{}, line 2: \"17x8\" stands where the year of the line must stand."},
+        {"a ruler line between two series is no header line", nullptr,
+         "AB1     1758 1 999\n------------------\nAB2     1760 3 999\n", DECADAL,
+         "{}, line 2: \"----------\" stands where the year of the line must stand."},
+        {"a line with only an identifier", nullptr, "ID      1755 1 2 3 4 5\nID\nID      1760 999\n", DECADAL,
+         "{}, line 2: no year follows the identifier."},
         {"text where a width must stand", nullptr, "ID      1758 1 2a 999\n", DECADAL,
          "{}, line 1: \"2a\" stands where the width of 1759 must stand."},
         {"text among the widths of a fixture", "decadal-values.rw", "", DECADAL,
@@ -492,6 +500,44 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 3: \"1755.0\" stands where the first year must stand."},
         {"a TRIMS value after the end marker", nullptr, "op\ndate\n1755\n1\n999\n2\n999\n", TRIMS,
          "{}, line 6: \"2\" follows the end marker 999 of line 5."},
+    });
+}
+
+// Header lines are skipped before the first line of widths only. After it, a line of
+// text is refused as a header line, with its line and its start; a line of widths
+// with a mistyped year is not one (see above).
+TEST(ReaderRefusals, AHeaderLineAfterTheFirstLineOfWidths)
+{
+    auto header = [](int line, const std::string& start) {
+        return "{}, line " + std::to_string(line) + ": a header line (\"" + start +
+               "\") stands after the first line of widths; header lines may only come before it.";
+    };
+    check_refusals({
+        {"a line of words between two series", nullptr, "AB1     1758 1 999\nSite header\nAB2     1760 3 999\n",
+         DECADAL, header(2, "Site header")},
+        {"the header lines of a data bank between two series", nullptr,
+         "K00    1 Kildonan Park                                       QUMA\r\n"
+         "K00    2 Canada       Bur Oak            230M +4956-09706    _R    1720 1999\r\n"
+         "K00    3 Scott St. George\r\n"
+         "AB1     1758 1 -9999\r\n"
+         "K00    1 Assiniboine Park                                    QUMA\r\n"
+         "K00    2 Canada       Bur Oak            230M +4956-09706    _R    1720 1999\r\n"
+         "AB2     1758 1 -9999\r\n",
+         DECADAL_THOU, header(5, "K00    1 Assiniboine…")},
+        {"the second header line of a data bank alone", nullptr,
+         "AB1     1758 1 999\nK00    2 Canada       Bur Oak            230M +4956-09706    _R    1720 1999\n", DECADAL,
+         header(2, "K00    2 Canada     …")},
+        {"a note inside a series, blanks around it and a tab in it", nullptr,
+         "ID      1755 1 2 3 4 5\n   Notes:\tcracked   \r\nID      1760 999\n", DECADAL, header(2, "Notes: cracked")},
+        {"a line of words after the last series", nullptr, "AB1     1758 1 999\nEnd of the file\n", DECADAL,
+         header(2, "End of the file")},
+        // "ü" spans bytes 20 and 21: the start ends before it, not in it.
+        {"a long line cut before a character of two bytes", nullptr,
+         "AB1     1758 1 999\nS\xC3\xA4gewerk J\xC3\xBCrgen M\xC3\xBCller\n", DECADAL,
+         header(2, "S\xC3\xA4gewerk J\xC3\xBCrgen M…")},
+        {"bytes that are no UTF-8 are cut where they stand", nullptr,
+         "AB1     1758 1 999\nNotes " + std::string(30, '\xBF') + "\n", DECADAL,
+         header(2, "Notes " + std::string(14, '\xBF') + "…")},
     });
 }
 
@@ -560,6 +606,9 @@ TEST(ReaderRefusals, AFileInAnotherFormatNamesTheFormatToChoose)
         {"TRIMS read as DECADAL", nullptr, "op\ndate\n1755\n12\n13\n999\n", DECADAL,
          "The original file \"{}\" looks like TRIMS (one width to a line after an operator line and a date line), "
          "not DECADAL 0.01 mm: choose T."},
+        {"TRIMS read as DECADAL 0.001 mm", nullptr, "op\ndate\n1755\n12\n13\n999\n", DECADAL_THOU,
+         "The original file \"{}\" looks like TRIMS (one width to a line after an operator line and a date line), "
+         "not DECADAL 0.001 mm: choose T."},
     });
 }
 

@@ -88,6 +88,8 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
 {
     test::write_bytes("nomarker.rw", "NOEND   2000   100   110\r\n");
     test::write_bytes("short.rw", "SHORT   1995   120   135\r\nSHORT   2000   125   999\r\n");
+    test::write_bytes("between.rw",
+                      "AB1     1995   120   999\r\nK00    1 Kildonan Park\r\nAB2     1995   130   999\r\n");
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -96,6 +98,9 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
          "remeter-cli: The original file \"nomarker.rw\" has no end marker: 999 must follow its last value.\n"},
         {{"pair-original.rw", "short.rw"},
          "remeter-cli: short.rw, line 2: the line says 2000 but 1997 is due (a value missing on line 1?)\n"},
+        {{"pair-original.rw", "between.rw"},
+         "remeter-cli: between.rw, line 2: a header line (\"K00    1 Kildonan Pa…\") stands after the first line of "
+         "widths; header lines may only come before it.\n"},
         {{"pair-verification.rwl", "pair-original.rw"},
          "remeter-cli: The original file \"pair-verification.rwl\" looks like DECADAL 0.001 mm (its series end with "
          "-9999), not DECADAL 0.01 mm: choose X.\n"},
