@@ -2,6 +2,8 @@
 // with a price per change, then a margin test that keeps only well-supported slips.
 #include "core/dating.h"
 
+#include "core/select.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -51,8 +53,8 @@ double median_in_place(std::vector<double>& v)
 {
     if (v.empty())
         return std::numeric_limits<double>::quiet_NaN();
+    select_nth(v, v.size() / 2);
     const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
     if (v.size() % 2 == 1)
         return *mid;
     const double upper = *mid;

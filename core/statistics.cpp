@@ -1,6 +1,8 @@
 // Series statistics, regression and acceptance test.
 #include "core/statistics.h"
 
+#include "core/select.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -101,7 +103,7 @@ void SORT_DATA(WorkArray& a, int n)
     const auto first = a.begin() + 1;
     const auto last = first + n;
     const auto upper = first + n / 2; // position n / 2 + 1: the median, or the upper middle value
-    std::nth_element(first, upper, last);
+    select_nth(std::span<double>(first, last), static_cast<std::size_t>(n / 2));
     if (n % 2 == 0)
         std::iter_swap(upper - 1, std::max_element(first, upper));
 }
