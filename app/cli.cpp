@@ -204,9 +204,9 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
     try {
         if (o.reports)
             check_reports_folder(*o.reports);
-        const MeasurementFile original = read(o.files[0], o.original_format, Input::original);
-        const MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
-        const Batch batch = compare_files(original, verification);
+        MeasurementFile original = read(o.files[0], o.original_format, Input::original);
+        MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
+        const Batch batch = compare_files(std::move(original), std::move(verification));
         out << (o.csv ? batch_csv(batch) : o.json ? batch_json_text(batch) : batch_table(batch));
         out.flush();
         if (!out)

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace remeter {
 
@@ -15,18 +16,19 @@ namespace {
 // in its order, then those only the verification file holds.
 struct Paired {
     std::vector<PairOutcome> pairs;
-    std::vector<const Series*> originals; // per row; null when only in the verification
-    std::vector<const Series*> verifications; // per row; null when only in the original
+    // Per row, the series that move into its comparison; null where a file has none.
+    std::vector<Series*> originals;
+    std::vector<Series*> verifications;
 };
 
-Paired pair_series(const MeasurementFile& original, const MeasurementFile& verification)
+Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
 {
     // Two files of one series each are one pair, whatever their identifiers (a TRIMS
     // file has none).
     const bool one_each = original.series.size() == 1 && verification.series.size() == 1;
-    std::unordered_map<std::string, const Series*> in_verification;
+    std::unordered_map<std::string, Series*> in_verification;
     in_verification.reserve(verification.series.size());
-    for (const Series& s : verification.series)
+    for (Series& s : verification.series)
         in_verification.emplace(one_each ? original.series[0].id : s.id, &s);
     std::unordered_set<std::string> in_original;
     in_original.reserve(original.series.size());
@@ -34,12 +36,12 @@ Paired pair_series(const MeasurementFile& original, const MeasurementFile& verif
         in_original.insert(o.id);
 
     Paired paired;
-    auto add = [&](PairOutcome p, const Series* o, const Series* v) {
+    auto add = [&](PairOutcome p, Series* o, Series* v) {
         paired.pairs.push_back(std::move(p));
         paired.originals.push_back(o);
         paired.verifications.push_back(v);
     };
-    for (const Series& o : original.series) {
+    for (Series& o : original.series) {
         PairOutcome p;
         p.id = one_each && o.id.empty() ? verification.series[0].id : o.id;
         p.original = input_file(original, o);
@@ -49,12 +51,12 @@ Paired pair_series(const MeasurementFile& original, const MeasurementFile& verif
             add(std::move(p), &o, nullptr);
             continue;
         }
-        const Series& v = *found->second;
+        Series& v = *found->second;
         p.verification = input_file(verification, v);
         p.kind = common_span(o, v) ? PairOutcome::Kind::compared : PairOutcome::Kind::no_common_year;
         add(std::move(p), &o, &v);
     }
-    for (const Series& v : verification.series) {
+    for (Series& v : verification.series) {
         if (one_each || in_original.count(v.id))
             continue;
         PairOutcome p;
@@ -72,7 +74,8 @@ void compare_row(Paired& paired, std::size_t k, double unit_mm)
     PairOutcome& p = paired.pairs[k];
     if (p.kind != PairOutcome::Kind::compared)
         return;
-    p.comparison = compare(*paired.originals[k], *paired.verifications[k]);
+    // Each series stands in one row only (identifiers are unique within a file).
+    p.comparison = compare(std::move(*paired.originals[k]), std::move(*paired.verifications[k]));
     p.findings = examine(p.comparison, unit_mm);
 }
 
@@ -100,7 +103,7 @@ Batch counted(Paired&& paired)
 
 } // namespace
 
-Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification)
+Batch compare_files(MeasurementFile original, MeasurementFile verification)
 {
     Paired paired = pair_series(original, verification);
     const double unit = coarser_unit_mm(original.format, verification.format);
@@ -122,7 +125,7 @@ Batch compare_files(const MeasurementFile& original, const MeasurementFile& veri
     return counted(std::move(paired));
 }
 
-std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
+std::optional<Batch> compare_files(MeasurementFile original, MeasurementFile verification,
                                    const BatchProgress& progress)
 {
     Paired paired = pair_series(original, verification);

@@ -50,8 +50,10 @@ struct Batch {
 
 // Pairs the series by identifier and compares each pair as a single run would. Two
 // files of one series each are one pair, whatever their identifiers.
-// Each file is read once; pairing costs no more than the series' number.
-Batch compare_files(const MeasurementFile& original, const MeasurementFile& verification);
+// Each file is read once; pairing costs no more than the series' number. The files
+// are taken as values: their series move into the comparisons, so a caller that
+// passes them with std::move holds each series once.
+Batch compare_files(MeasurementFile original, MeasurementFile verification);
 
 // Told how far a comparison of two files has come: `done` of the batch's `total` rows.
 // Returning false stops the comparison.
@@ -60,7 +62,7 @@ using BatchProgress = std::function<bool(std::size_t done, std::size_t total)>;
 // The same, for a front end that shows progress and may stop the work: `progress` is
 // called on the caller's thread once before the first row (done = 0) and after each
 // row. Returns nothing when `progress` stopped it.
-std::optional<Batch> compare_files(const MeasurementFile& original, const MeasurementFile& verification,
+std::optional<Batch> compare_files(MeasurementFile original, MeasurementFile verification,
                                    const BatchProgress& progress);
 
 } // namespace remeter

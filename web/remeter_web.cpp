@@ -228,12 +228,11 @@ std::string compare_whole_files(std::string original, const std::string& origina
     };
     const char* reading = "original";
     try {
-        const MeasurementFile o = read(std::move(original), original_name, original_format, Input::original);
+        MeasurementFile o = read(std::move(original), original_name, original_format, Input::original);
         reading = "verification";
-        const MeasurementFile v =
-            read(std::move(verification), verification_name, verification_format, Input::verification);
+        MeasurementFile v = read(std::move(verification), verification_name, verification_format, Input::verification);
         reading = "";
-        batch = compare_files(o, v, [](std::size_t, std::size_t) { return true; });
+        batch = compare_files(std::move(o), std::move(v), [](std::size_t, std::size_t) { return true; });
     } catch (const Refusal& r) {
         messages.push_back({reading, r.what()});
     } catch (const IoError& e) {
