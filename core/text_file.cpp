@@ -123,7 +123,6 @@ void TextFile::open(const std::string& path)
     if (!f)
         throw io_failure("open", path, errno);
     file_ = f;
-    buffer_.resize(kBufferSize);
     name_ = path;
     open_ = true;
 }
@@ -153,6 +152,9 @@ bool TextFile::refill()
 {
     if (!file_ || ended_)
         return false;
+    // The buffer is made on the first read: a file read whole by read_rest never needs it.
+    if (buffer_.size() < kBufferSize)
+        buffer_.resize(kBufferSize);
     pos_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     if (end_ == 0) {
@@ -256,31 +258,65 @@ NumberRead<double> TextFile::read_value() { return parse_value(read_token()); }
 
 std::string TextFile::read_rest(std::size_t limit)
 {
+    if (!open_)
+        throw IoError("Cannot read: the file \"" + name_ + "\" is not open.");
     std::string text;
     // Room for the whole file at once (up to the limit): growing by doubling would
     // briefly hold half as much again.
     struct stat info { };
-    if (file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    const bool regular = file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (regular)
         text.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
-    for (;;) {
-        if (peek() == -1)
-            return text;
-        // Whole buffers at a time, up to a Ctrl-Z.
-        const unsigned char* first = buffer_.data() + pos_;
-        const unsigned char* last = buffer_.data() + end_;
-        const unsigned char* stop =
-            static_cast<const unsigned char*>(std::memchr(first, kCtrlZ, static_cast<std::size_t>(last - first)));
-        const unsigned char* until = stop ? stop : last;
-        if (text.size() + static_cast<std::size_t>(until - first) > limit)
-            throw IoError("Cannot read file \"" + name_ + "\": it is larger than " +
-                          std::to_string(limit / (1024 * 1024)) + " MiB, far more than a measurement file holds.");
-        text.append(first, until);
-        pos_ += static_cast<std::size_t>(until - first);
-        if (stop) {
+    auto too_large = [&] {
+        return IoError("Cannot read file \"" + name_ + "\": it is larger than " +
+                       std::to_string(limit / (1024 * 1024)) + " MiB, far more than a measurement file holds.");
+    };
+    // Ends the text at a Ctrl-Z among its characters from `from` on.
+    auto stop_at_ctrl_z = [&](std::size_t from) {
+        const void* stop = std::memchr(text.data() + from, kCtrlZ, text.size() - from);
+        if (!stop)
+            return;
+        text.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - text.data()));
+        ended_ = true;
+    };
+    // Whether the file has no more characters, without making the buffer for one read.
+    auto at_end_of_file = [&] {
+        const int c = std::fgetc(file_);
+        if (c != EOF)
+            return std::ungetc(c, file_), false;
+        if (std::ferror(file_))
+            throw io_failure("read", name_, errno);
+        return true;
+    };
+    // What the buffer holds first, then the file: a regular file straight into the
+    // room reserved for it (at once, without the buffer), anything more or any other
+    // file through the buffer.
+    while (!ended_) {
+        if (pos_ == end_ && regular && text.capacity() > text.size()) {
+            const std::size_t have = text.size();
+            text.resize(text.capacity());
+            const std::size_t got = std::fread(text.data() + have, 1, text.size() - have, file_);
+            text.resize(have + got);
+            if (got == 0) {
+                if (std::ferror(file_))
+                    throw io_failure("read", name_, errno);
+                ended_ = true;
+            }
+            stop_at_ctrl_z(have);
+        } else if (pos_ == end_ && regular && at_end_of_file()) {
             ended_ = true;
-            return text;
+        } else if (pos_ < end_ || refill()) {
+            const std::size_t have = text.size();
+            text.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
+            pos_ = end_;
+            stop_at_ctrl_z(have);
+        } else {
+            ended_ = true;
         }
+        if (text.size() > limit)
+            throw too_large();
     }
+    return text;
 }
 
 IoError io_failure(const std::string& what, const std::string& file, int error_number)

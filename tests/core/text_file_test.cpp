@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace remeter {
 namespace {
@@ -210,6 +213,68 @@ TEST(TextFileDisk, TokensAndLineEndsAcrossTheBufferBoundary)
         EXPECT_EQ(f.read_text(10), "9") << "shift " << shift;
         EXPECT_TRUE(f.eof()) << "shift " << shift;
     }
+}
+
+// A measurement file is read whole: a regular file straight into the room reserved
+// for it, a pipe through the buffer; either way up to a Ctrl-Z, after what an
+// earlier read left in the buffer, and never beyond the limit.
+TEST(TextFileDisk, TheRestOfAFileIsReadWholeUpToCtrlZ)
+{
+    test::ScratchDirectory dir;
+    const std::string big(200 * 1024, '7');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"small", "1 2 3\r\n", "1 2 3\r\n"},
+        {"larger than the buffer", big + "\n", big + "\n"},
+        {"Ctrl-Z first", "\x1a" + big, ""},
+        {"Ctrl-Z past the buffer", big + "\x1a" + "99", big},
+    };
+    for (const Case& c : cases) {
+        test::write_bytes("file.txt", c.bytes);
+        TextFile f;
+        f.open("file.txt");
+        EXPECT_EQ(f.read_rest(1 << 20), c.rest) << c.name;
+        EXPECT_TRUE(f.eof()) << c.name;
+        EXPECT_EQ(f.read_rest(1 << 20), "") << c.name;
+    }
+
+    // After a read that filled the buffer, the rest starts where that read stopped.
+    test::write_bytes("file.txt", "header " + big);
+    TextFile f;
+    f.open("file.txt");
+    EXPECT_EQ(f.read_text(6), "header");
+    EXPECT_EQ(f.read_rest(1 << 20), " " + big);
+
+    // Through a pipe, whose size nothing tells beforehand.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+        const std::string bytes = big + "\x1a" + "rest";
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fds[1], bytes.data() + at, bytes.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+    });
+    TextFile pipe;
+    pipe.open("/dev/fd/" + std::to_string(fds[0]));
+    EXPECT_EQ(pipe.read_rest(1 << 20), big);
+    pipe.close();
+    writer.join();
+    ::close(fds[0]);
+
+    // More than the limit is refused, whatever way it is read.
+    test::write_bytes("file.txt", big);
+    TextFile large;
+    large.open("file.txt");
+    EXPECT_THROW(large.read_rest(100 * 1024), IoError);
 }
 
 TEST(TextFileDisk, LineEndsOfFixtureFilesReadExactly)
