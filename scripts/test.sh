@@ -82,12 +82,22 @@ for program in remeter-cli remeter; do
 done
 grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml" ||
   fail "the metainfo has no release $version"
-# Each man page names every option its program's --help names.
+# Each man page names every option its program's --help names, and its SYNOPSIS holds
+# the usage of --help (every form, whole) and nothing else. Both are compared as man shows
+# them, with each run of white space made one space, so that line breaks do not matter.
+squeeze() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
 for program in remeter-cli remeter; do
   page=$(sed 's/\\-/-/g' "$stage/usr/share/man/man1/$program.1")
   for option in $("$stage/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option" <<<"$page" || fail "the man page $program.1 lacks $option"
   done
+  usage=$("$stage/usr/bin/$program" --help | awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' | squeeze)
+  synopsis=$(LC_ALL=C MANWIDTH=1000 man -l "$stage/usr/share/man/man1/$program.1" | col -bx |
+    awk '/^[^ ]/ { in_synopsis = ($0 == "SYNOPSIS"); next } in_synopsis' | squeeze)
+  [ "$synopsis" = "$usage" ] ||
+    fail "the SYNOPSIS of $program.1 is not the usage of --help:
+  SYNOPSIS: $synopsis
+  --help:   $usage"
 done
 checks=$((checks + 1))
 
