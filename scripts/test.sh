@@ -67,6 +67,11 @@ usr/share/doc/remeter/README.md
 usr/share/doc/remeter/examples/oak-original.rw
 usr/share/doc/remeter/examples/oak-trims.txt
 usr/share/doc/remeter/examples/oak-verification.rwl
+usr/share/doc/remeter/images/batch-window.png
+usr/share/doc/remeter/images/plot-dating.png
+usr/share/doc/remeter/images/window-after-run.png
+usr/share/doc/remeter/images/window-refused-name.png
+usr/share/doc/remeter/images/window-start.png
 usr/share/doc/remeter/manual.html
 $(for size in 128 16 22 24 256 32 48 64; do
   echo "usr/share/icons/hicolor/${size}x${size}/apps/org.remeter.Remeter.png"
