@@ -64,6 +64,7 @@ expected_layout="usr/bin/remeter
 usr/bin/remeter-cli
 usr/share/applications/org.remeter.Remeter.desktop
 usr/share/doc/remeter/README.md
+usr/share/doc/remeter/copyright
 usr/share/doc/remeter/examples/oak-original.rw
 usr/share/doc/remeter/examples/oak-trims.txt
 usr/share/doc/remeter/examples/oak-verification.rwl
@@ -87,6 +88,10 @@ for program in remeter-cli remeter; do
 done
 grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml" ||
   fail "the metainfo has no release $version"
+licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+  "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml")
+grep -qx "License: $licence" "$stage/usr/share/doc/remeter/copyright" ||
+  fail "the copyright file does not name the metainfo's licence ($licence)"
 # Each man page names every option its program's --help names, and its SYNOPSIS holds
 # the usage of --help (every form, whole) and nothing else. Both are compared as man shows
 # them, with each run of white space made one space, so that line breaks do not matter.
