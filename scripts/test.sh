@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Remeter (Release) and runs every test: the suite; the
 # checks of what a user gets (the packages the build uses, the installed layout, the
-# desktop entry and metainfo, the .deb installed, run and removed again); the suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz
-# target for a while. Warnings fail every build. Any failure or sanitizer finding fails
+# desktop entry and metainfo, the .deb installed, run and removed again); the browser
+# page; the core, the report and remeter-cli built by GCC at -O2; the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz target
+# for a while. Warnings fail every build. Any failure or sanitizer finding fails
 # the script.
 #
 #   FUZZ_SECONDS   how long each fuzz target runs (default 30; 0 runs only the seeds
@@ -148,6 +149,14 @@ echo "== The browser page: the WebAssembly build and the page in chromium (build
 mkdir -p build-web
 scripts/test-web.sh | tee build-web/test-summary.log
 web=$(grep -c '^ok ' build-web/test-summary.log)
+
+echo "== GCC at -O2: the core, the report and remeter-cli (build-o2)"
+# GCC's warnings depend on the optimisation level: the Release build above is -O3, the
+# clang builds below -O1 and -O2. This builds the plain C++ part at -O2 as well, where
+# inlining lets the optimiser see the most; about a minute of CPU, so not the window.
+cmake -S . -B build-o2 -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-O2 \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
+cmake --build build-o2 --target remeter-cli
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 # Built by clang, so that the whole tree is compiled by both compilers with warnings as
