@@ -3,9 +3,9 @@
 # those missing, without recommended packages (so the list must name everything the build
 # finds; scripts/test.sh checks that). clang-14 and its runtime libraries build the
 # sanitizer build and the fuzz targets; emscripten builds the browser page, which the
-# tests drive in chromium; help2man writes the man pages; desktop-file-utils
-# and appstream check the desktop entry and the metainfo; dpkg-dev and file let CPack
-# compute the .deb's dependencies.
+# tests drive in chromium; help2man writes the man pages, and man-db shows them for the
+# check of their synopsis; desktop-file-utils and appstream check the desktop entry and
+# the metainfo; dpkg-dev and file let CPack compute the .deb's dependencies.
 #
 #   scripts/install-deps.sh [PACKAGE...]   install what is missing (and the extra packages)
 #   scripts/install-deps.sh --list         print the list, one package a line
@@ -18,7 +18,7 @@ packages=(
   nlohmann-json3-dev
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
-  help2man desktop-file-utils appstream dpkg-dev file
+  help2man man-db desktop-file-utils appstream dpkg-dev file
   emscripten chromium
 )
 # The browser test installs its npm packages with npm; a Node.js from elsewhere brings its own.

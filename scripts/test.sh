@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Remeter (Release) and runs every test: the suite; the
 # checks of what a user gets (the packages the build uses, the installed layout, the
-# desktop entry and metainfo, the .deb installed, run and removed again); the suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz
-# target for a while. Warnings fail every build. Any failure or sanitizer finding fails
+# desktop entry and metainfo, the .deb installed, run and removed again); the browser
+# page; the core, the report and remeter-cli built by GCC at -O2; the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz target
+# for a while. Warnings fail every build. Any failure or sanitizer finding fails
 # the script.
 #
 #   FUZZ_SECONDS   how long each fuzz target runs (default 30; 0 runs only the seeds
@@ -64,9 +65,15 @@ expected_layout="usr/bin/remeter
 usr/bin/remeter-cli
 usr/share/applications/org.remeter.Remeter.desktop
 usr/share/doc/remeter/README.md
+usr/share/doc/remeter/copyright
 usr/share/doc/remeter/examples/oak-original.rw
 usr/share/doc/remeter/examples/oak-trims.txt
 usr/share/doc/remeter/examples/oak-verification.rwl
+usr/share/doc/remeter/images/batch-window.png
+usr/share/doc/remeter/images/plot-dating.png
+usr/share/doc/remeter/images/window-after-run.png
+usr/share/doc/remeter/images/window-refused-name.png
+usr/share/doc/remeter/images/window-start.png
 usr/share/doc/remeter/manual.html
 $(for size in 128 16 22 24 256 32 48 64; do
   echo "usr/share/icons/hicolor/${size}x${size}/apps/org.remeter.Remeter.png"
@@ -82,12 +89,26 @@ for program in remeter-cli remeter; do
 done
 grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml" ||
   fail "the metainfo has no release $version"
-# Each man page names every option its program's --help names.
+licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+  "$stage/usr/share/metainfo/org.remeter.Remeter.metainfo.xml")
+grep -qx "License: $licence" "$stage/usr/share/doc/remeter/copyright" ||
+  fail "the copyright file does not name the metainfo's licence ($licence)"
+# Each man page names every option its program's --help names, and its SYNOPSIS holds
+# the usage of --help (every form, whole) and nothing else. Both are compared as man shows
+# them, with each run of white space made one space, so that line breaks do not matter.
+squeeze() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
 for program in remeter-cli remeter; do
   page=$(sed 's/\\-/-/g' "$stage/usr/share/man/man1/$program.1")
   for option in $("$stage/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option" <<<"$page" || fail "the man page $program.1 lacks $option"
   done
+  usage=$("$stage/usr/bin/$program" --help | awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' | squeeze)
+  synopsis=$(LC_ALL=C MANWIDTH=1000 man -l "$stage/usr/share/man/man1/$program.1" | col -bx |
+    awk '/^[^ ]/ { in_synopsis = ($0 == "SYNOPSIS"); next } in_synopsis' | squeeze)
+  [ "$synopsis" = "$usage" ] ||
+    fail "the SYNOPSIS of $program.1 is not the usage of --help:
+  SYNOPSIS: $synopsis
+  --help:   $usage"
 done
 checks=$((checks + 1))
 
@@ -128,6 +149,14 @@ echo "== The browser page: the WebAssembly build and the page in chromium (build
 mkdir -p build-web
 scripts/test-web.sh | tee build-web/test-summary.log
 web=$(grep -c '^ok ' build-web/test-summary.log)
+
+echo "== GCC at -O2: the core, the report and remeter-cli (build-o2)"
+# GCC's warnings depend on the optimisation level: the Release build above is -O3, the
+# clang builds below -O1 and -O2. This builds the plain C++ part at -O2 as well, where
+# inlining lets the optimiser see the most; about a minute of CPU, so not the window.
+cmake -S . -B build-o2 -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-O2 \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
+cmake --build build-o2 --target remeter-cli
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 # Built by clang, so that the whole tree is compiled by both compilers with warnings as

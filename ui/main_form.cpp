@@ -10,6 +10,8 @@
 #include "ui/help_window.h"
 #include "ui/texts.h"
 
+#include "remeter_version.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -140,7 +142,8 @@ void TRemeterMainForm::build_controls()
     setCentralWidget(client);
 
     OstrelLabel = stepLabel("OstrelLabel", QStringLiteral("REMETER FOR WINDOWS"), client);
-    VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION 2.0"), client);
+    // The version declared in project(), as the About box and --version show it.
+    VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION " REMETER_VERSION), client);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);

@@ -4,6 +4,8 @@
 #include "ui/about_dialog.h"
 #include "ui/help_window.h"
 
+#include "remeter_version.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -130,6 +132,14 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
     form->About1->trigger();
     form->About1->trigger();
     EXPECT_EQ(results, (std::vector<int>{QDialog::Accepted, QDialog::Accepted}));
+}
+
+// REMETER_VERSION is generated from the version declared in project(): a version written
+// into the window or the About box by hand fails here as soon as project() moves on.
+TEST_F(StartUpHelpAbout, TheWindowsLabelAndTheAboutBoxShowTheVersionDeclaredInTheBuild)
+{
+    EXPECT_EQ(form->VersionLabel->text(), QStringLiteral("VERSION " REMETER_VERSION));
+    EXPECT_EQ(form->aboutDialog()->Version->text(), QStringLiteral("Version " REMETER_VERSION));
 }
 
 TEST_F(StartUpHelpAbout, TheAboutBoxShowsTheIconAndTheStartUpFolderWhereTheFilesLie)
