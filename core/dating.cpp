@@ -88,7 +88,7 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
         d[i] = x - previous;
         previous = x;
     }
-    const std::span<const double> changes(d.begin() + 1, d.end());
+    const std::span<const double> changes(d.data() + 1, n - 1);
     work.assign(changes.begin(), changes.end());
     const double centre = median_in_place(work);
     for (std::size_t i = 0; i < changes.size(); ++i)
