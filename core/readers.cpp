@@ -639,14 +639,21 @@ namespace {
 
 char guess(std::string_view text) { return looks_like_trims(text) ? TRIMS : decadal_format(decadal_ends(text)); }
 
+// A UTF-8 byte-order mark is no part of line 1.
+std::string_view without_byte_order_mark(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return text;
+}
+
 } // namespace
 
-char guess_format(std::string_view text) { return guess(text); }
+char guess_format(std::string_view text) { return guess(without_byte_order_mark(text)); }
 
 MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3); // a UTF-8 byte-order mark is no part of line 1
+    text = without_byte_order_mark(text);
     // A file plainly in another format is refused as such, before anything its reading
     // in this one finds.
     auto refuse_other = [&](char guessed) {
