@@ -216,13 +216,9 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         if (batch.counts.no_common_year > 0)
             return kExitNoReport;
         if (o.strict) {
-            for (const PairOutcome& p : batch.pairs) {
-                if (p.kind != PairOutcome::Kind::compared)
-                    continue;
-                const Verdict v = p.comparison.verdict();
-                if (!(*o.strict == kHardwoodLevel ? v.hardwoods_accept : v.conifers_accept))
-                    return kExitNoReport;
-            }
+            const BatchCounts& n = batch.counts;
+            if ((*o.strict == kHardwoodLevel ? n.accepted_hardwoods : n.accepted_conifers) < n.compared)
+                return kExitNoReport;
         }
         return kExitReport;
     } catch (const Refusal& r) {
@@ -278,12 +274,9 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             f.OUTFILE.append(*o.output, true);
         }
         const auto written = run_comparison(f, ui, [&](const RunResult& result, Frontend&) {
-            const std::string report =
-                o.json ? run_json_text(result)
-                : o.summary
-                    ? summary_text(result, examine(result.comparison,
-                                                   coarser_unit_mm(result.original.format, result.verification.format)))
-                    : results_report(result);
+            const std::string report = o.json      ? run_json_text(result)
+                                       : o.summary ? summary_text(result, examine(result))
+                                                   : results_report(result);
             if (o.output) {
                 f.OUTFILE.write(report);
                 f.OUTFILE.close();

@@ -53,12 +53,9 @@ double median_in_place(std::vector<double>& v)
 {
     if (v.empty())
         return std::numeric_limits<double>::quiet_NaN();
-    select_nth(v, v.size() / 2);
-    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    if (v.size() % 2 == 1)
-        return *mid;
-    const double upper = *mid;
-    return (*std::max_element(v.begin(), mid) + upper) / 2.0;
+    select_middle(v);
+    const std::size_t mid = v.size() / 2;
+    return v.size() % 2 == 1 ? v[mid] : (v[mid - 1] + v[mid]) / 2.0;
 }
 
 // A width as the check reads it: anything not a positive number counts as an absent ring.
@@ -388,11 +385,9 @@ std::pair<double, int> path_match(const std::vector<Run>& runs, int first, YearS
 
 DatingCheck check_dating(YearSpan original, YearSpan verification, double unit_mm)
 {
-    DatingCheck result;
-    // Without a decision the realigned figures are those of the common span.
+    DatingCheck result; // without a decision: no segments, no slips, no realigned figures
     auto undecided = [&](DatingEvidence why) {
         result.evidence = why;
-        result.realigned = agreement_figures(original, verification, {}, unit_mm);
         return result;
     };
 

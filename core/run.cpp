@@ -79,4 +79,9 @@ std::optional<RunResult> run_comparison(RunFiles& f, Frontend& ui, const ReportS
     return result;
 }
 
+Findings examine(const RunResult& r)
+{
+    return examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
+}
+
 } // namespace remeter

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/comparison.h"
+#include "core/findings.h"
 #include "core/frontend.h"
 #include "core/readers.h"
 #include "core/run_files.h"
@@ -25,6 +26,10 @@ struct RunResult {
     InputFile verification;
     Comparison comparison;
 };
+
+// The agreement figures and the dating check of a run, at the unit of the coarser of
+// its two formats.
+Findings examine(const RunResult& r);
 
 // Reads the chosen series of both files with the readers their formats choose, finds
 // the common span and computes the comparison, telling the front end each stage.

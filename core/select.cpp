@@ -64,4 +64,15 @@ void select_nth(std::span<double> v, std::size_t k)
     }
 }
 
+void select_middle(std::span<double> v)
+{
+    const std::size_t n = v.size();
+    if (n == 0)
+        return;
+    select_nth(v, n / 2);
+    if (n % 2 == 0)
+        std::iter_swap(v.begin() + static_cast<std::ptrdiff_t>(n / 2 - 1),
+                       std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n / 2)));
+}
+
 } // namespace remeter

@@ -12,4 +12,9 @@ namespace remeter {
 // series no branch predictor can guess.
 void select_nth(std::span<double> v, std::size_t k);
 
+// Places the middle values of v where a sort would put them: v[n / 2], and for an
+// even n also v[n / 2 - 1], with no value before them greater and none after them
+// smaller. The median is then v[n / 2], or the mean of the two.
+void select_middle(std::span<double> v);
+
 } // namespace remeter

@@ -100,11 +100,7 @@ void SORT_DATA(WorkArray& a, int n)
 {
     if (n < 1)
         return;
-    const auto first = a.begin() + 1;
-    const auto upper = first + n / 2; // position n / 2 + 1: the median, or the upper middle value
-    select_nth(std::span<double>(a.data() + 1, static_cast<std::size_t>(n)), static_cast<std::size_t>(n / 2));
-    if (n % 2 == 0)
-        std::iter_swap(upper - 1, std::max_element(first, upper));
+    select_middle(std::span<double>(a.data() + 1, static_cast<std::size_t>(n)));
 }
 
 SeriesStatistics describe(const Series& series, int first, int last)

@@ -265,8 +265,9 @@ std::string TextFile::read_rest(std::size_t limit)
     // briefly hold half as much again.
     struct stat info { };
     const bool regular = file_ && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    // One more than the file's size, so that the read that fills it also finds its end.
     if (regular)
-        text.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
+        text.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
     auto too_large = [&] {
         return IoError("Cannot read file \"" + name_ + "\": it is larger than " +
                        std::to_string(limit / (1024 * 1024)) + " MiB, far more than a measurement file holds.");
@@ -279,32 +280,22 @@ std::string TextFile::read_rest(std::size_t limit)
         text.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - text.data()));
         ended_ = true;
     };
-    // Whether the file has no more characters, without making the buffer for one read.
-    auto at_end_of_file = [&] {
-        const int c = std::fgetc(file_);
-        if (c != EOF)
-            return std::ungetc(c, file_), false;
-        if (std::ferror(file_))
-            throw io_failure("read", name_, errno);
-        return true;
-    };
     // What the buffer holds first, then the file: a regular file straight into the
     // room reserved for it (at once, without the buffer), anything more or any other
     // file through the buffer.
     while (!ended_) {
         if (pos_ == end_ && regular && text.capacity() > text.size()) {
             const std::size_t have = text.size();
+            const std::size_t room = text.capacity() - have;
             text.resize(text.capacity());
-            const std::size_t got = std::fread(text.data() + have, 1, text.size() - have, file_);
+            const std::size_t got = std::fread(text.data() + have, 1, room, file_);
             text.resize(have + got);
-            if (got == 0) {
+            if (got < room) { // the end of the file, or a failed read
                 if (std::ferror(file_))
                     throw io_failure("read", name_, errno);
                 ended_ = true;
             }
             stop_at_ctrl_z(have);
-        } else if (pos_ == end_ && regular && at_end_of_file()) {
-            ended_ = true;
         } else if (pos_ < end_ || refill()) {
             const std::size_t have = text.size();
             text.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);

@@ -2,6 +2,7 @@
 #include "report/batch_report.h"
 
 #include "report/report.h"
+#include "report/summary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,7 @@ std::string dating_finding(const DatingCheck& d)
     for (const Slip& s : d.slips) {
         if (!text.empty())
             text += "; ";
-        text += (s.kind == SlipKind::missing_in_verification ? "ring missing in verification near "
-                                                             : "extra ring in verification near ") +
-                std::to_string(s.year);
+        text += slip_words(s) + (" near " + std::to_string(s.year));
     }
     return text;
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 namespace remeter {
 
 namespace {
@@ -116,30 +118,11 @@ json dating_json(const DatingCheck& d)
     };
 }
 
-} // namespace
-
+// One comparison as an object; "years" is null, for write() to fill in with the rows
+// written straight from the comparison.
 json comparison_json(const InputFile& original, const InputFile& verification, const Comparison& c,
-                     const Findings& findings, bool with_years)
+                     const Findings& findings)
 {
-    // A row a year, as an array in the order of "year_columns": a long series makes
-    // thousands of rows, and arrays keep the text short and quick to read and write.
-    json years = with_years ? json::array() : json(nullptr);
-    if (with_years)
-        years.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(c.DATAOBS));
-    for (int year = c.FIRSTYR; with_years && year <= c.LASTYR; ++year) {
-        const OutlierRow row = OUTLIER_TEST(c, year);
-        json::array_t cells;
-        cells.reserve(8);
-        cells.emplace_back(year);
-        cells.emplace_back(number(c.original[year]));
-        cells.emplace_back(number(c.verification[year]));
-        cells.emplace_back(number(c.original[year] - c.verification[year]));
-        cells.emplace_back(number(row.PREDICTY));
-        cells.emplace_back(number(row.RESID));
-        cells.emplace_back(number(row.STUDENT_RESID));
-        cells.emplace_back(row.mark == '*');
-        years.push_back(std::move(cells));
-    }
     const Verdict v = c.verdict();
     return {
         {"original", input_json(original, c.original)},
@@ -165,20 +148,23 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
         {"year_columns",
          {"year", "original", "verification", "difference", "predicted", "residual", "standardized_residual",
           "marked"}},
-        {"years", std::move(years)},
+        {"years", nullptr},
         {"agreement", agreement_json(findings.agreement)},
         {"dating", dating_json(findings.dating)},
         {"alignment", segments_json(findings.dating.segments)},
     };
 }
 
-json batch_json(const Batch& batch, bool with_years)
+// A batch: {"pairs": [one object a pair], "counts": {...}}. A compared pair is its
+// comparison's object with "id" and "status"; any other pair has "id", "status" and
+// the input it was found in.
+json batch_json(const Batch& batch)
 {
     json pairs = json::array();
     for (const PairOutcome& p : batch.pairs) {
         json item;
         if (p.kind == PairOutcome::Kind::compared) {
-            item = comparison_json(p.original, p.verification, p.comparison, p.findings, with_years);
+            item = comparison_json(p.original, p.verification, p.comparison, p.findings);
         } else {
             if (p.kind != PairOutcome::Kind::only_verification)
                 item["original"] = {{"name", p.original.name}, {"series", p.id}};
@@ -201,8 +187,6 @@ json batch_json(const Batch& batch, bool with_years)
           {"only_in_one_file", c.only_one_file}}},
     };
 }
-
-namespace {
 
 // A value's text: a text that is not valid UTF-8 (a file name in another encoding) gets
 // U+FFFD for its bad bytes rather than stopping the output.
@@ -309,11 +293,11 @@ void write(std::string& out, const json& v, int indent, YearRows* rows = nullptr
 
 std::string run_json_text(const RunResult& r)
 {
-    const Findings findings = examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
+    const Findings findings = examine(r);
     YearRows rows{{&r.comparison}};
     std::string out;
     out.reserve(16384 + 128 * static_cast<std::size_t>(r.comparison.DATAOBS)); // a row is under 128 characters
-    write(out, comparison_json(r.original, r.verification, r.comparison, findings, false), 0, &rows);
+    write(out, comparison_json(r.original, r.verification, r.comparison, findings), 0, &rows);
     return out + "\n";
 }
 
@@ -324,7 +308,7 @@ std::string batch_json_text(const Batch& batch)
         if (p.kind == PairOutcome::Kind::compared)
             rows.comparisons.push_back(&p.comparison);
     std::string out;
-    write(out, batch_json(batch, false), 0, &rows);
+    write(out, batch_json(batch), 0, &rows);
     return out + "\n";
 }
 

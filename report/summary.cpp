@@ -46,16 +46,32 @@ std::string agreement_text(const Agreement& a)
 
 std::string slip_text(const Slip& s)
 {
-    // The years it may lie in, unless there is only the one.
-    std::string where = " near " + std::to_string(s.year);
-    if (s.earliest != s.latest)
-        where += " (" + std::to_string(s.earliest) + "-" + std::to_string(s.latest) + ")";
     if (s.kind == SlipKind::missing_in_verification)
-        return "a ring looks missed in the verification (or a false ring measured in the original)" + where;
-    return "a false ring looks measured in the verification (or a ring missed in the original)" + where;
+        return "a ring looks missed in the verification (or a false ring measured in the original)" + slip_where(s);
+    return "a false ring looks measured in the verification (or a ring missed in the original)" + slip_where(s);
 }
 
 } // namespace
+
+std::string slip_years(const Slip& s)
+{
+    if (s.earliest == s.latest)
+        return std::to_string(s.earliest);
+    return std::to_string(s.earliest) + "-" + std::to_string(s.latest);
+}
+
+std::string slip_where(const Slip& s)
+{
+    std::string where = " near " + std::to_string(s.year);
+    if (s.earliest != s.latest)
+        where += " (" + slip_years(s) + ")";
+    return where;
+}
+
+const char* slip_words(const Slip& s)
+{
+    return s.kind == SlipKind::missing_in_verification ? "ring missing in verification" : "extra ring in verification";
+}
 
 std::string dating_text(const DatingCheck& d)
 {

@@ -172,17 +172,15 @@ std::string run(std::string original, const std::string& original_name, char ori
     report.clear();
     std::string plot;
     std::string dating;
-    const bool ok =
-        run_comparison(
-            f, ui,
-            [&](const RunResult& r, Frontend&) {
-                report = results_report(r);
-                plot = plot_json(r.comparison);
-                dating = dating_text(
-                    examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format)).dating);
-            },
-            room_in_the_browser)
-            .has_value();
+    const bool ok = run_comparison(
+                        f, ui,
+                        [&](const RunResult& r, Frontend&) {
+                            report = results_report(r);
+                            plot = plot_json(r.comparison);
+                            dating = dating_text(examine(r).dating);
+                        },
+                        room_in_the_browser)
+                        .has_value();
 
     std::string out = ok ? "{\"ok\":true" : "{\"ok\":false";
     out += ",\"report\":" + std::to_string(reinterpret_cast<std::uintptr_t>(report.data()));

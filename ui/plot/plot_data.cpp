@@ -74,7 +74,7 @@ PlotData make_plot_data(const RunResult& r)
 {
     const Comparison& c = r.comparison;
     PlotData d = make_plot_data(c, r.original.shown(), r.verification.shown());
-    const Findings findings = examine(c, coarser_unit_mm(r.original.format, r.verification.format));
+    const Findings findings = examine(r);
     d.dating = findings.dating;
     d.summary = summary_text(r, findings);
     d.realigned.assign(d.years.size(), std::numeric_limits<double>::quiet_NaN());
@@ -87,31 +87,7 @@ PlotData make_plot_data(const RunResult& r)
     return d;
 }
 
-namespace {
-
-const char* slip_words(const Slip& slip)
-{
-    return slip.kind == SlipKind::missing_in_verification ? "ring missing in verification"
-                                                          : "extra ring in verification";
-}
-
-// The years a slip may lie in: a range, or the one year.
-std::string slip_years(const Slip& slip)
-{
-    if (slip.earliest == slip.latest)
-        return std::to_string(slip.earliest);
-    return std::to_string(slip.earliest) + "-" + std::to_string(slip.latest);
-}
-
-} // namespace
-
-std::string slip_label(const Slip& slip)
-{
-    std::string label = std::string(slip_words(slip)) + " near " + std::to_string(slip.year);
-    if (slip.earliest != slip.latest)
-        label += " (" + slip_years(slip) + ")";
-    return label;
-}
+std::string slip_label(const Slip& slip) { return slip_words(slip) + slip_where(slip); }
 
 std::vector<std::string> dating_progress_lines(const PlotData& d)
 {
