@@ -127,7 +127,8 @@
     const elapsed = performance.now() - started;
     window.remeterLastRunMilliseconds = elapsed;
     const years = r.plot.lastYear - r.plot.firstYear + 1;
-    $('status').textContent = `Report written: ${years} years compared in ${Math.round(elapsed)} ms.`;
+    const notes = r.notes.map((n) => ` ${n.text}`).join('');
+    $('status').textContent = `Report written: ${years} years compared in ${Math.round(elapsed)} ms.${notes}`;
   }
 
   // The table as remeter-cli --all prints it, a line at a time so that rows can stand

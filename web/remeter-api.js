@@ -50,6 +50,11 @@
       return JSON.parse(decoder.decode(heap.subarray(pointer, end)));
     }
 
+    // Messages and notes: [{file: 'original' | 'verification' | '', text}].
+    function tagged(list) {
+      return list.map((m) => ({file: m.file, text: textOf(m.text)}));
+    }
+
     function formatCode(format) {
       return (format || 'D').charCodeAt(0);
     }
@@ -57,7 +62,8 @@
     return {
       // file: {bytes: Uint8Array, name, format: 'T' | 'D' | 'X', series: identifier or ''}.
       // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
-      // 'verification' | '', text}], progress: [lines], plot or null}; the plot is the
+      // 'verification' | '', text}], notes (the same, e.g. header lines skipped), plot
+      // or null, dating}; the plot is the
       // module's (see remeter_web.cpp) with the arrays original, verification and
       // difference (Float64Arrays, mm, by year from firstYear) in place of where they lie.
       run(original, verification) {
@@ -81,8 +87,8 @@
             ok: r.ok,
             report,
             reportText: decoder.decode(report),
-            messages: r.messages.map((m) => ({file: m.file, text: textOf(m.text)})),
-            progress: r.progress.map(textOf),
+            messages: tagged(r.messages),
+            notes: tagged(r.notes),
             plot: r.plot,
             dating: textOf(r.dating),
           };
@@ -103,14 +109,13 @@
             copyIn(verification.bytes), verification.bytes.length, cString(verification.name),
             formatCode(verification.format)));
           const table = module.HEAPU8.slice(r.table, r.table + r.tableSize);
-          const messages = (list) => list.map((m) => ({file: m.file, text: textOf(m.text)}));
           return {
             ok: r.ok,
             table,
             tableText: decoder.decode(table),
             csv: module.HEAPU8.slice(r.csv, r.csv + r.csvSize),
-            messages: messages(r.messages),
-            notes: messages(r.notes),
+            messages: tagged(r.messages),
+            notes: tagged(r.notes),
             rows: r.rows,
           };
         } finally {

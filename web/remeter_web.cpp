@@ -35,24 +35,25 @@ struct Message {
     std::string text;
 };
 
-// The page's front end: it keeps the messages for the page to show beside their files.
-// A message comes from the file being read when it is shown: the original until its
-// reader's progress line, then the verification until its own; later ones concern both.
+// The page's front end: it keeps the messages and notes for the page to show beside
+// their files. A message comes from the file being read when it is shown: the
+// original until its reader's progress line, then the verification until its own;
+// later ones concern both. The progress lines themselves the page does not show.
 class PageFrontend : public Frontend {
 public:
     std::vector<Message> messages;
-    std::vector<std::string> progress;
+    std::vector<Message> notes;
 
-    void clear_progress() override { progress.clear(); }
+    void clear_progress() override {}
     void add_progress(const std::string& line) override
     {
-        progress.push_back(line);
         if (line == "End reading original file. . . .")
             reading_ = "verification";
         else if (line == "End reading verification file. . . .")
             reading_ = "";
     }
     void show_message(const std::string& text) override { messages.push_back({reading_, text}); }
+    void note(const std::string& text) override { notes.push_back({reading_, text}); }
 
 private:
     const char* reading_ = "original";
@@ -187,8 +188,8 @@ std::string run(std::string original, const std::string& original_name, char ori
     out += ",\"reportSize\":" + std::to_string(report.size());
     out += ",\"messages\":";
     append_messages(out, ui.messages);
-    out += ",\"progress\":";
-    append_list(out, ui.progress, [](std::string& o, const std::string& line) { append_string(o, line); });
+    out += ",\"notes\":";
+    append_messages(out, ui.notes);
     out += ",\"plot\":";
     out += ok ? plot : "null";
     out += ",\"dating\":";
@@ -281,7 +282,7 @@ extern "C" {
 // the file's only series). Returns
 //   {"ok": report written, "report", "reportSize": where the report's bytes lie in
 //    memory and how many, "messages": [{"file":
-//    "original" | "verification" | "", "text"}], "progress": [lines], "plot":
+//    "original" | "verification" | "", "text"}], "notes": (the same), "plot":
 //    {"firstYear", "lastYear", "values" (where the original, verification and
 //     difference series lie in memory: 3 (lastYear - firstYear + 1) doubles, mm),
 //     "marked" (years), "band" (mm), "averageSquaredDifference", "hardwoods",

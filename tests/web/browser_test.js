@@ -294,6 +294,10 @@ async function main() {
       assert.equal(await page.$eval('#results', (e) => e.hidden), false);
       const report = await page.$eval('#report', (e) => e.textContent);
       assert.match(report.split('\r\n')[2], /ORIGINAL FILE {4}: cana181\.rwl \(series k001ba\)$/);
+      // The header lines skipped are said, as the window and remeter-cli say them.
+      const status = await page.$eval('#status', (e) => e.textContent);
+      assert.match(status, /Skipped 3 header lines at the start of the original file "cana181\.rwl"\./);
+      assert.match(status, /Skipped 3 header lines at the start of the verification file "cana181\.rwl"\.$/);
       if (cli) {
         const cliRun = childProcess.spawnSync(cli, ['--original-format', 'X', '--verification-format', 'X',
           '--original-series', 'k001ba', '--verification-series', 'k001ba', 'cana181.rwl', 'cana181.rwl'],
