@@ -7,6 +7,7 @@
 #include "core/batch.h"
 #include "report/batch_report.h"
 #include "report/report.h"
+#include "tests/support/test_support.h"
 #include "ui/main_form.h"
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_window.h"
@@ -33,9 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace remeter::ui {
@@ -86,24 +85,9 @@ public:
     std::vector<std::string> messages;
 };
 
-fs::path real_data(const std::string& name)
-{
-    return fs::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
-}
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using remeter::test::read_bytes;
+using remeter::test::real_data;
+using remeter::test::write_bytes;
 
 // Series written as DECADAL 0.001 mm lines: identifier in columns 1-8, the year in
 // 9-12, values six wide up to the decade's end, then the end marker -9999.

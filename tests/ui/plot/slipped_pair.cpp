@@ -17,18 +17,13 @@ namespace {
 constexpr int kFirst = 1600;
 constexpr int kLast = 1800;
 
-std::filesystem::path real_data(const std::string& name)
-{
-    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
-}
-
 double to_hundredths(double mm) { return std::round(mm * 100.0) / 100.0; }
 
 } // namespace
 
 std::optional<SlippedPair> slipped_pair(Slipped kind)
 {
-    const std::filesystem::path path = real_data("co021.rwl");
+    const std::filesystem::path path = remeter::test::real_data("co021.rwl");
     if (!std::filesystem::exists(path))
         return std::nullopt;
     const MeasurementFile file =
