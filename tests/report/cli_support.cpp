@@ -4,6 +4,8 @@
 #include "app/cli.h"
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -28,6 +30,16 @@ CliResult cli(const std::vector<std::string>& args)
     std::ostringstream out, err;
     const int status = run_cli(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines_of(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = text.find(end, start)) != std::string::npos; start = stop + end.size())
+        lines.push_back(text.substr(start, stop - start));
+    EXPECT_EQ(start, text.size()) << "the text must end with a line end";
+    return lines;
 }
 
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)

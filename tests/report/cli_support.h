@@ -20,6 +20,10 @@ struct CliResult {
 };
 CliResult cli(const std::vector<std::string>& args);
 
+// The lines of `text`, each ending with `end`; fails the test when the text does not
+// end with a line end.
+std::vector<std::string> lines_of(const std::string& text, const std::string& end = "\r\n");
+
 // A measurement file as the command line reads it, named by its bare file name.
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input = Input::original);
 
