@@ -6,24 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 
 namespace remeter::test {
-
-namespace {
-
-std::string padded(const std::string& text, std::size_t width, bool left)
-{
-    if (text.size() >= width)
-        return text;
-    const std::string blanks(width - text.size(), ' ');
-    return left ? text + blanks : blanks + text;
-}
-
-int decade_end(int year) { return year - (((year % 10) + 10) % 10) + 9; }
-
-} // namespace
 
 CliResult cli(const std::vector<std::string>& args)
 {
@@ -45,23 +30,6 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& en
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)
 {
     return read_measurements(read_bytes(path), path.filename().string(), format, input);
-}
-
-std::string decadal_text(const std::vector<Series>& series, char format)
-{
-    const double per_mm = format == DECADAL_THOU ? 1000.0 : 100.0;
-    const std::string marker = format == DECADAL_THOU ? "-9999" : "999";
-    std::string text;
-    for (const Series& s : series) {
-        for (int year = s.first_year; year <= s.last_year + 1;) {
-            const int last = decade_end(year);
-            text += padded(s.id, 8, true) + padded(std::to_string(year), 4, false);
-            for (; year <= last && year <= s.last_year + 1; ++year)
-                text += padded(year > s.last_year ? marker : std::to_string(std::lround(s[year] * per_mm)), 6, false);
-            text += "\r\n";
-        }
-    }
-    return text;
 }
 
 Series remeasured(const Series& s, int seed)

@@ -89,32 +89,6 @@ using remeter::test::read_bytes;
 using remeter::test::real_data;
 using remeter::test::write_bytes;
 
-// Series written as DECADAL 0.001 mm lines: identifier in columns 1-8, the year in
-// 9-12, values six wide up to the decade's end, then the end marker -9999.
-std::string decadal_thou(const std::vector<Series>& all)
-{
-    std::string text;
-    for (const Series& s : all) {
-        int year = s.first_year;
-        std::size_t k = 0;
-        while (k <= s.widths.size()) {
-            char head[16];
-            std::snprintf(head, sizeof head, "%-8s%4d", s.id.c_str(), year);
-            std::string line = head;
-            do {
-                const long value = k < s.widths.size() ? std::lround(s.widths[k] * 1000.0) : -9999;
-                char cell[16];
-                std::snprintf(cell, sizeof cell, "%6ld", value);
-                line += cell;
-                ++k;
-                ++year;
-            } while (k <= s.widths.size() && year % 10 != 0);
-            text += line + "\n";
-        }
-    }
-    return text;
-}
-
 // The remeasured copy: every sixth series from the third dropped, the second with its
 // ring of the middle year missed (the later widths one year early), the fifth moved a
 // century past its end, a series only the copy holds, and small measuring differences.
@@ -143,7 +117,7 @@ std::string remeasured_copy(const std::vector<Series>& original, std::string& mi
     Series extra = original.front();
     extra.id = "zz999";
     copy.push_back(std::move(extra));
-    return decadal_thou(copy);
+    return remeter::test::decadal_text(copy, DECADAL_THOU, "\n");
 }
 
 MeasurementFile read_file(const std::string& name, char format, Input input)
