@@ -176,7 +176,9 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 echo "== Fuzz targets, ${fuzz_seconds} s each (build-fuzz)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_FUZZ=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
-cmake --build build-fuzz
+# Only the fuzz targets: the rest of the tree (the command line, its man page) is built
+# and tested above.
+cmake --build build-fuzz --target fuzz_decadal fuzz_decadal_thou fuzz_trims fuzz_comparison
 # Every seed and every input that once failed, once.
 ctest --test-dir build-fuzz/fuzz --output-on-failure
 
