@@ -99,10 +99,11 @@ grep -qx "License: $licence" "$stage/usr/share/doc/remeter/copyright" ||
 squeeze() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
 for program in remeter-cli remeter; do
   page=$(sed 's/\\-/-/g' "$stage/usr/share/man/man1/$program.1")
-  for option in $("$stage/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  help_text=$("$stage/usr/bin/$program" --help)
+  for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -q -- "$option" <<<"$page" || fail "the man page $program.1 lacks $option"
   done
-  usage=$("$stage/usr/bin/$program" --help | awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' | squeeze)
+  usage=$(awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' <<<"$help_text" | squeeze)
   synopsis=$(LC_ALL=C MANWIDTH=1000 man -l "$stage/usr/share/man/man1/$program.1" | col -bx |
     awk '/^[^ ]/ { in_synopsis = ($0 == "SYNOPSIS"); next } in_synopsis' | squeeze)
   [ "$synopsis" = "$usage" ] ||
