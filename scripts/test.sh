@@ -99,10 +99,11 @@ grep -qx "License: $licence" "$stage/usr/share/doc/remeter/copyright" ||
 squeeze() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
 for program in remeter-cli remeter; do
   page=$(sed 's/\\-/-/g' "$stage/usr/share/man/man1/$program.1")
-  for option in $("$stage/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  help_text=$("$stage/usr/bin/$program" --help)
+  for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -q -- "$option" <<<"$page" || fail "the man page $program.1 lacks $option"
   done
-  usage=$("$stage/usr/bin/$program" --help | awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' | squeeze)
+  usage=$(awk 'NF == 0 { done = 1 } !done { sub(/^Usage:/, ""); print }' <<<"$help_text" | squeeze)
   synopsis=$(LC_ALL=C MANWIDTH=1000 man -l "$stage/usr/share/man/man1/$program.1" | col -bx |
     awk '/^[^ ]/ { in_synopsis = ($0 == "SYNOPSIS"); next } in_synopsis' | squeeze)
   [ "$synopsis" = "$usage" ] ||
@@ -176,7 +177,9 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 echo "== Fuzz targets, ${fuzz_seconds} s each (build-fuzz)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_FUZZ=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
-cmake --build build-fuzz
+# Only the fuzz targets: the rest of the tree (the command line, its man page) is built
+# and tested above.
+cmake --build build-fuzz --target fuzz_decadal fuzz_decadal_thou fuzz_trims fuzz_comparison
 # Every seed and every input that once failed, once.
 ctest --test-dir build-fuzz/fuzz --output-on-failure
 

@@ -2,6 +2,8 @@
 // stop leaves no batch; the batch itself is the same as without progress.
 #include "core/batch.h"
 
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,25 +13,13 @@
 namespace remeter {
 namespace {
 
-// One DECADAL 0.001 mm series: lines of up to a decade, then the end marker.
+// One DECADAL 0.001 mm series of widths in thousandths, with LF line ends.
 std::string decadal_thou(const std::string& id, int first_year, const std::vector<int>& widths)
 {
-    std::string text;
-    int year = first_year;
-    std::size_t k = 0;
-    while (k <= widths.size()) {
-        std::string line = id + std::string(8 - id.size(), ' ');
-        const std::string y = std::to_string(year);
-        line += std::string(4 - y.size(), ' ') + y;
-        do {
-            const std::string v = std::to_string(k < widths.size() ? widths[k] : -9999);
-            line += std::string(6 - v.size(), ' ') + v;
-            ++k;
-            ++year;
-        } while (k <= widths.size() && year % 10 != 0);
-        text += line + "\n";
-    }
-    return text;
+    std::vector<double> mm;
+    for (int w : widths)
+        mm.push_back(w / 1000.0);
+    return test::decadal_text({test::series(first_year, mm, id)}, DECADAL_THOU, "\n");
 }
 
 const std::vector<int> kWidths = {812, 655, 903, 410, 388, 720, 515, 640, 290, 475, 530, 610, 705, 360};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/agreement.h"
+#include "tests/support/test_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,11 +50,6 @@ inline std::vector<Series> read_decadal(const std::filesystem::path& path, doubl
         }
     }
     return all;
-}
-
-inline std::filesystem::path real_data(const std::string& name)
-{
-    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
 }
 
 // Every series of both files (co021 in hundredths, cana181 in thousandths of a

@@ -109,8 +109,6 @@ TEST(Crunch, EachSeriesFiguresDependOnlyOnThatSeries)
     const std::vector<double> original = {1.0, 1.5, 0.8, 2.0, 1.2};
     auto a = span_state(original, {1.1, 1.4, 0.9, 1.9, 1.3});
     auto b = span_state(original, {0.0, 9.0, 0.0, 0.5, 3.0});
-    CRUNCH(*a);
-    CRUNCH(*b);
     for (const auto& [x, y] : {std::pair{a->MEAN1, b->MEAN1},
                                {a->MED1, b->MED1},
                                {a->VAR1, b->VAR1},
@@ -214,7 +212,6 @@ TEST(Regression, ExchangingTheFilesKeepsTheCorrelation)
     const std::vector<double> b = {1.05, 1.15, 0.95, 1.40, 1.10};
     auto s = span_state(a, b);
     auto t = span_state(b, a);
-    CRUNCH(*t);
     EXPECT_NEAR(s->R, t->R, 1e-12);
     EXPECT_GT(std::fabs(s->SLOPE - t->SLOPE), 0.5);
     EXPECT_GT(std::fabs(s->INT - t->INT), 0.5);

@@ -25,18 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using test::cli;
+using test::lines_of;
 
 const fs::path kFixtures = REMETER_REPORT_FIXTURES;
-
-std::vector<std::string> lines_of(const std::string& text, const std::string& end)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t stop; (stop = text.find(end, start)) != std::string::npos; start = stop + end.size())
-        lines.push_back(text.substr(start, stop - start));
-    EXPECT_EQ(start, text.size()) << "the text must end with a line end";
-    return lines;
-}
 
 // RFC 4180: records end with CR LF; a field is bare (no comma, quote, CR or LF) or
 // quoted, with a quote inside written twice. Fails the test on anything else.

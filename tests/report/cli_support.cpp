@@ -4,24 +4,11 @@
 #include "app/cli.h"
 #include "tests/support/test_support.h"
 
-#include <cmath>
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 namespace remeter::test {
-
-namespace {
-
-std::string padded(const std::string& text, std::size_t width, bool left)
-{
-    if (text.size() >= width)
-        return text;
-    const std::string blanks(width - text.size(), ' ');
-    return left ? text + blanks : blanks + text;
-}
-
-int decade_end(int year) { return year - (((year % 10) + 10) % 10) + 9; }
-
-} // namespace
 
 CliResult cli(const std::vector<std::string>& args)
 {
@@ -30,26 +17,19 @@ CliResult cli(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
+std::vector<std::string> lines_of(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = text.find(end, start)) != std::string::npos; start = stop + end.size())
+        lines.push_back(text.substr(start, stop - start));
+    EXPECT_EQ(start, text.size()) << "the text must end with a line end";
+    return lines;
+}
+
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)
 {
     return read_measurements(read_bytes(path), path.filename().string(), format, input);
-}
-
-std::string decadal_text(const std::vector<Series>& series, char format)
-{
-    const double per_mm = format == DECADAL_THOU ? 1000.0 : 100.0;
-    const std::string marker = format == DECADAL_THOU ? "-9999" : "999";
-    std::string text;
-    for (const Series& s : series) {
-        for (int year = s.first_year; year <= s.last_year + 1;) {
-            const int last = decade_end(year);
-            text += padded(s.id, 8, true) + padded(std::to_string(year), 4, false);
-            for (; year <= last && year <= s.last_year + 1; ++year)
-                text += padded(year > s.last_year ? marker : std::to_string(std::lround(s[year] * per_mm)), 6, false);
-            text += "\r\n";
-        }
-    }
-    return text;
 }
 
 Series remeasured(const Series& s, int seed)

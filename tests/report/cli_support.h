@@ -4,6 +4,7 @@
 
 #include "core/readers.h"
 #include "core/series.h"
+#include "tests/support/test_support.h"
 
 #include <filesystem>
 
@@ -20,13 +21,12 @@ struct CliResult {
 };
 CliResult cli(const std::vector<std::string>& args);
 
+// The lines of `text`, each ending with `end`; fails the test when the text does not
+// end with a line end.
+std::vector<std::string> lines_of(const std::string& text, const std::string& end = "\r\n");
+
 // A measurement file as the command line reads it, named by its bare file name.
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input = Input::original);
-
-// The series as one DECADAL file: identifier in columns 1-8, the year in 9-12, ten
-// values a decade in six columns each, in 0.01 mm ('D', end marker 999) or 0.001 mm
-// ('X', end marker -9999). Lines end with CR LF.
-std::string decadal_text(const std::vector<Series>& series, char format);
 
 // The series with every width changed by a small error that depends only on the
 // year and `seed`: -2 % to +2 % in steps of 1 %.

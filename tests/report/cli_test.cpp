@@ -3,12 +3,12 @@
 
 #include "core/run_files.h"
 #include "report/report.h"
+#include "tests/report/cli_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace remeter {
 namespace {
@@ -18,18 +18,7 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = REMETER_REPORT_FIXTURES;
 const fs::path kExpected = REMETER_REPORT_EXPECTED;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result cli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int status = run_cli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::cli;
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -44,7 +33,7 @@ protected:
 
 TEST_F(CommandLine, PrintsTheSameReportAsTheWindowRun)
 {
-    const Result r = cli({"--verification-format", "X", "pair-original.rw", "pair-verification.rwl"});
+    const test::CliResult r = cli({"--verification-format", "X", "pair-original.rw", "pair-verification.rwl"});
     EXPECT_EQ(r.status, kExitReport);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, test::read_bytes(kExpected / "decadal-pair.ver"));
@@ -53,7 +42,8 @@ TEST_F(CommandLine, PrintsTheSameReportAsTheWindowRun)
 
 TEST_F(CommandLine, FormatCodesChooseTheReaders)
 {
-    const Result r = cli({"--original-format=T", "--verification-format=x", "keller.txt", "pair-verification.rwl"});
+    const test::CliResult r =
+        cli({"--original-format=T", "--verification-format=x", "keller.txt", "pair-verification.rwl"});
     EXPECT_EQ(r.status, kExitReport);
     EXPECT_EQ(r.out, test::read_bytes(kExpected / "trims-decadal.ver"));
 }
@@ -64,7 +54,7 @@ TEST_F(CommandLine, OutputFileIsAppendedToAndPrintCopyWritten)
     const std::vector<std::string> args = {
         "--verification-format", "X", "-o", "out.ver", "--print-copy", "pair-original.rw", "pair-verification.rwl"};
     ASSERT_EQ(cli(args).status, kExitReport);
-    const Result second = cli(args);
+    const test::CliResult second = cli(args);
     EXPECT_EQ(second.status, kExitReport);
     EXPECT_EQ(second.out, "");
     const std::string report = test::read_bytes(kExpected / "decadal-pair.ver");
@@ -76,7 +66,7 @@ TEST_F(CommandLine, OutputFileIsAppendedToAndPrintCopyWritten)
 TEST_F(CommandLine, RunWithoutCommonYearEndsWithStatusOne)
 {
     test::write_bytes("late.rw", "LATE    2100   100   110   999\r\n");
-    const Result r = cli({"pair-original.rw", "late.rw"});
+    const test::CliResult r = cli({"pair-original.rw", "late.rw"});
     EXPECT_EQ(r.status, kExitNoReport);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "remeter-cli: No overlap between the two files.\n");
@@ -115,7 +105,7 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        const Result r = cli(c.args);
+        const test::CliResult r = cli(c.args);
         EXPECT_EQ(r.status, kExitNoReport);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -132,7 +122,7 @@ TEST_F(CommandLine, SeriesOptionsChooseTheSeriesAndHeaderLinesGiveANote)
           std::vector<std::string>{"--original-format=X", "--original-series=LMO01A", "--verification-series", "TEST01",
                                    "site-three.rwl", "pair-original.rw"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const Result r = cli(args);
+        const test::CliResult r = cli(args);
         EXPECT_EQ(r.status, kExitReport) << r.err;
         EXPECT_EQ(r.err,
                   "remeter-cli: note: Skipped 2 header lines at the start of the original file \"site-three.rwl\".\n");
@@ -142,7 +132,7 @@ TEST_F(CommandLine, SeriesOptionsChooseTheSeriesAndHeaderLinesGiveANote)
                   "     VERIFICATION FILE: pair-original.rw\r\n");
     }
     // The verification slot takes its own option.
-    const Result v =
+    const test::CliResult v =
         cli({"--verification-format", "X", "--verification-series", "LMO02B", "pair-original.rw", "site-three.rwl"});
     EXPECT_EQ(v.status, kExitReport) << v.err;
     EXPECT_NE(v.out.find("     VERIFICATION FILE: site-three.rwl (series LMO02B)\r\n"), std::string::npos);
@@ -166,7 +156,7 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         {"-o", "./remeterprint.txt", "--print-copy", "pair-original.rw", "pair-original.rw"},
     };
     for (const auto& args : cases) {
-        const Result r = cli(args);
+        const test::CliResult r = cli(args);
         EXPECT_EQ(r.status, kExitFailure) << testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -177,10 +167,10 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
 
 TEST_F(CommandLine, HelpAndVersion)
 {
-    const Result help = cli({"--help"});
+    const test::CliResult help = cli({"--help"});
     EXPECT_EQ(help.status, kExitReport);
     EXPECT_NE(help.out.find("Usage: remeter-cli"), std::string::npos);
-    const Result version = cli({"--version"});
+    const test::CliResult version = cli({"--version"});
     EXPECT_EQ(version.status, kExitReport);
     EXPECT_EQ(version.out, "remeter-cli 2.0\n");
 }
@@ -188,7 +178,7 @@ TEST_F(CommandLine, HelpAndVersion)
 TEST_F(CommandLine, RoomWarningDoesNotStopTheRun)
 {
     // The warning depends on the disk; it must never turn a run into a failure.
-    const Result r = cli({"--verification-format", "X", "pair-original.rw", "pair-verification.rwl"});
+    const test::CliResult r = cli({"--verification-format", "X", "pair-original.rw", "pair-verification.rwl"});
     EXPECT_EQ(r.status, kExitReport);
 }
 

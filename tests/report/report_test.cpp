@@ -10,6 +10,7 @@
 #include "core/comparison.h"
 #include "core/errors.h"
 #include "core/statistics.h"
+#include "tests/report/cli_support.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,7 @@ const fs::path kExpected = REMETER_REPORT_EXPECTED;
 
 std::int64_t plenty_of_room() { return std::int64_t{1} << 40; }
 
-std::vector<std::string> lines_of(const std::string& report)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(report.substr(start, end - start));
-    EXPECT_EQ(start, report.size()) << "the report must end with CR LF";
-    return lines;
-}
+using test::lines_of;
 
 // The report stage of the window: the output file and the print copy in the working directory.
 void write_report(RunFiles& f, const RunResult& r, Frontend& ui) { write_file(f, r, ui, "."); }

@@ -1,12 +1,27 @@
 // Helpers shared by the tests.
 #include "tests/support/test_support.h"
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace remeter::test {
+
+namespace {
+
+std::string padded(const std::string& text, std::size_t width, bool left)
+{
+    if (text.size() >= width)
+        return text;
+    const std::string blanks(width - text.size(), ' ');
+    return left ? text + blanks : blanks + text;
+}
+
+int decade_end(int year) { return year - (((year % 10) + 10) % 10) + 9; }
+
+} // namespace
 
 std::unique_ptr<RunFiles> started_files()
 {
@@ -38,6 +53,23 @@ std::filesystem::path fixture(const std::string& name) { return std::filesystem:
 std::filesystem::path source_file(const std::string& relative)
 {
     return std::filesystem::path(REMETER_SOURCE_DIR) / relative;
+}
+
+std::string decadal_text(const std::vector<Series>& series, char format, const std::string& line_end)
+{
+    const double per_mm = format == DECADAL_THOU ? 1000.0 : 100.0;
+    const std::string marker = format == DECADAL_THOU ? "-9999" : "999";
+    std::string text;
+    for (const Series& s : series) {
+        for (int year = s.first_year; year <= s.last_year + 1;) {
+            const int last = decade_end(year);
+            text += padded(s.id, 8, true) + padded(std::to_string(year), 4, false);
+            for (; year <= last && year <= s.last_year + 1; ++year)
+                text += padded(year > s.last_year ? marker : std::to_string(std::lround(s[year] * per_mm)), 6, false);
+            text += line_end;
+        }
+    }
+    return text;
 }
 
 std::string read_bytes(const std::filesystem::path& path)

@@ -7,6 +7,7 @@
 #include "core/batch.h"
 #include "report/batch_report.h"
 #include "report/report.h"
+#include "tests/support/test_support.h"
 #include "ui/main_form.h"
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_window.h"
@@ -33,9 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace remeter::ui {
@@ -86,50 +85,9 @@ public:
     std::vector<std::string> messages;
 };
 
-fs::path real_data(const std::string& name)
-{
-    return fs::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
-}
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// Series written as DECADAL 0.001 mm lines: identifier in columns 1-8, the year in
-// 9-12, values six wide up to the decade's end, then the end marker -9999.
-std::string decadal_thou(const std::vector<Series>& all)
-{
-    std::string text;
-    for (const Series& s : all) {
-        int year = s.first_year;
-        std::size_t k = 0;
-        while (k <= s.widths.size()) {
-            char head[16];
-            std::snprintf(head, sizeof head, "%-8s%4d", s.id.c_str(), year);
-            std::string line = head;
-            do {
-                const long value = k < s.widths.size() ? std::lround(s.widths[k] * 1000.0) : -9999;
-                char cell[16];
-                std::snprintf(cell, sizeof cell, "%6ld", value);
-                line += cell;
-                ++k;
-                ++year;
-            } while (k <= s.widths.size() && year % 10 != 0);
-            text += line + "\n";
-        }
-    }
-    return text;
-}
+using remeter::test::read_bytes;
+using remeter::test::real_data;
+using remeter::test::write_bytes;
 
 // The remeasured copy: every sixth series from the third dropped, the second with its
 // ring of the middle year missed (the later widths one year early), the fifth moved a
@@ -159,7 +117,7 @@ std::string remeasured_copy(const std::vector<Series>& original, std::string& mi
     Series extra = original.front();
     extra.id = "zz999";
     copy.push_back(std::move(extra));
-    return decadal_thou(copy);
+    return remeter::test::decadal_text(copy, DECADAL_THOU, "\n");
 }
 
 MeasurementFile read_file(const std::string& name, char format, Input input)

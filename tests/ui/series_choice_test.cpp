@@ -18,7 +18,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace remeter::ui::test {
@@ -27,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using SeriesChoice = WindowTest;
 using Messages = std::vector<std::string>;
+using remeter::test::real_data;
+using remeter::test::write_bytes;
 
 // Two series in DECADAL 0.01 mm after a header line: AB01 1950-1961, AB02 1955-1961.
 const char* const kTwoSeries = "Kildonan test stand, two cores\r\n"
@@ -35,14 +36,6 @@ const char* const kTwoSeries = "Kildonan test stand, two cores\r\n"
                                "AB02    1955   105   115   125   135   145\r\n"
                                "AB02    1960   155   165   999\r\n";
 
-void writeText(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-fs::path realData(const std::string& name) { return remeter::test::source_file("../shared/data/real/" + name); }
-
 std::string shown(const fs::path& path, const std::string& id) { return path.string() + " (series " + id + ")"; }
 
 // The window's run on the series k001ba of cana181.rwl on both sides, from choice to
@@ -50,9 +43,9 @@ std::string shown(const fs::path& path, const std::string& id) { return path.str
 // --original-format X --verification-format X --original-series k001ba --verification-series k001ba.
 TEST_F(SeriesChoice, ARealFileOfManySeriesFromChoiceToReport)
 {
-    if (!fs::exists(realData("cana181.rwl")))
+    if (!fs::exists(real_data("cana181.rwl")))
         GTEST_SKIP() << "the real data files are not here";
-    fs::copy_file(realData("cana181.rwl"), here() / "cana181.rwl");
+    fs::copy_file(real_data("cana181.rwl"), here() / "cana181.rwl");
     const fs::path file = here() / "cana181.rwl";
     const std::string text = readFile(file);
     const MeasurementFile inFile = read_measurements(text, file.string(), DECADAL_THOU, Input::original);
@@ -121,7 +114,7 @@ TEST_F(SeriesChoice, ARealFileOfManySeriesFromChoiceToReport)
 // guidance says what to choose; no box on top of the user's own "no".
 TEST_F(SeriesChoice, CancellingTheSeriesDialogRefusesTheFile)
 {
-    writeText(here() / "two.rwl", kTwoSeries);
+    write_bytes(here() / "two.rwl", kTwoSeries);
     copyFixture("pair-original.rw");
     desktop.answerFile(here() / "pair-original.rw");
     QTest::mouseClick(form->RWFileButton, Qt::LeftButton);
@@ -144,7 +137,7 @@ TEST_F(SeriesChoice, CancellingTheSeriesDialogRefusesTheFile)
 // when the text names no series the file holds.
 TEST_F(SeriesChoice, ATypedNameMayCarryItsSeries)
 {
-    writeText(here() / "two.rwl", kTwoSeries);
+    write_bytes(here() / "two.rwl", kTwoSeries);
     copyFixture("pair-original.rw");
     const std::string two = (here() / "two.rwl").string();
     struct Case {
@@ -186,7 +179,7 @@ TEST_F(SeriesChoice, ATypedNameMayCarryItsSeries)
 // the file holds it; in a format the reader refuses, the run says why.
 TEST_F(SeriesChoice, AnotherFormatKeepsTheSeriesChosen)
 {
-    writeText(here() / "two.rwl", kTwoSeries);
+    write_bytes(here() / "two.rwl", kTwoSeries);
     desktop.answerSeries("AB02");
     typeAndLeave(form->RWFileEdit, "two.rwl");
     ASSERT_EQ(state().RWSERIES, "AB02");
@@ -231,8 +224,8 @@ TEST_F(SeriesChoice, TheFormatPlainFromTheContentIsSetAndSaid)
 // output file stays as it was; a file without a number is refused when chosen.
 TEST_F(SeriesChoice, TheReadersRefusalComesWithTheRun)
 {
-    writeText(here() / "short.rwl", "AB01    1950   100   110   120   130   140   150   160   170   180   190\r\n"
-                                    "AB01    1961   200   210   999\r\n");
+    write_bytes(here() / "short.rwl", "AB01    1950   100   110   120   130   140   150   160   170   180   190\r\n"
+                                      "AB01    1961   200   210   999\r\n");
     copyFixture("pair-verification.rwl");
     chooseAll("short.rwl", "pair-verification.rwl", "out.ver");
     EXPECT_TRUE(desktop.takeMessages().empty()) << "refused at choice time";
@@ -248,7 +241,7 @@ TEST_F(SeriesChoice, TheReadersRefusalComesWithTheRun)
     EXPECT_FALSE(fs::exists(here() / "remeterprint.txt"));
     EXPECT_TRUE(state().RWFILE.is_open() && state().OUTFILE.is_open()) << "the run's files are left as they were";
 
-    writeText(here() / "words.rwl", "Kildonan Park\r\nno widths measured yet\r\n");
+    write_bytes(here() / "words.rwl", "Kildonan Park\r\nno widths measured yet\r\n");
     desktop.answerFile(here() / "words.rwl");
     QTest::mouseClick(form->RWFileButton, Qt::LeftButton);
     const Messages refused = desktop.takeMessages();
@@ -263,7 +256,7 @@ TEST_F(SeriesChoice, TheReadersRefusalComesWithTheRun)
 // several series asks.
 TEST_F(SeriesChoice, TheSettingsKeepTheSeries)
 {
-    writeText(here() / "two.rwl", kTwoSeries);
+    write_bytes(here() / "two.rwl", kTwoSeries);
     desktop.answerSeries("AB02");
     desktop.answerSeries("AB01");
     chooseAll("two.rwl", "two.rwl", "out.ver");
@@ -293,7 +286,7 @@ TEST_F(SeriesChoice, TheSettingsKeepTheSeries)
     // An older file: five lines. Its one-series file opens as before; the file of
     // several series asks.
     copyFixture("pair-original.rw");
-    writeText(here() / "remeterwin.ini", "pair-original.rw\r\ntwo.rwl\r\nout.ver\r\nD\r\nD\r\n");
+    write_bytes(here() / "remeterwin.ini", "pair-original.rw\r\ntwo.rwl\r\nout.ver\r\nD\r\nD\r\n");
     desktop.answerSeries("AB01");
     form->GetSettings1Click();
     EXPECT_EQ(desktop.seriesRequests.size(), 3u);

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 
 namespace remeter::plot::test {
@@ -17,18 +16,13 @@ namespace {
 constexpr int kFirst = 1600;
 constexpr int kLast = 1800;
 
-std::filesystem::path real_data(const std::string& name)
-{
-    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
-}
-
 double to_hundredths(double mm) { return std::round(mm * 100.0) / 100.0; }
 
 } // namespace
 
 std::optional<SlippedPair> slipped_pair(Slipped kind)
 {
-    const std::filesystem::path path = real_data("co021.rwl");
+    const std::filesystem::path path = remeter::test::real_data("co021.rwl");
     if (!std::filesystem::exists(path))
         return std::nullopt;
     const MeasurementFile file =
@@ -81,33 +75,6 @@ RunResult run_of(const SlippedPair& pair, const std::string& original_name, cons
     r.verification = {verification_name, DECADAL, pair.verification.id, 1};
     r.comparison = compare(pair.original, pair.verification);
     return r;
-}
-
-std::string decadal_text(const Series& s)
-{
-    std::string text;
-    char field[16];
-    int year = s.first_year;
-    auto start_line = [&](int at) {
-        std::snprintf(field, sizeof field, "%-8s%4d", s.id.c_str(), at);
-        text += field;
-    };
-    start_line(year);
-    for (double mm : s.widths) {
-        if (year != s.first_year && year % 10 == 0) {
-            text += "\r\n";
-            start_line(year);
-        }
-        std::snprintf(field, sizeof field, "%6ld", std::lround(mm * 100.0));
-        text += field;
-        ++year;
-    }
-    if (year % 10 == 0) {
-        text += "\r\n";
-        start_line(year);
-    }
-    text += "   999\r\n";
-    return text;
 }
 
 } // namespace remeter::plot::test

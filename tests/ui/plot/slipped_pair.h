@@ -33,7 +33,4 @@ std::optional<SlippedPair> slipped_pair(Slipped kind);
 RunResult run_of(const SlippedPair& pair, const std::string& original_name = "slip-original.rwl",
                  const std::string& verification_name = "slip-verification.rwl");
 
-// A series as a DECADAL 0.01 mm file, ending with 999.
-std::string decadal_text(const Series& series);
-
 } // namespace remeter::plot::test
