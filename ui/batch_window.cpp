@@ -11,6 +11,7 @@
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_interaction.h"
 #include "ui/plot/plot_window.h"
+#include "ui/texts.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -34,7 +35,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <numeric>
 #include <sstream>
@@ -43,11 +43,6 @@ namespace remeter::ui {
 
 namespace {
 
-// The three items of both format lists; an item's position gives its code.
-const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
-
-const char* const kMeasurementFilter =
-    "Measurement Files (*.rwl)|*.rwl|Measurement Files (*.rw)|*.rw|All Files (*.*)|*.*";
 const char* const kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 
 enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, kBias, kDating, kColumns };
@@ -335,8 +330,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        list->addItems(
-            {QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
+        for (const char* item : kFormatItems)
+            list->addItem(QString::fromLatin1(item));
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -495,12 +490,12 @@ void BatchWindow::guessFormat(bool original)
         return;
     }
     const char guess = guess_format(*text);
-    const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), guess);
-    if (guess == 0 || found == std::end(kFormatCodes)) {
+    const int position = guess == 0 ? -1 : format_position(guess);
+    if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
         return;
     }
-    c.format->setCurrentIndex(static_cast<int>(found - kFormatCodes));
+    c.format->setCurrentIndex(position);
     c.note->setText(QStringLiteral("Format set to %1, as the file's content shows; change it if that is wrong.")
                         .arg(QString::fromLatin1(format_name(guess))));
 }
