@@ -293,8 +293,8 @@ BatchWindow::BatchWindow(Interaction& interaction, QWidget* parent, BatchRunner 
     : QMainWindow(parent),
       interaction_(interaction),
       runner_(runner ? std::move(runner)
-                     : BatchRunner([](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& p) {
-                           return compare_files(o, v, p);
+                     : BatchRunner([](MeasurementFile o, MeasurementFile v, const BatchProgress& p) {
+                           return compare_files(std::move(o), std::move(v), p);
                        })),
       plotDialogs_(plot::plot_dialogs(interaction))
 {
@@ -529,13 +529,13 @@ void BatchWindow::run()
                  verificationCode]() {
         auto outcome = std::make_shared<Outcome>();
         try {
-            const MeasurementFile original = read_file(originalName, originalCode, Input::original);
-            const MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
+            MeasurementFile original = read_file(originalName, originalCode, Input::original);
+            MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
             if (original.header_lines > 0)
                 outcome->notes << qs(header_note(original, Input::original));
             if (verification.header_lines > 0)
                 outcome->notes << qs(header_note(verification, Input::verification));
-            outcome->batch = runner(original, verification, [this, stop](std::size_t done, std::size_t total) {
+            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
                 emit pairsDone(static_cast<int>(done), static_cast<int>(total));
                 return !stop->load();
             });
