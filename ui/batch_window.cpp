@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <new>
 #include <numeric>
 #include <sstream>
@@ -63,17 +62,13 @@ bool rejected(const PairOutcome& p)
 // or is larger than any measurement file (the run will say why).
 std::optional<std::string> file_text(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    try {
+        TextFile file;
+        file.open(name);
+        return file.read_rest(kMaxMeasurementFile);
+    } catch (const IoError&) {
         return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxMeasurementFile)
-            return std::nullopt;
     }
-    return text;
 }
 
 MeasurementFile read_file(const std::string& name, char format, Input input)
