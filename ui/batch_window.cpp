@@ -48,8 +48,6 @@ enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, k
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-const char* word(bool accept) { return accept ? "ACCEPT" : "REJECT"; }
-
 bool rejected(const PairOutcome& p)
 {
     if (p.kind != PairOutcome::Kind::compared)
@@ -216,8 +214,8 @@ private:
         case kR: return qs(fixed(c.R, 0, 3));
         case kSlope: return qs(fixed(c.SLOPE, 0, 3));
         case kAvDifSq: return qs(fixed(c.AVDIFSQ, 0, 3));
-        case kHardwoods: return QString::fromLatin1(word(c.verdict().hardwoods_accept));
-        case kConifers: return QString::fromLatin1(word(c.verdict().conifers_accept));
+        case kHardwoods: return QString::fromLatin1(plot::verdict_word(c.verdict().hardwoods_accept));
+        case kConifers: return QString::fromLatin1(plot::verdict_word(c.verdict().conifers_accept));
         case kBias: return qs(fixed(p.findings.agreement.relative_bias, 0, 1));
         case kDating: return qs(dating_finding(p.findings.dating));
         default: return {};
