@@ -34,22 +34,38 @@ QLabel* centredLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// The program's icon drawn as a square of `side` pixels.
+QPixmap rendered(QSvgRenderer& svg, int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter);
+    painter.end();
+    return pixmap;
+}
+
+// The icon's drawing, built into the program.
+QString iconFile() { return QStringLiteral(":/remeter/org.remeter.Remeter.svg"); }
+
 } // namespace
 
 QIcon programIcon()
 {
-    QSvgRenderer svg(QStringLiteral(":/remeter/org.remeter.Remeter.svg"));
+    QSvgRenderer svg(iconFile());
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        svg.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(rendered(svg, size));
     return icon;
+}
+
+QPixmap programPixmap(int size, qreal ratio)
+{
+    QSvgRenderer svg(iconFile());
+    QPixmap pixmap = rendered(svg, qRound(size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
@@ -123,7 +139,8 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     // The icon on the left of the button's row; a spacer as wide keeps OK in the middle.
     Icon = new QLabel(this);
     Icon->setObjectName(QStringLiteral("Icon"));
-    Icon->setPixmap(programIcon().pixmap(32, 32));
+    // One pixmap of the size shown: the icon's other sizes are drawn once, at start-up.
+    Icon->setPixmap(programPixmap(32, devicePixelRatioF()));
     Icon->setFixedSize(32, 32);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(Icon);

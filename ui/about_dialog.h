@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPixmap>
 
 class QLabel;
 class QPushButton;
@@ -37,5 +38,9 @@ protected:
 // The program's icon in the sizes the desktop asks for, drawn from the SVG built into
 // the program (no image plugin needed).
 QIcon programIcon();
+
+// The same drawing at one size of `size` device-independent pixels, for a screen
+// with `ratio` device pixels to each.
+QPixmap programPixmap(int size, qreal ratio = 1.0);
 
 } // namespace remeter::ui

@@ -11,6 +11,7 @@
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_interaction.h"
 #include "ui/plot/plot_window.h"
+#include "ui/texts.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -33,8 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <numeric>
 #include <sstream>
@@ -43,18 +42,11 @@ namespace remeter::ui {
 
 namespace {
 
-// The three items of both format lists; an item's position gives its code.
-const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
-
-const char* const kMeasurementFilter =
-    "Measurement Files (*.rwl)|*.rwl|Measurement Files (*.rw)|*.rw|All Files (*.*)|*.*";
 const char* const kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 
 enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, kBias, kDating, kColumns };
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-const char* word(bool accept) { return accept ? "ACCEPT" : "REJECT"; }
 
 bool rejected(const PairOutcome& p)
 {
@@ -68,17 +60,13 @@ bool rejected(const PairOutcome& p)
 // or is larger than any measurement file (the run will say why).
 std::optional<std::string> file_text(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    try {
+        TextFile file;
+        file.open(name);
+        return file.read_rest(kMaxMeasurementFile);
+    } catch (const IoError&) {
         return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxMeasurementFile)
-            return std::nullopt;
     }
-    return text;
 }
 
 MeasurementFile read_file(const std::string& name, char format, Input input)
@@ -226,8 +214,8 @@ private:
         case kR: return qs(fixed(c.R, 0, 3));
         case kSlope: return qs(fixed(c.SLOPE, 0, 3));
         case kAvDifSq: return qs(fixed(c.AVDIFSQ, 0, 3));
-        case kHardwoods: return QString::fromLatin1(word(c.verdict().hardwoods_accept));
-        case kConifers: return QString::fromLatin1(word(c.verdict().conifers_accept));
+        case kHardwoods: return QString::fromLatin1(plot::verdict_word(c.verdict().hardwoods_accept));
+        case kConifers: return QString::fromLatin1(plot::verdict_word(c.verdict().conifers_accept));
         case kBias: return qs(fixed(p.findings.agreement.relative_bias, 0, 1));
         case kDating: return qs(dating_finding(p.findings.dating));
         default: return {};
@@ -298,8 +286,8 @@ BatchWindow::BatchWindow(Interaction& interaction, QWidget* parent, BatchRunner 
     : QMainWindow(parent),
       interaction_(interaction),
       runner_(runner ? std::move(runner)
-                     : BatchRunner([](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& p) {
-                           return compare_files(o, v, p);
+                     : BatchRunner([](MeasurementFile o, MeasurementFile v, const BatchProgress& p) {
+                           return compare_files(std::move(o), std::move(v), p);
                        })),
       plotDialogs_(plot::plot_dialogs(interaction))
 {
@@ -335,8 +323,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        list->addItems(
-            {QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
+        for (const char* item : kFormatItems)
+            list->addItem(QString::fromLatin1(item));
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -495,12 +483,12 @@ void BatchWindow::guessFormat(bool original)
         return;
     }
     const char guess = guess_format(*text);
-    const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), guess);
-    if (guess == 0 || found == std::end(kFormatCodes)) {
+    const int position = guess == 0 ? -1 : format_position(guess);
+    if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
         return;
     }
-    c.format->setCurrentIndex(static_cast<int>(found - kFormatCodes));
+    c.format->setCurrentIndex(position);
     c.note->setText(QStringLiteral("Format set to %1, as the file's content shows; change it if that is wrong.")
                         .arg(QString::fromLatin1(format_name(guess))));
 }
@@ -534,13 +522,13 @@ void BatchWindow::run()
                  verificationCode]() {
         auto outcome = std::make_shared<Outcome>();
         try {
-            const MeasurementFile original = read_file(originalName, originalCode, Input::original);
-            const MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
+            MeasurementFile original = read_file(originalName, originalCode, Input::original);
+            MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
             if (original.header_lines > 0)
                 outcome->notes << qs(header_note(original, Input::original));
             if (verification.header_lines > 0)
                 outcome->notes << qs(header_note(verification, Input::verification));
-            outcome->batch = runner(original, verification, [this, stop](std::size_t done, std::size_t total) {
+            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
                 emit pairsDone(static_cast<int>(done), static_cast<int>(total));
                 return !stop->load();
             });

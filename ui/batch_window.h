@@ -35,9 +35,9 @@ namespace remeter::ui {
 class BatchTableModel;
 
 // How the window compares two files read: compare_files with progress (core/batch.h).
-// It runs on a worker thread; tests put a slower one in its place.
-using BatchRunner =
-    std::function<std::optional<Batch>(const MeasurementFile&, const MeasurementFile&, const BatchProgress&)>;
+// It runs on a worker thread; tests put a slower one in its place. The files are
+// handed over by value (the window moves them in), so their series are held once.
+using BatchRunner = std::function<std::optional<Batch>(MeasurementFile, MeasurementFile, const BatchProgress&)>;
 
 // A top-level window. Its controls carry objectNames: BatchOriginalEdit,
 // BatchOriginalButton, BatchOriginalFormat, BatchOriginalNote and the same four for

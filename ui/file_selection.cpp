@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The measurement files' usual extensions first; "All files (*)" also shows files
-// without an extension.
-const char* const kMeasurementFilter =
-    "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
 const char* const kOutputFilter = "Verification Output Files (*.ver)|*.ver|All files (*)|*";
 
 // "Exists" means a file, not a folder.

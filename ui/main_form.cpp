@@ -38,9 +38,6 @@ namespace {
 const QColor kTeal(0, 128, 128);
 const QColor kYellow(255, 255, 0);
 
-// The three items of both format lists; an item's position gives its code.
-const char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
-
 // Every text the guidance bar can show, and every text of the file panels:
 // the window is made wide enough for the longest of them.
 std::vector<std::string> guidanceTexts()
@@ -94,7 +91,8 @@ QComboBox* formatList(const char* name, const QString& tip, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(tip);
-    list->addItems({QStringLiteral("TRIMS"), QStringLiteral("DECADAL 0.01 mm"), QStringLiteral("DECADAL 0.001 mm")});
+    for (const char* item : kFormatItems)
+        list->addItem(QString::fromLatin1(item));
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }
@@ -564,9 +562,9 @@ void TRemeterMainForm::ComboVerDataFormatChange()
 
 void TRemeterMainForm::show_code(QComboBox* list, char code)
 {
-    const char* found = std::find(std::begin(kFormatCodes), std::end(kFormatCodes), code);
+    const int position = format_position(code);
     showing_code_ = true;
-    list->setCurrentIndex(found == std::end(kFormatCodes) ? 1 : static_cast<int>(found - kFormatCodes));
+    list->setCurrentIndex(position < 0 ? 1 : position);
     showing_code_ = false;
     show_formats();
 }

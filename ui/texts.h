@@ -2,6 +2,9 @@
 // window is made wide enough for the longest of them.
 #pragma once
 
+#include "core/series.h"
+
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,26 @@ inline std::string formats_text(char original, char verification)
 }
 inline constexpr const char* kFormatsTip =
     "Data formats of the original / verification file: T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm";
+
+// The format lists of both windows: their items in order, and the code of each;
+// an item's position gives its code.
+inline constexpr char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
+inline constexpr const char* kFormatItems[] = {"TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm"};
+static_assert(std::size(kFormatCodes) == std::size(kFormatItems));
+
+// The position of a format code in the lists, or -1 for a code they lack.
+inline int format_position(char code)
+{
+    for (std::size_t k = 0; k < std::size(kFormatCodes); ++k)
+        if (kFormatCodes[k] == code)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// The file dialog's filter for a measurement file in either window: the usual
+// extensions first; "All files (*)" also shows files without an extension.
+inline constexpr const char* kMeasurementFilter =
+    "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
 
 // The guidance texts.
 inline constexpr const char* kGuidanceAllChosen =

@@ -146,7 +146,7 @@ struct HeldRunner {
 
     BatchRunner runner()
     {
-        return [this](const MeasurementFile& o, const MeasurementFile& v, const BatchProgress& progress) {
+        return [this](MeasurementFile o, MeasurementFile v, const BatchProgress& progress) {
             const bool hold = runs++ == 0;
             return compare_files(o, v, [&](std::size_t done, std::size_t total) {
                 if (!hold || done != 1)
