@@ -14,7 +14,7 @@ namespace remeter {
 // lines of its identifier (columns 1-8), the year of the line's first value (columns
 // 9-12; a year before -999 takes column 8 too) and up to ten values of six columns,
 // one decade a line, the end marker in the slot after the last value. Widths are
-// rounded to the unit (halves away from zero); a missing width (NaN) is written -999.
+// rounded to the unit (halves up); a missing width (NaN) is written -999.
 // Each line ends with line_end.
 //
 // Throws Refusal, naming the series and the year, for what the format cannot hold
