@@ -187,7 +187,7 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
             const Slip& s = dating.slips[next_slip];
             if (s.year < o.first_year || s.year > o.last_year)
                 continue;
-            Edit e;
+            Edit& e = plan.edits.emplace_back();
             e.year = s.year;
             e.original = o[s.year];
             e.verification_year = s.year + s.offset_after;
@@ -197,11 +197,16 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
             // The original is the reference: its rings stay, and the verification is
             // matched to it again after the slip.
             e.proposed.choice = Choice::keep_original;
-            plan.edits.push_back(std::move(e));
         }
     };
+    // The pairs to list first, so that the edits are made in room of the right size.
+    struct Listed {
+        Pair pair;
+        unsigned why;
+        bool gross;
+    };
+    std::vector<Listed> listed;
     for (const Pair& p : pairs) {
-        add_slips_before(p.year);
         const double x = o[p.year];
         const double w = v[p.verification_year];
         const double diff = std::fabs(x - w);
@@ -210,18 +215,22 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
         const bool outside = !within_tolerance(x, w, unit_mm);
         if (!marked && !outside)
             continue;
-        Edit e;
-        e.year = p.year;
-        e.original = x;
-        e.verification_year = p.verification_year;
-        e.verification = w;
-        e.why = (marked ? kListedForMark : 0u) | (outside ? kListedForTolerance : 0u);
         // A gross difference is most often a slip of the hand in one of the two, which
         // the two widths alone cannot tell: the reference stays until the ring is
         // measured again. A smaller one is the error of measuring: both count.
         const bool gross = marked && diff > kGrossDifference * (x + w) / 2.0;
-        e.proposed.choice = gross ? Choice::keep_original : Choice::mean;
-        plan.edits.push_back(std::move(e));
+        listed.push_back({p, (marked ? kListedForMark : 0u) | (outside ? kListedForTolerance : 0u), gross});
+    }
+    plan.edits.reserve(listed.size() + dating.slips.size());
+    for (const Listed& l : listed) {
+        add_slips_before(l.pair.year);
+        Edit& e = plan.edits.emplace_back();
+        e.year = l.pair.year;
+        e.original = o[l.pair.year];
+        e.verification_year = l.pair.verification_year;
+        e.verification = v[l.pair.verification_year];
+        e.why = l.why;
+        e.proposed.choice = l.gross ? Choice::keep_original : Choice::mean;
     }
     add_slips_before(kLastYear + 1);
     return plan;

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/readers.h"
 #include "core/run.h"
+#include "report/plan_json.h"
 #include "report/report.h"
 
 #include <algorithm>
@@ -201,6 +202,29 @@ std::string comparison_input(char original_format, char verification_format, std
     std::string bytes{original_format, verification_format};
     bytes.append(original).append(kSplit).append(verification);
     return bytes;
+}
+
+void read_plan_text(std::string_view text)
+{
+    const std::string name = "fuzz-plan.json";
+    Plan plan;
+    try {
+        plan = read_plan(text, name);
+    } catch (const Refusal& refusal) {
+        check_refusal(refusal, name);
+        return;
+    }
+    const std::string written = plan_json_text(plan);
+    Plan again;
+    try {
+        again = read_plan(written, name);
+    } catch (const Refusal&) {
+        fail("a plan taken, written, and refused");
+    }
+    if (!(again == plan))
+        fail("a plan that does not read back as written");
+    if (plan_json_text(again) != written)
+        fail("a plan whose text changes when written again");
 }
 
 } // namespace remeter::fuzz
