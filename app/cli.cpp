@@ -401,9 +401,10 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
         const std::string header = "Reconciled with remeter-cli " REMETER_VERSION " by the plan " + plan_shown +
                                    " (SHA-256 " + sha256_hex(plan_bytes) + ")";
         const std::string text = write_decadal({reconciled}, *o.write_format, {header});
-        replace_file(target, text);
-        // The summary is of the series as its file holds it: widths rounded to the unit.
+        // The summary is of the series as its file holds it (widths rounded to the unit),
+        // read back before anything is written.
         reconciled = read_measurements(text, target, *o.write_format, Input::verification).series.front();
+        replace_file(target, text);
 
         const InputFile written{target, *o.write_format, reconciled.id, 1};
         const std::string summary =
