@@ -23,7 +23,8 @@ void compare(std::string_view bytes);
 
 // Reads `text` as a reconciliation plan. A refusal is an expected outcome (it must
 // name the plan's file); a plan taken must be written and read back as the same plan,
-// with the same text.
+// with the same text, and applied to two short series it must be refused (naming
+// the plan) or give a whole series.
 void read_plan_text(std::string_view text);
 
 // Builds the bytes that compare() takes apart, for seeds and tests.
