@@ -303,11 +303,15 @@ struct LoadedInput {
     std::string sha256;
 };
 
-LoadedInput load_input(const std::string& name, char format, const std::string& series, Input input, Frontend& ui)
+// With a plan, the file must be the one it names before it is read.
+LoadedInput load_input(const std::string& name, char format, const std::string& series, Input input, Frontend& ui,
+                       const Plan* plan = nullptr)
 {
     std::string bytes = read_file_bytes(name, kMaxMeasurementFile);
     LoadedInput loaded;
     loaded.sha256 = sha256_hex(bytes);
+    if (plan)
+        check_plan_file(*plan, input, name, loaded.sha256);
     TextFile text;
     text.open_text(std::move(bytes), name);
     const MeasurementFile m = read_measurements(text, format, input);
@@ -387,9 +391,9 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
                 return kExitFailure;
             }
         const LoadedInput original =
-            load_input(original_name, plan.original.format, plan.original.series, Input::original, ui);
-        const LoadedInput verification =
-            load_input(verification_name, plan.verification.format, plan.verification.series, Input::verification, ui);
+            load_input(original_name, plan.original.format, plan.original.series, Input::original, ui, &plan);
+        const LoadedInput verification = load_input(verification_name, plan.verification.format,
+                                                    plan.verification.series, Input::verification, ui, &plan);
         Series reconciled = apply(plan, {original.series, original_name, original.sha256},
                                   {verification.series, verification_name, verification.sha256}, o.accept_proposed);
         reconciled.id = identifier_for(reconciled, original_name);

@@ -2,6 +2,7 @@
 #include "core/reconcile.h"
 
 #include "core/errors.h"
+#include "core/readers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,10 +115,7 @@ std::optional<double> verification_width(const Series& v, int year)
 
 void check_input(const Plan& plan, const PlanInput& named, const HashedSeries& given, const char* role)
 {
-    if (named.sha256 != given.sha256)
-        refuse(plan, std::string("the ") + role + " file \"" + given.file +
-                         "\" is not the one the plan was made from (its SHA-256 is " + given.sha256 + ", the plan's " +
-                         named.sha256 + ")");
+    check_plan_file(plan, &named == &plan.original ? Input::original : Input::verification, given.file, given.sha256);
     if (named.series != given.series.id)
         refuse(plan, std::string("it is for the ") + role + " series \"" + named.series + "\", not \"" +
                          given.series.id + "\"");
@@ -247,6 +245,15 @@ Plan propose(const RunResult& r, const Findings& findings)
 }
 
 void check_plan(const Plan& plan) { check_edits(plan, false); }
+
+void check_plan_file(const Plan& plan, Input input, const std::string& file, const std::string& sha256)
+{
+    const PlanInput& named = input == Input::original ? plan.original : plan.verification;
+    if (named.sha256 != sha256)
+        refuse(plan, std::string("the ") + role_name(input) + " file \"" + file +
+                         "\" is not the one the plan was made from (its SHA-256 is " + sha256 + ", the plan's " +
+                         named.sha256 + ")");
+}
 
 Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries& verification, bool accept_proposed)
 {

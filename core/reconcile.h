@@ -105,6 +105,11 @@ struct HashedSeries {
 Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries& verification,
              bool accept_proposed = false);
 
+// Whether a file is the one the plan names for `input`: throws Refusal, as apply does,
+// when the SHA-256 of its bytes differs. For front ends that check a file before they
+// read it.
+void check_plan_file(const Plan& plan, Input input, const std::string& file, const std::string& sha256);
+
 // Checks what can be checked without the series (years a series can hold, widths,
 // order); the plan reader calls it. Throws Refusal as apply does.
 void check_plan(const Plan& plan);

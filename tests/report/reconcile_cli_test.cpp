@@ -83,6 +83,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
     write_bytes("plan.json", cli({"--propose", "o.rwl", "v.rwl"}).out);
     write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, DECADAL));
     write_bytes("broken.json", "{\"remeter_plan\": 1, \"original\": ");
+    write_bytes("changed.rwl", read_bytes("v.rwl") + "x\n"); // no longer read as it was, either
     const std::string original_bytes = read_bytes("o.rwl");
     struct Case {
         const char* what;
@@ -99,6 +100,10 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
          {"--reconcile", "plan.json", "--accept-proposed", "--write", "D", "out.rwl", "o.rwl", "other.rwl"},
          kExitNoReport,
          "the verification file \"other.rwl\" is not the one the plan was made from"},
+        {"a changed verification file, refused for that before it is read",
+         {"--reconcile", "plan.json", "--write", "D", "out.rwl", "o.rwl", "changed.rwl"},
+         kExitNoReport,
+         "the verification file \"changed.rwl\" is not the one the plan was made from"},
         {"a plan that is not JSON",
          {"--reconcile", "broken.json", "--write", "D", "out.rwl"},
          kExitNoReport,
@@ -141,7 +146,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
         EXPECT_EQ(read_bytes("o.rwl"), original_bytes);
     }
     // Nothing but the files of the test: no new file left beside the output.
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 6);
 }
 
 TEST(ReconcileCli, ARefusedPlanLeavesAnExistingOutputAsItWas)
