@@ -2,12 +2,17 @@
 #include "app/cli.h"
 
 #include "core/batch.h"
+#include "core/decadal_writer.h"
 #include "core/errors.h"
+#include "core/file_bytes.h"
 #include "core/paths.h"
+#include "core/reconcile.h"
 #include "core/run.h"
+#include "core/sha256.h"
 #include "remeter_version.h"
 #include "report/batch_report.h"
 #include "report/json.h"
+#include "report/plan_json.h"
 #include "report/report.h"
 #include "report/summary.h"
 
@@ -27,11 +32,18 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
                                "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
                                "                   ORIGINAL VERIFICATION\n"
+                               "       remeter-cli --propose [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "                   [--original-series ID] [--verification-series ID]\n"
+                               "                   ORIGINAL VERIFICATION\n"
+                               "       remeter-cli --reconcile PLAN [--accept-proposed] --write D|X OUT\n"
+                               "                   [ORIGINAL VERIFICATION]\n"
                                "\n"
                                "Compares the original ring-width measurements of a specimen with its\n"
                                "verification measurements and writes the results report. With --all, compares\n"
                                "every series of ORIGINAL with the series of the same identifier in\n"
-                               "VERIFICATION and writes one table, a row per identifier.\n"
+                               "VERIFICATION and writes one table, a row per identifier. With --propose, writes\n"
+                               "a plan to reconcile the two series ring by ring; with --reconcile, applies such a\n"
+                               "plan and writes the reconciled series (see docs/reconcile.md).\n"
                                "\n"
                                "  --original-format CODE       format of ORIGINAL (default D)\n"
                                "  --verification-format CODE   format of VERIFICATION (default D)\n"
@@ -53,13 +65,26 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "                               DIR/ID.txt (DIR must exist)\n"
                                "  --strict LEVEL               with --all: exit 1 when any pair is rejected at\n"
                                "                               LEVEL (0.05 hardwoods, 0.01 conifers)\n"
+                               "  --propose                    write a reconciliation plan of the two series as\n"
+                               "                               JSON: every year to decide, with a proposal\n"
+                               "  --reconcile PLAN             apply the decisions of the plan PLAN to the files\n"
+                               "                               it names (or to ORIGINAL and VERIFICATION, which\n"
+                               "                               must be the same files), then print the summary\n"
+                               "                               of the result against each input\n"
+                               "  --accept-proposed            with --reconcile: take the proposal of every\n"
+                               "                               edit still undecided\n"
+                               "  --write FORMAT OUT           with --reconcile: write the reconciled series to\n"
+                               "                               OUT, whole or not at all, in FORMAT (D: DECADAL\n"
+                               "                               0.01 mm, X: DECADAL 0.001 mm); never over an input\n"
                                "  --help                       show this text\n"
                                "  --version                    show the version\n"
                                "\n"
                                "Exit status: 0 report written, 1 no report (no common year, a refused file),\n"
                                "2 usage error or a file that cannot be read or written. With --all: 0 every\n"
                                "pair compared, 1 some pair not (no common year, a refused file) or, with\n"
-                               "--strict, rejected, 2 usage error or a file that cannot be read or written.\n";
+                               "--strict, rejected, 2 usage error or a file that cannot be read or written.\n"
+                               "With --propose and --reconcile: 0 plan or series written, 1 a refused file or\n"
+                               "plan, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
     char original_format = DECADAL;
@@ -74,6 +99,12 @@ struct Options {
     bool summary = false;
     std::optional<std::string> reports;
     std::optional<double> strict;
+    bool propose = false;
+    std::optional<std::string> reconcile; // the plan
+    bool accept_proposed = false;
+    std::optional<char> write_format;
+    std::optional<std::string> write_out;
+    bool input_options = false; // a format or series option was given
     std::vector<std::string> files;
 };
 
@@ -104,6 +135,9 @@ Options parse(const std::vector<std::string>& args)
             return args[++k];
         };
         auto is = [&](const std::string& name) { return a == name || a.rfind(name + "=", 0) == 0; };
+        if (is("--original-format") || is("--verification-format") || is("--original-series") ||
+            is("--verification-series"))
+            o.input_options = true;
         if (is("--original-format"))
             o.original_format = format_code("--original-format", value("--original-format"));
         else if (is("--verification-format"))
@@ -112,7 +146,22 @@ Options parse(const std::vector<std::string>& args)
             o.original_series = value("--original-series");
         else if (is("--verification-series"))
             o.verification_series = value("--verification-series");
-        else if (a == "-o" || is("--output"))
+        else if (a == "--propose")
+            o.propose = true;
+        else if (is("--reconcile"))
+            o.reconcile = value("--reconcile");
+        else if (a == "--accept-proposed")
+            o.accept_proposed = true;
+        else if (a == "--write") {
+            if (k + 2 >= args.size())
+                throw UsageError{"--write needs a format and a file"};
+            const std::string format = args[++k];
+            const char code = format_code("--write", format);
+            if (code == TRIMS)
+                throw UsageError{"--write takes D or X, not \"" + format + "\""};
+            o.write_format = code;
+            o.write_out = args[++k];
+        } else if (a == "-o" || is("--output"))
             o.output = value(a == "-o" ? "-o" : "--output");
         else if (a == "--print-copy")
             o.print_copy = true;
@@ -137,6 +186,23 @@ Options parse(const std::vector<std::string>& args)
             throw UsageError{"unknown option " + a};
         else
             o.files.push_back(a);
+    }
+    if (o.propose && o.reconcile)
+        throw UsageError{"choose one of --propose and --reconcile"};
+    const bool other_modes = o.all || o.json || o.summary || o.csv || o.output || o.print_copy || o.reports || o.strict;
+    if ((o.propose || o.reconcile) && other_modes)
+        throw UsageError{std::string(o.propose ? "--propose" : "--reconcile") +
+                         " takes no --all, --json, --summary, --csv, -o, --print-copy, --reports or --strict"};
+    if (!o.reconcile && (o.accept_proposed || o.write_format))
+        throw UsageError{"--accept-proposed and --write go with --reconcile"};
+    if (o.reconcile) {
+        if (!o.write_format)
+            throw UsageError{"--reconcile needs --write FORMAT OUT"};
+        if (o.input_options)
+            throw UsageError{"--reconcile takes the formats and series from the plan"};
+        if (!o.files.empty() && o.files.size() != 2)
+            throw UsageError{"give both the original and the verification file after the plan, or neither"};
+        return o;
     }
     if (o.files.size() != 2)
         throw UsageError{"give the original and the verification file"};
@@ -230,6 +296,141 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
     }
 }
 
+// One input of a plan, read once: its bytes give both the SHA-256 and the series.
+struct LoadedInput {
+    InputFile file;
+    Series series;
+    std::string sha256;
+};
+
+// With a plan, the file must be the one it names before it is read.
+LoadedInput load_input(const std::string& name, char format, const std::string& series, Input input, Frontend& ui,
+                       const Plan* plan = nullptr)
+{
+    std::string bytes = read_file_bytes(name, kMaxMeasurementFile);
+    LoadedInput loaded;
+    loaded.sha256 = sha256_hex(bytes);
+    if (plan)
+        check_plan_file(*plan, input, name, loaded.sha256);
+    TextFile text;
+    text.open_text(std::move(bytes), name);
+    const MeasurementFile m = read_measurements(text, format, input);
+    if (m.header_lines > 0)
+        ui.note(header_note(m, input));
+    loaded.series = choose_series(m, series, input);
+    loaded.file = input_file(m, loaded.series);
+    return loaded;
+}
+
+int run_propose(const Options& o, std::ostream& out, std::ostream& err)
+{
+    ConsoleFrontend ui(err);
+    try {
+        LoadedInput original = load_input(o.files[0], o.original_format, o.original_series, Input::original, ui);
+        LoadedInput verification =
+            load_input(o.files[1], o.verification_format, o.verification_series, Input::verification, ui);
+        if (!common_span(original.series, verification.series)) {
+            ui.show_message("No overlap between the two files.");
+            return kExitNoReport;
+        }
+        const RunResult r{original.file, verification.file,
+                          compare(std::move(original.series), std::move(verification.series))};
+        Plan plan = propose(r, examine(r));
+        plan.original.sha256 = original.sha256;
+        plan.verification.sha256 = verification.sha256;
+        out << plan_json_text(plan);
+        out.flush();
+        if (!out)
+            throw IoError("Cannot write the plan to standard output.");
+        return kExitReport;
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+// An identifier for a series that has none (TRIMS): the first 8 characters of its
+// file's name that are neither blanks nor dots.
+std::string identifier_for(const Series& s, const std::string& file)
+{
+    if (!s.id.empty())
+        return s.id;
+    std::string id;
+    for (const char c : std::filesystem::path(file).stem().string())
+        if (static_cast<unsigned char>(c) > ' ' && c != '.' && id.size() < 8)
+            id += c;
+    return id.empty() ? "RECONCIL" : id;
+}
+
+// The summary of `b` against `a`, or why there is none.
+std::string summary_against(const InputFile& a_file, const Series& a, const InputFile& b_file, const Series& b)
+{
+    if (!common_span(a, b))
+        return "No overlap between " + a_file.shown() + " and " + b_file.shown() + ".\n";
+    const RunResult r{a_file, b_file, compare(a, b)};
+    return summary_text(r, examine(r));
+}
+
+int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
+{
+    ConsoleFrontend ui(err);
+    const std::string& plan_name = *o.reconcile;
+    const std::string& target = *o.write_out;
+    try {
+        const std::string plan_bytes = read_file_bytes(plan_name, kMaxPlanFile);
+        const Plan plan = read_plan(plan_bytes, plan_name);
+        const std::string original_name = o.files.empty() ? plan.original.file : o.files[0];
+        const std::string verification_name = o.files.empty() ? plan.verification.file : o.files[1];
+        for (const std::string& input : {plan_name, original_name, verification_name})
+            if (same_file(target, input)) {
+                err << "remeter-cli: --write would write over the input \"" << input
+                    << "\"; choose another file. Try remeter-cli --help.\n";
+                return kExitFailure;
+            }
+        const LoadedInput original =
+            load_input(original_name, plan.original.format, plan.original.series, Input::original, ui, &plan);
+        const LoadedInput verification = load_input(verification_name, plan.verification.format,
+                                                    plan.verification.series, Input::verification, ui, &plan);
+        Series reconciled = apply(plan, {original.series, original_name, original.sha256},
+                                  {verification.series, verification_name, verification.sha256}, o.accept_proposed);
+        reconciled.id = identifier_for(reconciled, original_name);
+
+        // The series' file points to its record, the plan, in a header line.
+        std::string plan_shown;
+        for (const char c : std::filesystem::path(plan_name).filename().string())
+            plan_shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+        const std::string header = "Reconciled with remeter-cli " REMETER_VERSION " by the plan " + plan_shown +
+                                   " (SHA-256 " + sha256_hex(plan_bytes) + ")";
+        const std::string text = write_decadal({reconciled}, *o.write_format, {header});
+        // The summary is of the series as its file holds it (widths rounded to the unit),
+        // read back before anything is written.
+        reconciled = read_measurements(text, target, *o.write_format, Input::verification).series.front();
+        replace_file(target, text);
+
+        const InputFile written{target, *o.write_format, reconciled.id, 1};
+        const std::string summary =
+            "Reconciled series " + reconciled.id + ", " + std::to_string(reconciled.first_year) + "-" +
+            std::to_string(reconciled.last_year) + ", written to " + target + " (" + format_name(*o.write_format) +
+            ").\n\nAgainst the original:\n" + summary_against(original.file, original.series, written, reconciled) +
+            "\nAgainst the verification:\n" +
+            summary_against(written, reconciled, verification.file, verification.series);
+        out << summary;
+        out.flush();
+        if (!out)
+            throw IoError("Cannot write the summary to standard output.");
+        return kExitReport;
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
 } // namespace
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -256,6 +457,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     if (o.all)
         return run_all(o, out, err);
+    if (o.propose)
+        return run_propose(o, out, err);
+    if (o.reconcile)
+        return run_reconcile(o, out, err);
 
     ConsoleFrontend ui(err);
     RunFiles f;

@@ -12,9 +12,6 @@ namespace {
 
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPercent = 100.0;
-// Widths read from files are whole units times unit_mm; a difference of exactly one
-// unit may come out a few ulps above it.
-constexpr double kUnitSlack = 1e-9;
 
 int sign(double x) { return (x > 0.0) - (x < 0.0); }
 
@@ -44,6 +41,15 @@ void visit(YearSpan original, YearSpan verification, std::span<const AlignmentSe
 
 } // namespace
 
+bool within_tolerance(double original, double verification, double unit_mm)
+{
+    // Widths read from files are whole units times unit_mm; a difference of exactly one
+    // unit may come out a few ulps above it.
+    constexpr double kUnitSlack = 1e-9;
+    const double d = std::fabs(original - verification);
+    return d < kToleranceFraction * (original + verification) / 2.0 || d <= unit_mm * (1.0 + kUnitSlack);
+}
+
 Agreement agreement_figures(YearSpan original, YearSpan verification, std::span<const AlignmentSegment> segments,
                             double unit_mm)
 {
@@ -62,8 +68,7 @@ Agreement agreement_figures(YearSpan original, YearSpan verification, std::span<
             ++r.years;
             sum_both += (x + w) / 2.0;
             sum_diff += x - w;
-            const double d = std::fabs(x - w);
-            if (d < kToleranceFraction * (x + w) / 2.0 || d <= unit_mm * (1.0 + kUnitSlack))
+            if (within_tolerance(x, w, unit_mm))
                 ++within;
         },
         [&](double dx, double dw) {

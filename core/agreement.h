@@ -38,6 +38,8 @@ inline constexpr double kLimitsOfAgreementFactor = 1.96;
 // A year agrees within tolerance when its two widths differ by less than this
 // fraction of their mean, or by at most one unit of the coarser format.
 inline constexpr double kToleranceFraction = 0.03;
+// Whether two widths (mm) agree within that tolerance.
+bool within_tolerance(double original, double verification, double unit_mm);
 
 inline constexpr double kNotAvailable = std::numeric_limits<double>::quiet_NaN();
 

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/readers.h"
 #include "core/run.h"
+#include "report/plan_json.h"
 #include "report/report.h"
 
 #include <algorithm>
@@ -201,6 +202,62 @@ std::string comparison_input(char original_format, char verification_format, std
     std::string bytes{original_format, verification_format};
     bytes.append(original).append(kSplit).append(verification);
     return bytes;
+}
+
+void read_plan_text(std::string_view text)
+{
+    const std::string name = "fuzz-plan.json";
+    Plan plan;
+    try {
+        plan = read_plan(text, name);
+    } catch (const Refusal& refusal) {
+        check_refusal(refusal, name);
+        return;
+    }
+    const std::string written = plan_json_text(plan);
+    Plan again;
+    try {
+        again = read_plan(written, name);
+    } catch (const Refusal&) {
+        fail("a plan taken, written, and refused");
+    }
+    if (!(again == plan))
+        fail("a plan that does not read back as written");
+    if (plan_json_text(again) != written)
+        fail("a plan whose text changes when written again");
+
+    // Applied to two short series that it names (years 1990 to 2009 in each), taking
+    // the proposals: a refusal names the plan; a series taken holds one finite,
+    // non-negative width a year, a ring more for each insert and one less for each delete.
+    Series original, verification;
+    original.id = plan.original.series;
+    verification.id = plan.verification.series;
+    for (Series* s : {&original, &verification}) {
+        s->first_year = 1990;
+        s->last_year = 2009;
+        for (int k = 0; k < 20; ++k)
+            s->widths.push_back(0.01 * ((k * 37 + (s == &original ? 5 : 9)) % 100));
+    }
+    Series reconciled;
+    try {
+        reconciled =
+            apply(plan, {original, "o", plan.original.sha256}, {verification, "v", plan.verification.sha256}, true);
+    } catch (const Refusal& refusal) {
+        check_refusal(refusal, name);
+        return;
+    }
+    long long expected = static_cast<long long>(original.widths.size());
+    for (const Edit& e : plan.edits) {
+        const Choice c = e.decision.choice == Choice::undecided ? e.proposed.choice : e.decision.choice;
+        expected += c == Choice::insert_ring ? 1 : c == Choice::delete_ring ? -1 : 0;
+    }
+    if (static_cast<long long>(reconciled.widths.size()) != expected ||
+        reconciled.years() != static_cast<int>(reconciled.widths.size()) || reconciled.first_year != 1990 ||
+        !year_in_range(reconciled.last_year))
+        fail("a reconciled series whose rings do not match the plan's inserts and deletes");
+    for (const double w : reconciled.widths)
+        if (!std::isfinite(w) || w < 0)
+            fail("a reconciled width that is not a finite non-negative number");
 }
 
 } // namespace remeter::fuzz

@@ -21,6 +21,12 @@ void read_one(char format, std::string_view text);
 inline constexpr std::string_view kSplit = "\n@@@@\n";
 void compare(std::string_view bytes);
 
+// Reads `text` as a reconciliation plan. A refusal is an expected outcome (it must
+// name the plan's file); a plan taken must be written and read back as the same plan,
+// with the same text, and applied to two short series it must be refused (naming
+// the plan) or give a whole series.
+void read_plan_text(std::string_view text);
+
 // Builds the bytes that compare() takes apart, for seeds and tests.
 std::string comparison_input(char original_format, char verification_format, std::string_view original,
                              std::string_view verification);

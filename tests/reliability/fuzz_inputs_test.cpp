@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"fuzz_decadal_thou", [](std::string_view b) { fuzz::read_one(DECADAL_THOU, b); }},
     {"fuzz_trims", [](std::string_view b) { fuzz::read_one(TRIMS, b); }},
     {"fuzz_comparison", fuzz::compare},
+    {"fuzz_plan", fuzz::read_plan_text},
 };
 
 std::vector<fs::path> inputs_of(const std::string& target)

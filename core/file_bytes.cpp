@@ -1,0 +1,82 @@
+// Reading whole files, and replacing a file through a new one beside it.
+#include "core/file_bytes.h"
+
+#include "core/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace remeter {
+
+std::string read_file_bytes(const std::string& path, std::size_t limit)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw io_failure("open", path, errno);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, n);
+        if (bytes.size() > limit) {
+            std::fclose(file);
+            throw IoError("Cannot read file \"" + path + "\": it is larger than " + std::to_string(limit) + " bytes.");
+        }
+        if (n < sizeof buffer) {
+            const bool failed = std::ferror(file) != 0;
+            const int error = errno;
+            std::fclose(file);
+            if (failed)
+                throw io_failure("read", path, error);
+            return bytes;
+        }
+    }
+}
+
+void replace_file(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::random_device random;
+    std::string temporary;
+    int fd = -1;
+    // A name of its own beside the target: created only when no file has it.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = (folder / ("." + target.filename().string() + ".new-" + std::to_string(random()))).string();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            throw io_failure("create", temporary, errno);
+    }
+    auto fail = [&](const char* what, const std::string& name) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.c_str());
+        throw io_failure(what, name, error);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("write", temporary);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        fail("write", temporary);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        fail("close", temporary);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        fail("write", path);
+}
+
+} // namespace remeter

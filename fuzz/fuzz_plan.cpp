@@ -1,0 +1,12 @@
+// libFuzzer target: the reconciliation plan reader on any bytes.
+#include "fuzz/fuzz_inputs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    remeter::fuzz::read_plan_text(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

@@ -1,0 +1,335 @@
+// Reconciliation plans: what propose() lists for real series with a missed ring, a false
+// ring and a mistyped width, what apply() makes of each decision, and the plans it
+// refuses.
+//
+// The fixture co021-641121.rwl is series 641121 of co021.rwl (Douglas-fir, Mesa Verde,
+// International Tree-Ring Data Bank site CO021), its lines copied unchanged.
+#include "core/reconcile.h"
+
+#include "core/errors.h"
+#include "core/readers.h"
+#include "core/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace remeter {
+namespace {
+
+constexpr double kUnit = 0.01;
+
+Series fixture_series()
+{
+    TextFile file;
+    file.open(test::fixture("co021-641121.rwl").string());
+    return read_measurements(file, DECADAL, Input::original).series.front();
+}
+
+// A remeasurement: every width off by -2 % to +2 % (a pattern of the year), rounded
+// to the unit, as a second technician's file holds it.
+Series remeasured(const Series& s)
+{
+    Series r = s;
+    for (int year = s.first_year; year <= s.last_year; ++year) {
+        const int step = ((year * 7) % 5 + 5) % 5 - 2;
+        double& w = r.widths[static_cast<std::size_t>(year - s.first_year)];
+        w = std::round(w * (1.0 + 0.01 * step) / kUnit) * kUnit;
+    }
+    return r;
+}
+
+std::size_t at(const Series& s, int year) { return static_cast<std::size_t>(year - s.first_year); }
+
+// Rings year - 1 and year measured as one, the series dated from its outer end: every
+// ring before stands one year later.
+Series missed_ring(Series s, int year)
+{
+    s.widths[at(s, year - 1)] += s.widths[at(s, year)];
+    s.widths.erase(s.widths.begin() + static_cast<long>(at(s, year)));
+    ++s.first_year;
+    return s;
+}
+
+// Ring `year` measured as two (40 % and 60 %), the series dated from its outer end.
+Series false_ring(Series s, int year)
+{
+    const double w = s.widths[at(s, year)];
+    s.widths[at(s, year)] = std::round(0.6 * w / kUnit) * kUnit;
+    s.widths.insert(s.widths.begin() + static_cast<long>(at(s, year)), std::round(0.4 * w / kUnit) * kUnit);
+    --s.first_year;
+    return s;
+}
+
+// A width typed with a digit twice (1.23 mm as 12.23 mm).
+Series mistyped(Series s, int year)
+{
+    s.widths[at(s, year)] += 11.0;
+    return s;
+}
+
+struct Proposal {
+    Comparison comparison;
+    Plan plan;
+};
+
+Proposal proposal(const Series& original, const Series& verification)
+{
+    Comparison c = compare(original, verification);
+    const Findings f = examine(c, kUnit);
+    Plan plan = propose(c, f, kUnit);
+    return {std::move(c), std::move(plan)};
+}
+
+std::vector<const Edit*> slip_edits(const Plan& plan)
+{
+    std::vector<const Edit*> slips;
+    for (const Edit& e : plan.edits)
+        if (e.why & kListedForSlip)
+            slips.push_back(&e);
+    return slips;
+}
+
+TEST(Propose, ListsTheRingOfASlipOrAMistypedWidthAndReconcilesToTheOriginal)
+{
+    const Series original = fixture_series();
+    constexpr int kYear = 1600;
+    struct Case {
+        const char* what;
+        Series verification;
+        int slips;
+        SlipKind kind;
+        int offset_before; // the verification's year minus the original's, before the slip
+        int mistyped_year;
+    };
+    const Case cases[] = {
+        {"a missed ring", missed_ring(remeasured(original), kYear), 1, SlipKind::missing_in_verification, 1, 0},
+        {"a false ring", false_ring(remeasured(original), kYear), 1, SlipKind::extra_in_verification, -1, 0},
+        {"a mistyped width", mistyped(remeasured(original), kYear), 0, {}, 0, kYear},
+        {"a clean remeasurement", remeasured(original), 0, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Proposal p = proposal(original, c.verification);
+        const std::vector<const Edit*> slips = slip_edits(p.plan);
+        ASSERT_EQ(static_cast<int>(slips.size()), c.slips);
+        int slip_year = kLastYear + 1;
+        if (c.slips == 1) {
+            const Edit& s = *slips.front();
+            slip_year = s.year;
+            EXPECT_LE(std::abs(s.year - kYear), 3) << s.year;
+            EXPECT_EQ(s.slip, c.kind);
+            EXPECT_EQ(s.proposed.choice, Choice::keep_original);
+            EXPECT_EQ(s.decision.choice, Choice::undecided);
+            EXPECT_EQ(s.original, original[s.year]);
+            EXPECT_EQ(s.verification, c.verification[s.verification_year]);
+        }
+        EXPECT_TRUE(std::is_sorted(p.plan.edits.begin(), p.plan.edits.end(),
+                                   [](const Edit& a, const Edit& b) { return a.year < b.year; }));
+        for (const Edit& e : p.plan.edits) {
+            if (e.why & kListedForSlip)
+                continue;
+            // Every other edit pairs the rings the dating check matched, and shows both widths.
+            EXPECT_EQ(e.verification_year - e.year, e.year < slip_year ? c.offset_before : 0) << e.year;
+            EXPECT_EQ(e.original, original[e.year]);
+            EXPECT_EQ(e.verification, c.verification[e.verification_year]);
+            // Only the mistyped width is gross: the rest of the years differ by the
+            // error of measuring, and their proposal is the mean.
+            EXPECT_EQ(e.proposed.choice, e.year == c.mistyped_year ? Choice::keep_original : Choice::mean) << e.year;
+        }
+        if (std::string(c.what) == "a mistyped width") {
+            const auto typo =
+                std::find_if(p.plan.edits.begin(), p.plan.edits.end(), [](const Edit& e) { return e.year == kYear; });
+            ASSERT_NE(typo, p.plan.edits.end());
+            EXPECT_EQ(typo->why, kListedForMark | kListedForTolerance);
+        }
+
+        // The proposals taken: the original's rings, compared with it no slip and accepted.
+        const Series reconciled = apply(p.plan, {original, "o", ""}, {c.verification, "v", ""}, true);
+        EXPECT_EQ(reconciled.first_year, original.first_year);
+        EXPECT_EQ(reconciled.last_year, original.last_year);
+        const Comparison check = compare(original, reconciled);
+        const Findings findings = examine(check, kUnit);
+        EXPECT_TRUE(findings.dating.decided());
+        EXPECT_TRUE(findings.dating.slips.empty());
+        EXPECT_TRUE(check.verdict().hardwoods_accept);
+        EXPECT_TRUE(check.verdict().conifers_accept);
+    }
+}
+
+// Five rings of 2000-2004 in each series; one edit for 2002.
+Series small_original() { return test::series(2000, {1.00, 1.10, 1.20, 1.30, 1.40}, "S1"); }
+Series small_verification() { return test::series(2000, {1.02, 1.14, 1.26, 1.30, 1.44}, "S1"); }
+
+Edit edit_at(int year, Choice choice, double width = kNotAvailable)
+{
+    Edit e;
+    e.year = year;
+    e.verification_year = year;
+    e.proposed.choice = Choice::mean;
+    e.decision = {choice, width};
+    return e;
+}
+
+Plan plan_of(std::vector<Edit> edits)
+{
+    Plan plan;
+    plan.name = "p.json";
+    plan.original = {"o.rwl", DECADAL, "S1", "aaaa"};
+    plan.verification = {"v.rwl", DECADAL, "S1", "bbbb"};
+    plan.edits = std::move(edits);
+    return plan;
+}
+
+TEST(Apply, MakesEachDecisionAndMovesTheLaterYearsAtAnInsertOrADelete)
+{
+    const Series o = small_original();
+    const Series v = small_verification();
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        bool accept_proposed;
+        std::vector<double> widths; // from 2000 on
+    };
+    Edit shifted = edit_at(2003, Choice::take_verification);
+    shifted.verification_year = 2004; // matched across a slip
+    Edit undecided = edit_at(2002, Choice::undecided);
+    const Case cases[] = {
+        {"keep the original", {edit_at(2002, Choice::keep_original)}, false, {1.00, 1.10, 1.20, 1.30, 1.40}},
+        {"take the verification", {edit_at(2002, Choice::take_verification)}, false, {1.00, 1.10, 1.26, 1.30, 1.40}},
+        {"the matched ring's", {shifted}, false, {1.00, 1.10, 1.20, 1.44, 1.40}},
+        {"the mean", {edit_at(2002, Choice::mean)}, false, {1.00, 1.10, 1.23, 1.30, 1.40}},
+        {"a typed width", {edit_at(2002, Choice::typed, 1.25)}, false, {1.00, 1.10, 1.25, 1.30, 1.40}},
+        {"insert a ring", {edit_at(2002, Choice::insert_ring, 0.5)}, false, {1.00, 1.10, 0.5, 1.20, 1.30, 1.40}},
+        {"insert after the last ring",
+         {edit_at(2005, Choice::insert_ring, 0.5)},
+         false,
+         {1.00, 1.10, 1.20, 1.30, 1.40, 0.5}},
+        {"delete a ring", {edit_at(2002, Choice::delete_ring)}, false, {1.00, 1.10, 1.30, 1.40}},
+        {"split a ring: insert, then type its width",
+         {edit_at(2002, Choice::insert_ring, 0.5), edit_at(2002, Choice::typed, 0.7)},
+         false,
+         {1.00, 1.10, 0.5, 0.7, 1.30, 1.40}},
+        {"merge two rings: delete one, type the other",
+         {edit_at(2001, Choice::typed, 2.3), edit_at(2002, Choice::delete_ring)},
+         false,
+         {1.00, 2.3, 1.30, 1.40}},
+        {"the proposal of an undecided edit", {undecided}, true, {1.00, 1.10, 1.23, 1.30, 1.40}},
+        {"a decision over its proposal", {edit_at(2002, Choice::keep_original)}, true, {1.00, 1.10, 1.20, 1.30, 1.40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Plan plan = plan_of(c.edits);
+        const Series r = apply(plan, {o, "o.rwl", "aaaa"}, {v, "v.rwl", "bbbb"}, c.accept_proposed);
+        EXPECT_EQ(r.id, "S1");
+        EXPECT_EQ(r.first_year, 2000);
+        EXPECT_EQ(r.last_year, 2000 + static_cast<int>(c.widths.size()) - 1);
+        ASSERT_EQ(r.widths.size(), c.widths.size());
+        for (std::size_t k = 0; k < c.widths.size(); ++k)
+            EXPECT_NEAR(r.widths[k], c.widths[k], 1e-12) << 2000 + static_cast<int>(k);
+        // Pure: the same plan again gives the same series.
+        EXPECT_EQ(apply(plan, {o, "o.rwl", "aaaa"}, {v, "v.rwl", "bbbb"}, c.accept_proposed).widths, r.widths);
+    }
+}
+
+TEST(Apply, RefusesAPlanForOtherFilesOrWithAFaultyEditNamingThePlanAndTheEdit)
+{
+    const Series o = small_original();
+    const Series v = small_verification();
+    const Series late = test::series(9995, {1, 1, 1, 1, 1}, "S1");
+    const Series one = test::series(2000, {1.0}, "S1");
+    const Series other_id = test::series(2000, {1, 1, 1, 1, 1}, "S2");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Edit far = edit_at(2002, Choice::take_verification);
+    far.verification_year = 2010;
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        const Series* original;
+        const Series* verification;
+        std::string original_hash;
+        bool accept_proposed;
+        const char* expected; // in the message, after the plan's name
+    };
+    const Case cases[] = {
+        {"another original file", {}, &o, &v, "cccc", false, "the original file \"o.rwl\" is not the one"},
+        {"another series", {}, &other_id, &v, "aaaa", false, "original series \"S1\", not \"S2\""},
+        {"undecided", {edit_at(2002, Choice::undecided)}, &o, &v, "aaaa", false, "edit 1 (year 2002): not decided"},
+        {"year outside the series",
+         {edit_at(2001, Choice::mean), edit_at(2005, Choice::keep_original)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 2 (year 2005): the original series holds the years 2000 to 2004"},
+        {"verification ring outside its series",
+         {far},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): the verification series holds no ring of year 2010"},
+        {"negative width",
+         {edit_at(2002, Choice::typed, -0.1)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): the decided width -0.1 mm is negative"},
+        {"width not a number",
+         {edit_at(2002, Choice::insert_ring, nan)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): the decided width is not a number"},
+        {"two inserts at one year",
+         {edit_at(2002, Choice::insert_ring, 0.5), edit_at(2002, Choice::insert_ring, 0.6)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 2 (year 2002): a second ring inserted at this year would collide"},
+        {"two edits of one ring",
+         {edit_at(2002, Choice::mean), edit_at(2002, Choice::typed, 1.0)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 2 (year 2002): a second edit for the same ring"},
+        {"out of order",
+         {edit_at(2003, Choice::mean), edit_at(2002, Choice::mean)},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 2 (year 2002): the edits are not in the order of their years"},
+        {"an insert past the last year",
+         {edit_at(9997, Choice::insert_ring, 1.0)},
+         &late,
+         &late,
+         "aaaa",
+         false,
+         "edit 1 (year 9997): the inserted rings would move the last ring to year 10000"},
+        {"every ring deleted", {edit_at(2000, Choice::delete_ring)}, &one, &one, "aaaa", false, "deletes every ring"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            apply(plan_of(c.edits), {*c.original, "o.rwl", c.original_hash}, {*c.verification, "v.rwl", "bbbb"},
+                  c.accept_proposed);
+            ADD_FAILURE() << "applied";
+        } catch (const Refusal& r) {
+            EXPECT_NE(std::string(r.what()).find(std::string("The plan \"p.json\"")), std::string::npos) << r.what();
+            EXPECT_NE(std::string(r.what()).find(c.expected), std::string::npos) << r.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace remeter
