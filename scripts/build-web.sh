@@ -27,12 +27,16 @@ mkdir build-web/site/icons
 cp web/icons/*.png build-web/site/icons/
 cp packaging/org.remeter.Remeter.svg build-web/site/icons/remeter.svg
 cp build-web/cmake/web/remeter-web.js build-web/cmake/web/remeter-web.wasm build-web/site/
-# The service worker keeps exactly the files above; its version is a digest of their names
-# and contents and of the worker itself, so that any change makes a new version that
-# replaces the cached one.
+# The service worker keeps exactly the files above, each with its SHA-256 digest (so that
+# a half-copied deployment is not kept); its version is a digest of them and of the worker
+# itself, so that any change makes a new version that replaces the cached one.
 mapfile -t page_files < <(cd build-web/site && find . -type f -printf '%P\n' | LC_ALL=C sort)
-version=$( (cd build-web/site && sha256sum -- "${page_files[@]}") | cat - web/sw.js | sha256sum | cut -c1-16)
-list=$(printf "'%s', " "${page_files[@]}" | sed "s|'index.html'|'./'|; s|, \$||")
+list=$(cd build-web/site && python3 -c '
+import base64, hashlib, sys
+print(", ".join("[\x27%s\x27, \x27sha256-%s\x27]" % ("./" if name == "index.html" else name,
+    base64.b64encode(hashlib.sha256(open(name, "rb").read()).digest()).decode()) for name in sys.argv[1:]))
+' "${page_files[@]}")
+version=$(printf '%s\n' "$list" | cat - web/sw.js | sha256sum | cut -c1-16)
 sed -e "s|^const version = .*|const version = '$version';|" -e "s|^const files = .*|const files = [$list];|" \
   web/sw.js > build-web/site/sw.js
 cp build-web/cmake/web/remeter-web-node.js web/remeter-api.js build-web/node/

@@ -19,16 +19,23 @@
       navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then((registration) => {
         const ready = () => say('A new version of Remeter is ready: it starts the next time Remeter is opened ' +
             '(close every Remeter window or tab first).');
-        // Found on an earlier visit while a window of the old version stayed open.
-        if (registration.waiting && navigator.serviceWorker.controller) ready();
-        registration.addEventListener('updatefound', () => {
-          const worker = registration.installing;
+        let watched = null;
+        const watch = (worker) => {
+          if (!worker || worker === watched) return;
+          watched = worker;
           worker.addEventListener('statechange', () => {
             if (worker.state !== 'installed') return;
             if (navigator.serviceWorker.controller) ready();
             else say('Remeter is now kept in this browser: it opens and runs without a connection.');
           });
-        });
+        };
+        // Found on an earlier visit while a window of the old version stayed open, or
+        // being installed since the browser looked for it on opening the page.
+        if (registration.waiting && navigator.serviceWorker.controller) ready();
+        watch(registration.installing);
+        registration.addEventListener('updatefound', () => watch(registration.installing));
+        // Each start looks for a new version (without a connection, quietly finds none).
+        if (registration.active) registration.update().catch(() => {});
       }, (error) => say(`Remeter could not be kept for use without a connection: ${error.message}`));
     });
   }

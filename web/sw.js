@@ -5,7 +5,9 @@
 // those files and nothing else from the cache, and fetches nothing itself but them.
 //
 // scripts/build-web.sh writes the two lines below: the build's version, a digest of the
-// page's files, and the files themselves ('./' being index.html). A new build is a new
+// page's files, and the files themselves ('./' being index.html), each with the digest of
+// its content; a file that differs (a deployment copied in part) fails the installation,
+// and the version in use stays until the whole new one is there. A new build is a new
 // sw.js, which the browser installs beside the running one: it fills a new cache, waits
 // until no window of the old version is open and then, on the next start, takes over and
 // deletes the old cache.
@@ -15,12 +17,14 @@ const files = [];
 const prefix = `remeter ${self.registration.scope} `;
 const cacheName = prefix + version;
 const index = new URL('./', self.registration.scope).href;
-const kept = new Set(files.map((file) => new URL(file, self.registration.scope).href));
+const kept = new Set(files.map(([file]) => new URL(file, self.registration.scope).href));
 
 self.addEventListener('install', (event) => {
   // Past the browser's HTTP cache: a new version must not be filled with the old files.
-  event.waitUntil(caches.open(cacheName).then((cache) =>
-    cache.addAll(files.map((file) => new Request(file, {cache: 'no-cache'})))));
+  // A version that cannot be fetched whole leaves no cache behind.
+  event.waitUntil(caches.open(cacheName)
+      .then((cache) => cache.addAll(files.map(([file, integrity]) => new Request(file, {cache: 'no-cache', integrity}))))
+      .catch((error) => caches.delete(cacheName).then(() => Promise.reject(error))));
 });
 
 self.addEventListener('activate', (event) => {

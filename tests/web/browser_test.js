@@ -21,6 +21,7 @@
 
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -228,7 +229,7 @@ async function downloaded(file) {
 }
 
 async function waitReady(page) {
-  await page.waitForFunction(() => window.remeterReadyAt !== undefined, {timeout: 10000});
+  await page.waitForFunction(() => window.remeterReadyAt !== undefined, {timeout: 10000, polling: 50});
 }
 
 // The page as an installed program, from a server of its own (another origin), on a copy of the built folder that can be stopped and can get a new build: the
@@ -365,41 +366,59 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
       await without.close();
     });
 
-    // A new build: another page and another version, on the same address.
+    // The service worker's versions as the browser reports them, id -> status.
+    const watcher = await context.newPage();
+    opened.push(watcher);
+    const cdp = await watcher.createCDPSession();
+    const versions = new Map();
+    cdp.on('ServiceWorker.workerVersionUpdated', ({versions: updated}) => {
+      for (const v of updated) if (v.scriptURL === `${url}sw.js`) versions.set(v.versionId, v.status);
+    });
+    await cdp.send('ServiceWorker.enable');
+    await page.bringToFront(); // a page behind another gets no animation frames to wait on
+    const waitForVersions = async (done) => {
+      for (let k = 0; k < 600 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
+      assert.ok(done(), `service worker versions: ${JSON.stringify([...versions])}`);
+    };
+
+    // A new build, another page and another version on the same address, first copied in
+    // part: its sw.js is there, its index.html not yet.
     fs.cpSync(first, next, {recursive: true});
-    const marker = '<meta name="remeter-build" content="next">';
-    fs.writeFileSync(path.join(next, 'index.html'),
-        fs.readFileSync(path.join(next, 'index.html'), 'utf8').replace('<title>', `${marker}\n<title>`));
+    const nextIndex = fs.readFileSync(path.join(first, 'index.html'), 'utf8')
+        .replace('<title>', '<meta name="remeter-build" content="next">\n<title>');
+    const digest = crypto.createHash('sha256').update(nextIndex).digest('base64');
     fs.writeFileSync(path.join(next, 'sw.js'), fs.readFileSync(path.join(next, 'sw.js'), 'utf8')
-        .replace(/^const version = '([^']+)';$/m, 'const version = \'$1-next\';'));
+        .replace(/^const version = '([^']+)';$/m, 'const version = \'$1-next\';')
+        .replace(/\['\.\/', 'sha256-[^']+'\]/, `['./', 'sha256-${digest}']`));
     ({server, served} = await serve(next, port));
+    const isNext = (p) => p.evaluate(() => document.querySelector('meta[name="remeter-build"]') !== null);
+
+    await check('a new build copied in part is not kept, and the version in use stays', async () => {
+      await page.reload({waitUntil: 'load'});
+      await waitReady(page);
+      await waitForVersions(() => [...versions.values()].includes('redundant'));
+      assert.deepEqual(await cachesHeld(page), {[`remeter ${url} ${version(first)}`]: kept(first)});
+      assert.equal(await page.$eval('#app-note', (e) => e.hidden), true);
+      assert.equal(await isNext(page), false);
+    });
+
+    fs.writeFileSync(path.join(next, 'index.html'), nextIndex);
 
     await check('a new build is announced, then replaces the cached one on the next start', async () => {
       await page.reload({waitUntil: 'load'});
       await waitReady(page);
-      const isNext = (p) => p.evaluate(() => document.querySelector('meta[name="remeter-build"]') !== null);
       assert.equal(await isNext(page), false, 'the open window changed version');
       await page.waitForFunction(() => document.getElementById('app-note').textContent.startsWith('A new'),
-          {timeout: 10000});
+          {timeout: 30000, polling: 50});
       assert.equal(await page.$eval('#app-note', (e) => e.textContent), 'A new version of Remeter is ready: it ' +
           'starts the next time Remeter is opened (close every Remeter window or tab first).');
-      // The next start: the old version's last window closes, then (once the browser has
-      // let the new worker take over, as it does when no window of the old one is open)
-      // Remeter is opened again.
-      const watcher = await context.newPage();
-      opened.push(watcher);
-      const cdp = await watcher.createCDPSession();
-      const versions = new Map();
-      cdp.on('ServiceWorker.workerVersionUpdated', ({versions: updated}) => {
-        for (const v of updated) if (v.scriptURL === `${url}sw.js`) versions.set(v.versionId, v.status);
-      });
-      await cdp.send('ServiceWorker.enable');
+      // The next start: the old version's last window closes, the browser lets the new
+      // worker take over (as it does once no window of the old one is open), and Remeter
+      // is opened again.
+      const waiting = [...versions].find(([, status]) => status === 'installed');
+      assert.ok(waiting, `service worker versions: ${JSON.stringify([...versions])}`);
       await page.close();
-      for (let k = 0; k < 200; ++k) {
-        const states = [...versions.values()];
-        if (!states.includes('installed') && states.includes('activated')) break;
-        await new Promise((r) => setTimeout(r, 50));
-      }
+      await waitForVersions(() => versions.get(waiting[0]) === 'activated');
       const restarted = await open();
       assert.equal(await isNext(restarted), true, 'the next start kept the old version');
       await restarted.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
