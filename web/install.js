@@ -45,17 +45,26 @@
   if (window.launchQueue && typeof window.launchQueue.setConsumer === 'function') {
     window.launchQueue.setConsumer(async (params) => {
       const handles = [...(params.files || [])].filter((handle) => handle.kind === 'file');
-      if (handles.length > roles.length) {
-        say(`Remeter compares two files at a time; not opened: ${
-          handles.slice(roles.length).map((handle) => handle.name).join(', ')}.`);
-      }
+      const problems = [];
       for (const [k, handle] of handles.slice(0, roles.length).entries()) {
+        let file;
+        try {
+          file = await handle.getFile();
+        } catch (error) {
+          problems.push(`The file "${handle.name}" could not be opened: ${error.message}`);
+          continue;
+        }
         const input = document.getElementById(`${roles[k]}-file`);
         const chosen = new DataTransfer();
-        chosen.items.add(await handle.getFile());
+        chosen.items.add(file);
         input.files = chosen.files;
         input.dispatchEvent(new Event('change', {bubbles: true}));
       }
+      if (handles.length > roles.length) {
+        problems.push(`Remeter compares two files at a time; not opened: ${
+          handles.slice(roles.length).map((handle) => handle.name).join(', ')}.`);
+      }
+      if (problems.length) say(problems.join(' '));
     });
   }
 })();

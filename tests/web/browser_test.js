@@ -331,10 +331,14 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
     // browser's launch queue hands the page the files as the system does.
     const standIn = () => Object.defineProperty(window, 'launchQueue', {
       configurable: true, value: {setConsumer: (consumer) => window.remeterLaunchConsumer = consumer}});
+    // A name not among the examples stands for a file gone since it was opened.
     const launch = (page, names) => page.evaluate((files) => window.remeterLaunchConsumer({
-      files: files.map(([name, base64]) => ({kind: 'file', name,
-        getFile: async () => new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name)})),
-    }), names.map((name) => [name, fs.readFileSync(path.join(examples, name)).toString('base64')]));
+      files: files.map(([name, base64]) => ({kind: 'file', name, getFile: async () => {
+        if (base64 === null) throw new DOMException('A requested file could not be found.', 'NotFoundError');
+        return new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name);
+      }})),
+    }), names.map((name) => [name, fs.existsSync(path.join(examples, name)) ?
+      fs.readFileSync(path.join(examples, name)).toString('base64') : null]));
     const chosen = (page) => page.evaluate(() => ['original', 'verification'].map((role) =>
       document.getElementById(`${role}-chosen`).textContent));
 
@@ -356,6 +360,14 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
       assert.equal(await three.$eval('#app-note', (e) => e.textContent),
           'Remeter compares two files at a time; not opened: oak-trims.txt.');
       await three.close();
+
+      const gone = await open(standIn);
+      await launch(gone, ['moved-away.rwl', 'oak-verification.rwl']);
+      await gone.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      assert.deepEqual((await chosen(gone))[0], 'No file chosen.');
+      assert.equal(await gone.$eval('#app-note', (e) => e.textContent),
+          'The file "moved-away.rwl" could not be opened: A requested file could not be found.');
+      await gone.close();
     });
 
     await check('without the File Handling API the page works as before', async () => {
@@ -376,6 +388,7 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
     });
     await cdp.send('ServiceWorker.enable');
     await page.bringToFront(); // a page behind another gets no animation frames to wait on
+    for (const other of opened) if (other !== page && other !== watcher && !other.isClosed()) await other.close();
     const waitForVersions = async (done) => {
       for (let k = 0; k < 600 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
       assert.ok(done(), `service worker versions: ${JSON.stringify([...versions])}`);
