@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser page in build-web/site/: the core and the report in WebAssembly
-# (Debian's emscripten), and the page's HTML, CSS and JavaScript beside them. Any
-# static web server can serve that folder, e.g. python3 -m http.server -d build-web/site
+# (Debian's emscripten), and the page's HTML, CSS and JavaScript beside them, with its web
+# app manifest, icons and service worker. Any static web server can serve that folder as
+# it is, at any path (scripts/serve-web.sh serves it on this computer).
 # The same module in one file for Node.js goes to build-web/node/ for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,25 @@ cmake --build build-web/cmake
 rm -rf build-web/site
 mkdir -p build-web/site build-web/node
 cp web/index.html web/style.css web/app.js web/plot.js web/remeter-api.js build-web/site/
+cp web/install.js web/manifest.webmanifest build-web/site/
+# The icons are the program's icon, rendered once by the native build's render_icon:
+#   build/packaging/remeter_render_icon packaging/org.remeter.Remeter.svg \
+#     192 web/icons/remeter-192.png 512 web/icons/remeter-512.png
+mkdir build-web/site/icons
+cp web/icons/*.png build-web/site/icons/
+cp packaging/org.remeter.Remeter.svg build-web/site/icons/remeter.svg
 cp build-web/cmake/web/remeter-web.js build-web/cmake/web/remeter-web.wasm build-web/site/
+# The service worker keeps exactly the files above, each with its SHA-256 digest (so that
+# a half-copied deployment is not kept); its version is a digest of them and of the worker
+# itself, so that any change makes a new version that replaces the cached one.
+mapfile -t page_files < <(cd build-web/site && find . -type f -printf '%P\n' | LC_ALL=C sort)
+list=$(cd build-web/site && python3 -c '
+import base64, hashlib, sys
+print(", ".join("[\x27%s\x27, \x27sha256-%s\x27]" % ("./" if name == "index.html" else name,
+    base64.b64encode(hashlib.sha256(open(name, "rb").read()).digest()).decode()) for name in sys.argv[1:]))
+' "${page_files[@]}")
+version=$(printf '%s\n' "$list" | cat - web/sw.js | sha256sum | cut -c1-16)
+sed -e "s|^const version = .*|const version = '$version';|" -e "s|^const files = .*|const files = [$list];|" \
+  web/sw.js > build-web/site/sw.js
 cp build-web/cmake/web/remeter-web-node.js web/remeter-api.js build-web/node/
-echo "Page: build-web/site/ (module $(stat -c %s build-web/site/remeter-web.wasm) bytes)"
+echo "Page: build-web/site/ (version $version, module $(stat -c %s build-web/site/remeter-web.wasm) bytes)"

@@ -3,9 +3,10 @@
 # those missing, without recommended packages (so the list must name everything the build
 # finds; scripts/test.sh checks that). clang-14 and its runtime libraries build the
 # sanitizer build and the fuzz targets; emscripten builds the browser page, which the
-# tests drive in chromium; help2man writes the man pages, and man-db shows them for the
-# check of their synopsis; desktop-file-utils and appstream check the desktop entry and
-# the metainfo; dpkg-dev and file let CPack compute the .deb's dependencies.
+# tests drive in chromium, and python3 digests the page's files for its service worker and
+# serves the page in scripts/serve-web.sh; help2man writes the man pages, and man-db shows
+# them for the check of their synopsis; desktop-file-utils and appstream check the desktop
+# entry and the metainfo; dpkg-dev and file let CPack compute the .deb's dependencies.
 #
 #   scripts/install-deps.sh [PACKAGE...]   install what is missing (and the extra packages)
 #   scripts/install-deps.sh --list         print the list, one package a line
@@ -19,7 +20,7 @@ packages=(
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
   help2man man-db desktop-file-utils appstream dpkg-dev file
-  emscripten chromium
+  emscripten chromium python3
 )
 # The browser test installs its npm packages with npm; a Node.js from elsewhere brings its own.
 command -v npm >/dev/null || packages+=(npm)

@@ -2,7 +2,11 @@
 // 127.0.0.1; the test chooses files as a user does and checks what the page shows and
 // saves against remeter-cli (one pair, and whole files with --all), the dating check,
 // the refusals beside their file, the focus order, the time to load and to compare, and
-// that no request leaves the page once it has loaded.
+// that no request leaves the page once it has loaded. Then the page as an installed
+// program: its manifest and icons, its service worker and what it caches, the page and a
+// comparison with the server stopped, files handed over as the system opens them with
+// Remeter, and a new build replacing the cached one. A proxy catches any request for
+// another origin, from the page, its service worker or the browser.
 //
 //   node tests/web/browser_test.js BUILD_WEB_DIR [REMETER_CLI]
 //
@@ -17,6 +21,7 @@
 
 const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -31,23 +36,54 @@ const root = path.resolve(__dirname, '..', '..');
 const examples = path.join(root, 'examples');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-const types = {'.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const types = {'.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml'};
 
-// A static server of the page's folder that remembers what it served.
-function serve() {
+// A static server of a page's folder (the built one unless given) that remembers what it
+// served, on the port given or a free one.
+function serve(folder = site, port = 0) {
   const served = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/$/, '/index.html');
     served.push(name);
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
     response.end(fs.readFileSync(file));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({server, served})));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({server, served})));
+}
+
+function stop(server) {
+  server.closeAllConnections();
+  return new Promise((resolve) => server.close(resolve));
+}
+
+// A proxy that every request for another origin goes to (the browser reaches 127.0.0.1
+// directly): it answers none and remembers them.
+function trapOtherOrigins() {
+  const trapped = [];
+  const trap = http.createServer((request, response) => {
+    trapped.push(request.url);
+    response.writeHead(502).end();
+  });
+  trap.on('connect', (request, socket) => {
+    trapped.push(`https://${request.url}`);
+    socket.destroy();
+  });
+  return new Promise((resolve) => trap.listen(0, '127.0.0.1', () => resolve({trap, trapped})));
+}
+// What headless chromium asks for by itself (updates of its parts, its sign-in), which no
+// page can reach for through the proxy's CONNECT without its host showing here.
+const browsersOwn = /^https?:\/\/(update\.googleapis\.com|accounts\.google\.com|clients\d*\.google\.com)[:/]/;
+
+// The files of a folder, relative, sorted.
+function filesUnder(folder, under = '') {
+  return fs.readdirSync(path.join(folder, under), {withFileTypes: true}).flatMap((entry) =>
+    entry.isDirectory() ? filesUnder(folder, path.join(under, entry.name)) : [path.join(under, entry.name)]).sort();
 }
 
 function commandLine(args, cwd) {
@@ -192,7 +228,231 @@ async function downloaded(file) {
   return fs.readFileSync(file);
 }
 
+async function waitReady(page) {
+  await page.waitForFunction(() => window.remeterReadyAt !== undefined, {timeout: 10000, polling: 50});
+}
+
+// The page as an installed program, from a server of its own (another origin), on a copy of the built folder that can be stopped and can get a new build: the
+// manifest, the service worker and its cache, the page without its server, files handed
+// over by the system, and a new version replacing the cached one.
+async function installedProgram(browser, expectedOak, scratch, downloads) {
+  const first = path.join(scratch, 'site-first');
+  const next = path.join(scratch, 'site-next');
+  fs.cpSync(site, first, {recursive: true});
+  let {server, served} = await serve(first);
+  const port = server.address().port;
+  const url = `http://127.0.0.1:${port}/`;
+  const version = (folder) => /^const version = '([^']+)';$/m.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
+  const kept = (folder) => filesUnder(folder).filter((f) => f !== 'sw.js').map((f) => url + f.replace(/^index\.html$/, '')).sort();
+  const context = browser.defaultBrowserContext();
+  const opened = [];
+  const problems = [];
+  const elsewhere = [];
+  const open = async (prepare) => {
+    const page = await context.newPage();
+    opened.push(page);
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    });
+    page.on('request', (r) => {
+      if (!r.url().startsWith(url) && !/^(blob|data):/.test(r.url())) elsewhere.push(r.url());
+    });
+    if (prepare) await page.evaluateOnNewDocument(prepare);
+    await page.goto(url, {waitUntil: 'load'});
+    await waitReady(page);
+    return page;
+  };
+  const cachesHeld = (page) => page.evaluate(async () => {
+    const held = {};
+    for (const name of await caches.keys()) held[name] = (await (await caches.open(name)).keys()).map((r) => r.url).sort();
+    return held;
+  });
+  const compareOak = async (page) => {
+    await page.select('#original-format', 'D');
+    await page.select('#verification-format', 'X');
+    await runAndWait(page);
+    assert.equal(await page.$eval('#report', (e) => e.textContent), expectedOak.toString('utf8'));
+  };
+
+  try {
+    const page = await open();
+
+    await check('installable: the manifest is valid, its icons load and it takes the measurement files', async () => {
+      const cdp = await page.createCDPSession();
+      const {url: manifestUrl, errors, data} = await cdp.send('Page.getAppManifest');
+      assert.equal(manifestUrl, `${url}manifest.webmanifest`);
+      assert.deepEqual(errors, []);
+      const manifest = JSON.parse(data);
+      assert.deepEqual([manifest.name, manifest.short_name, manifest.display, new URL(manifest.start_url, manifestUrl).href,
+        new URL(manifest.scope, manifestUrl).href], ['Remeter: verify a remeasurement', 'Remeter', 'standalone', url, url]);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const icons = await page.evaluate((icons) => Promise.all(icons.map(async (icon) => {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode();
+        return icon.sizes === 'any' ? 'any' : `${image.naturalWidth}x${image.naturalHeight}`;
+      })), manifest.icons);
+      assert.deepEqual(icons, manifest.icons.map((icon) => icon.sizes));
+      assert.ok(icons.includes('192x192') && icons.includes('512x512'), `icons: ${icons}`);
+      const handlers = manifest.file_handlers;
+      assert.deepEqual(handlers.map((h) => new URL(h.action, manifestUrl).href), [url]);
+      assert.deepEqual(handlers.flatMap((h) => Object.values(h.accept).flat()).sort(), ['.raw', '.rw', '.rwl', '.txt']);
+      return `icons ${icons.join(', ')}`;
+    });
+
+    await check('the service worker takes control and keeps exactly the page\'s files', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL), `${url}sw.js`);
+      assert.deepEqual(await cachesHeld(page), {[`remeter ${url} ${version(first)}`]: kept(first)});
+      await page.waitForFunction(() => !document.getElementById('app-note').hidden);
+      assert.equal(await page.$eval('#app-note', (e) => e.textContent),
+          'Remeter is now kept in this browser: it opens and runs without a connection.');
+      return `version ${version(first)}, ${kept(first).length} files`;
+    });
+
+    await stop(server);
+    const servedOnline = served.splice(0);
+
+    await check('without the server, a reload shows the page and the oak pair\'s report is remeter-cli\'s', async () => {
+      await page.reload({waitUntil: 'load'});
+      await waitReady(page);
+      await choose(page, 'original', path.join(examples, 'oak-original.rw'));
+      await choose(page, 'verification', path.join(examples, 'oak-verification.rwl'));
+      await compareOak(page);
+      const cdp = await page.createCDPSession();
+      const offline = path.join(downloads, 'offline');
+      await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: offline});
+      await page.click('#download');
+      assert.ok((await downloaded(path.join(offline, 'oak-original.ver'))).equals(Buffer.from(expectedOak)));
+    });
+
+    // Where headless chromium cannot be started from the file manager, a stand-in for the
+    // browser's launch queue hands the page the files as the system does.
+    const standIn = () => Object.defineProperty(window, 'launchQueue', {
+      configurable: true, value: {setConsumer: (consumer) => window.remeterLaunchConsumer = consumer}});
+    // A name not among the examples stands for a file gone since it was opened.
+    const launch = (page, names) => page.evaluate((files) => window.remeterLaunchConsumer({
+      files: files.map(([name, base64]) => ({kind: 'file', name, getFile: async () => {
+        if (base64 === null) throw new DOMException('A requested file could not be found.', 'NotFoundError');
+        return new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name);
+      }})),
+    }), names.map((name) => [name, fs.existsSync(path.join(examples, name)) ?
+      fs.readFileSync(path.join(examples, name)).toString('base64') : null]));
+    const chosen = (page) => page.evaluate(() => ['original', 'verification'].map((role) =>
+      document.getElementById(`${role}-chosen`).textContent));
+
+    await check('files opened with Remeter fill the original, then the verification', async () => {
+      const launched = await open(standIn);
+      await launch(launched, ['oak-original.rw', 'oak-verification.rwl']);
+      await launched.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      assert.deepEqual(await chosen(launched), ['oak-original.rw', 'oak-verification.rwl'].map((name) =>
+        `Chosen: ${name} (${fs.statSync(path.join(examples, name)).size} bytes)`));
+      await compareOak(launched);
+      await launched.close();
+
+      const three = await open(standIn);
+      await launch(three, ['oak-verification.rwl', 'oak-original.rw', 'oak-trims.txt']);
+      await three.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      const shown = await chosen(three);
+      assert.match(shown[0], /^Chosen: oak-verification\.rwl /);
+      assert.match(shown[1], /^Chosen: oak-original\.rw /);
+      assert.equal(await three.$eval('#app-note', (e) => e.textContent),
+          'Remeter compares two files at a time; not opened: oak-trims.txt.');
+      await three.close();
+
+      const gone = await open(standIn);
+      await launch(gone, ['moved-away.rwl', 'oak-verification.rwl']);
+      await gone.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      assert.deepEqual((await chosen(gone))[0], 'No file chosen.');
+      assert.equal(await gone.$eval('#app-note', (e) => e.textContent),
+          'The file "moved-away.rwl" could not be opened: A requested file could not be found.');
+      await gone.close();
+    });
+
+    await check('without the File Handling API the page works as before', async () => {
+      const without = await open(() => Object.defineProperty(window, 'launchQueue', {configurable: true, value: undefined}));
+      await choose(without, 'original', path.join(examples, 'oak-original.rw'));
+      await choose(without, 'verification', path.join(examples, 'oak-verification.rwl'));
+      await compareOak(without);
+      await without.close();
+    });
+
+    // The service worker's versions as the browser reports them, id -> status.
+    const watcher = await context.newPage();
+    opened.push(watcher);
+    const cdp = await watcher.createCDPSession();
+    const versions = new Map();
+    cdp.on('ServiceWorker.workerVersionUpdated', ({versions: updated}) => {
+      for (const v of updated) if (v.scriptURL === `${url}sw.js`) versions.set(v.versionId, v.status);
+    });
+    await cdp.send('ServiceWorker.enable');
+    await page.bringToFront(); // a page behind another gets no animation frames to wait on
+    for (const other of opened) if (other !== page && other !== watcher && !other.isClosed()) await other.close();
+    const waitForVersions = async (done) => {
+      for (let k = 0; k < 600 && !done(); ++k) await new Promise((r) => setTimeout(r, 50));
+      assert.ok(done(), `service worker versions: ${JSON.stringify([...versions])}`);
+    };
+
+    // A new build, another page and another version on the same address, first copied in
+    // part: its sw.js is there, its index.html not yet.
+    fs.cpSync(first, next, {recursive: true});
+    const nextIndex = fs.readFileSync(path.join(first, 'index.html'), 'utf8')
+        .replace('<title>', '<meta name="remeter-build" content="next">\n<title>');
+    const digest = crypto.createHash('sha256').update(nextIndex).digest('base64');
+    fs.writeFileSync(path.join(next, 'sw.js'), fs.readFileSync(path.join(next, 'sw.js'), 'utf8')
+        .replace(/^const version = '([^']+)';$/m, 'const version = \'$1-next\';')
+        .replace(/\['\.\/', 'sha256-[^']+'\]/, `['./', 'sha256-${digest}']`));
+    ({server, served} = await serve(next, port));
+    const isNext = (p) => p.evaluate(() => document.querySelector('meta[name="remeter-build"]') !== null);
+
+    await check('a new build copied in part is not kept, and the version in use stays', async () => {
+      await page.reload({waitUntil: 'load'});
+      await waitReady(page);
+      await waitForVersions(() => [...versions.values()].includes('redundant'));
+      assert.deepEqual(await cachesHeld(page), {[`remeter ${url} ${version(first)}`]: kept(first)});
+      assert.equal(await page.$eval('#app-note', (e) => e.hidden), true);
+      assert.equal(await isNext(page), false);
+    });
+
+    fs.writeFileSync(path.join(next, 'index.html'), nextIndex);
+
+    await check('a new build is announced, then replaces the cached one on the next start', async () => {
+      await page.reload({waitUntil: 'load'});
+      await waitReady(page);
+      assert.equal(await isNext(page), false, 'the open window changed version');
+      await page.waitForFunction(() => document.getElementById('app-note').textContent.startsWith('A new'),
+          {timeout: 30000, polling: 50});
+      assert.equal(await page.$eval('#app-note', (e) => e.textContent), 'A new version of Remeter is ready: it ' +
+          'starts the next time Remeter is opened (close every Remeter window or tab first).');
+      // The next start: the old version's last window closes, the browser lets the new
+      // worker take over (as it does once no window of the old one is open), and Remeter
+      // is opened again.
+      const waiting = [...versions].find(([, status]) => status === 'installed');
+      assert.ok(waiting, `service worker versions: ${JSON.stringify([...versions])}`);
+      await page.close();
+      await waitForVersions(() => versions.get(waiting[0]) === 'activated');
+      const restarted = await open();
+      assert.equal(await isNext(restarted), true, 'the next start kept the old version');
+      await restarted.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
+      assert.deepEqual(await cachesHeld(restarted), {[`remeter ${url} ${version(next)}`]: kept(next)});
+      await restarted.close();
+    });
+
+    await check('the installed page asked its server for its own files only, and nothing went wrong in it', async () => {
+      const own = new Set(['/sw.js', ...filesUnder(first).map((f) => `/${f}`)]);
+      assert.deepEqual([...servedOnline, ...served].filter((name) => !own.has(name)), []);
+      assert.deepEqual(elsewhere, []);
+      assert.deepEqual(problems, []);
+    });
+  } finally {
+    for (const page of opened) if (!page.isClosed()) await page.close();
+    await stop(server);
+  }
+}
+
 async function main() {
+  const {trap, trapped} = await trapOtherOrigins();
   const {server, served} = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'remeter-browser-'));
@@ -202,7 +462,9 @@ async function main() {
     executablePath: chromium,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-default-apps'],
+      '--disable-component-update', '--disable-sync', '--disable-default-apps',
+      '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter',
+      `--proxy-server=http://127.0.0.1:${trap.address().port}`],
   });
   try {
     const page = await browser.newPage();
@@ -222,6 +484,8 @@ async function main() {
       await page.goto(url, {waitUntil: 'load'});
       await page.waitForFunction(() => window.remeterReadyAt !== undefined, {timeout: 10000});
       const readyAt = await page.evaluate(() => window.remeterReadyAt);
+      // The service worker fetches the page's files for its cache once, right after the load.
+      await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
       loaded = true;
       served.length = 0;
       assert.ok(readyAt < 1000, `interactive after ${readyAt.toFixed(0)} ms`);
@@ -424,9 +688,16 @@ async function main() {
       assert.deepEqual(served, []);
       assert.deepEqual(problems, []);
     });
+
+    await installedProgram(browser, expectedOak, scratch, downloads);
+
+    await check('no request went to another origin, before or after the page was kept as a program', async () => {
+      assert.deepEqual(trapped.filter((url) => !browsersOwn.test(url)), []);
+    });
   } finally {
     await browser.close();
     server.close();
+    trap.close();
     fs.rmSync(scratch, {recursive: true, force: true});
   }
   console.log(failures ? `${failures} failed` : 'all passed');
