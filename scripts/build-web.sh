@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser page in build-web/site/: the core and the report in WebAssembly
-# (Debian's emscripten), and the page's HTML, CSS and JavaScript beside them. Any
-# static web server can serve that folder, e.g. python3 -m http.server -d build-web/site
+# Builds the browser page in build-web/site/: the core, the report and the present layer
+# in WebAssembly (Debian's emscripten), and the page's HTML, CSS and JavaScript beside
+# them. Any static web server can serve that folder, e.g.
+# python3 -m http.server -d build-web/site
 # The same module in one file for Node.js goes to build-web/node/ for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
