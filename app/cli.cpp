@@ -9,6 +9,8 @@
 #include "core/reconcile.h"
 #include "core/run.h"
 #include "core/sha256.h"
+#include "core/whole_files.h"
+#include "present/batch_columns.h"
 #include "remeter_version.h"
 #include "report/batch_report.h"
 #include "report/json.h"
@@ -259,21 +261,21 @@ void write_reports(const Batch& batch, const std::string& folder)
 int run_all(const Options& o, std::ostream& out, std::ostream& err)
 {
     ConsoleFrontend ui(err);
-    auto read = [&](const std::string& name, char format, Input input) {
-        TextFile file;
-        file.open(name);
-        MeasurementFile m = read_measurements(file, format, input);
-        if (m.header_lines > 0)
-            ui.note(header_note(m, input));
-        return m;
-    };
     try {
         if (o.reports)
             check_reports_folder(*o.reports);
-        MeasurementFile original = read(o.files[0], o.original_format, Input::original);
-        MeasurementFile verification = read(o.files[1], o.verification_format, Input::verification);
-        const Batch batch = compare_files(std::move(original), std::move(verification));
-        out << (o.csv ? batch_csv(batch) : o.json ? batch_json_text(batch) : batch_table(batch));
+        WholeFileRun run =
+            compare_whole_files({o.files[0], o.original_format, {}}, {o.files[1], o.verification_format, {}});
+        for (const FileMessage& note : run.notes)
+            ui.note(note.text);
+        if (run.refusal) {
+            if (run.refusal->kind != WholeFileRefusal::Kind::refused)
+                throw IoError(run.refusal->message.text);
+            ui.show_message(run.refusal->message.text);
+            return kExitNoReport;
+        }
+        const Batch& batch = *run.batch;
+        out << (o.csv ? present::batch_csv(batch) : o.json ? batch_json_text(batch) : present::batch_table(batch));
         out.flush();
         if (!out)
             throw IoError("Cannot write the table to standard output.");
@@ -287,9 +289,6 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
                 return kExitNoReport;
         }
         return kExitReport;
-    } catch (const Refusal& r) {
-        ui.show_message(r.what());
-        return kExitNoReport;
     } catch (const IoError& e) {
         err << "remeter-cli: " << e.what() << '\n';
         return kExitFailure;

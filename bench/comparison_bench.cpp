@@ -12,6 +12,7 @@
 #include "core/readers.h"
 #include "core/run.h"
 #include "core/statistics.h"
+#include "present/batch_columns.h"
 #include "report/batch_report.h"
 #include "report/json.h"
 #include "report/report.h"
@@ -235,7 +236,7 @@ void BM_CompareFiles(benchmark::State& state)
         const MeasurementFile b =
             read_measurements(site_verification_text(), "site-verification.rwl", DECADAL_THOU, Input::verification);
         const Batch batch = compare_files(a, b);
-        benchmark::DoNotOptimize(batch_table(batch));
+        benchmark::DoNotOptimize(present::batch_table(batch));
     }
 }
 BENCHMARK(BM_CompareFiles);

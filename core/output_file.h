@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,12 @@ private:
     std::FILE* file_ = nullptr;
     std::string name_;
 };
+
+// Keeps an output file's reports before it is created anew: the file `name`, when it
+// has content, moves to "remeteroutput.bak" in `folder`, after the backup there moves
+// to "remeteroutput.N.bak", N one above the highest number there is (so the higher the
+// number, the newer the report). An empty or missing file has nothing to keep. Returns
+// the message that refuses the name when either cannot be moved.
+std::optional<std::string> back_up_output(const std::string& name, const std::string& folder);
 
 } // namespace remeter

@@ -21,11 +21,11 @@ std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std
     try {
         const MeasurementFile m = read_measurements(file.read_rest(kMaxMeasurementFile), name, format, input);
         if (m.header_lines > 0)
-            ui.note(header_note(m, input));
+            ui.file_note(input, header_note(m, input));
         const Series& s = choose_series(m, series, input);
         taken.emplace(input_file(m, s), s);
     } catch (const Refusal& refusal) {
-        ui.show_message(refusal.what());
+        ui.refused(input, refusal.what());
     }
     ui.add_progress(input == Input::original ? "End reading original file. . . ."
                                              : "End reading verification file. . . .");

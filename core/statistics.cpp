@@ -58,7 +58,7 @@ double SENSE(WorkArray& a, int n)
     return sum;
 }
 
-double MEAN(const WorkArray& a, int n)
+double SUM_VALUES(const WorkArray& a, int n)
 {
     double sum = 0;
     for (int k = 1; k <= n; ++k)
@@ -112,7 +112,7 @@ SeriesStatistics describe(const Series& series, int first, int last)
 
     SeriesStatistics f;
     f.SENSE = SENSE(a, n) / (n - 1);
-    f.MEAN = MEAN(a, n) / n;
+    f.MEAN = SUM_VALUES(a, n) / n;
     Moments m = MOMENTS(a, n, f.MEAN);
     f.VAR = m.SUM / (n - 1);
     // All widths equal: the spread is exactly zero, not rounding noise.

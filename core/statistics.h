@@ -30,8 +30,8 @@ using WorkArray = std::vector<double>;
 // Replaces zero widths by kZeroWidth (last pair first) and returns the sum of the
 // relative changes |2 (b - a) / (b + a)| of the n - 1 consecutive pairs.
 double SENSE(WorkArray& a, int n);
-// The sum of the values.
-double MEAN(const WorkArray& a, int n);
+// The sum of the n values a[1] .. a[n] (the mean is this divided by n).
+double SUM_VALUES(const WorkArray& a, int n);
 
 // Sums of squared, cubed and fourth-power deviations from the mean, and the third
 // and fourth moments (those sums divided by n - 1).

@@ -1,5 +1,6 @@
-// The table of a whole-file comparison: as text for a person, as CSV for a script,
-// and each pair's full report for a folder.
+// The words of a whole-file comparison's rows and counts, and the file names of each
+// pair's full report in a folder. The table and its CSV are laid out in
+// present/batch_columns.h.
 #pragma once
 
 #include "core/batch.h"
@@ -14,15 +15,6 @@ const char* pair_status(const PairOutcome& p);
 // The dating check in a few words: "in line", "ring missing in verification near
 // 1700", "not decided", ...
 std::string dating_finding(const DatingCheck& d);
-
-// One line a pair, in the batch's order, under a heading line, then the counts.
-// Lines end with LF.
-std::string batch_table(const Batch& batch);
-
-// The same rows as CSV (RFC 4180: one header row, CR LF line ends, fields with a
-// comma, a quote or a line end quoted). Figures have six decimals; an undefined
-// figure is an empty field.
-std::string batch_csv(const Batch& batch);
 
 // The counts line, e.g. "Compared: 40   Accepted at 0.05: 38   Accepted at 0.01: 30 ...".
 std::string batch_counts(const BatchCounts& counts);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser page in build-web/site/: the core and the report in WebAssembly
-# (Debian's emscripten), and the page's HTML, CSS and JavaScript beside them, with its web
-# app manifest, icons and service worker. Any static web server can serve that folder as
-# it is, at any path (scripts/serve-web.sh serves it on this computer).
+# Builds the browser page in build-web/site/: the core, the report and the present layer
+# in WebAssembly (Debian's emscripten), and the page's HTML, CSS and JavaScript beside
+# them, with its web app manifest, icons and service worker. Any static web server can
+# serve that folder as it is, at any path (scripts/serve-web.sh serves it on this computer).
 # The same module in one file for Node.js goes to build-web/node/ for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."

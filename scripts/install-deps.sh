@@ -2,11 +2,12 @@
 # Installs the Debian packages that building, testing and packaging Remeter need: only
 # those missing, without recommended packages (so the list must name everything the build
 # finds; scripts/test.sh checks that). clang-14 and its runtime libraries build the
-# sanitizer build and the fuzz targets; emscripten builds the browser page, which the
-# tests drive in chromium, and python3 digests the page's files for its service worker and
-# serves the page in scripts/serve-web.sh; help2man writes the man pages, and man-db shows
-# them for the check of their synopsis; desktop-file-utils and appstream check the desktop
-# entry and the metainfo; dpkg-dev and file let CPack compute the .deb's dependencies.
+# sanitizer build and the fuzz targets; clang-format-14 checks the layout of the code;
+# emscripten builds the browser page, which the tests drive in chromium, and python3
+# digests the page's files for its service worker and serves the page in
+# scripts/serve-web.sh; help2man writes the man pages, and man-db shows them for the check
+# of their synopsis; desktop-file-utils and appstream check the desktop entry and the
+# metainfo; dpkg-dev and file let CPack compute the .deb's dependencies.
 #
 #   scripts/install-deps.sh [PACKAGE...]   install what is missing (and the extra packages)
 #   scripts/install-deps.sh --list         print the list, one package a line
@@ -18,7 +19,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
   nlohmann-json3-dev
   fonts-dejavu-core
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   help2man man-db desktop-file-utils appstream dpkg-dev file
   emscripten chromium python3
 )

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Remeter (Release) and runs every test: the suite; the
-# checks of what a user gets (the packages the build uses, the installed layout, the
-# desktop entry and metainfo, the .deb installed, run and removed again); the browser
-# page; the core, the report and remeter-cli built by GCC at -O2; the suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and each fuzz target
-# for a while. Warnings fail every build. Any failure or sanitizer finding fails
+# Installs what is missing, checks the layout of the C++ files (clang-format), builds
+# Remeter (Release) and runs every test: the suite; the checks of what a user gets (the
+# packages the build uses, the installed layout, the desktop entry and metainfo, the
+# .deb installed, run and removed again); the browser page; the core, the report and
+# remeter-cli built by GCC at -O2; the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, built by clang; and each fuzz target for a while. Warnings fail every build. Any failure or sanitizer finding fails
 # the script.
 #
 #   FUZZ_SECONDS   how long each fuzz target runs (default 30; 0 runs only the seeds
@@ -14,6 +14,10 @@ cd "$(dirname "$0")/.."
 fuzz_seconds="${FUZZ_SECONDS:-30}"
 
 scripts/install-deps.sh
+
+echo "== Every C++ file keeps the layout of .clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+
 scripts/build.sh
 mkdir -p build
 ctest --test-dir build --output-on-failure | tee build/ctest-summary.log

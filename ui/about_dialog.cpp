@@ -1,6 +1,7 @@
 // The About box.
 #include "ui/about_dialog.h"
 
+#include "present/words.h"
 #include "remeter_version.h"
 
 #include <QDir>
@@ -99,9 +100,11 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
         centredLabel(QStringLiteral("Compares the original and the verification measurements of a tree-ring "
                                     "specimen, year by year, and says whether they agree.\n\n"
                                     "Written for tree-ring laboratories by the Remeter developers.\n\n"
-                                    "The measurement formats are TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm.\n\n"
-                                    "Questions and reports of faults go to the laboratory that gave you "
-                                    "this program."),
+                                    "The measurement formats are ") +
+                         QString::fromStdString(present::formats_list(false)) +
+                         QStringLiteral(".\n\n"
+                                        "Questions and reports of faults go to the laboratory that gave you "
+                                        "this program."),
                      frame);
     credits->setObjectName(QStringLiteral("Credits"));
 

@@ -1,42 +1,32 @@
 // The whole-file window: choosing the two files, the run on a worker thread, the
-// table and its sorting, a pair's report and plot, and the CSV.
+// table (ui/batch_table_model.h), a pair's report and plot (ui/pair_viewer.h) and the
+// CSV.
 #include "ui/batch_window.h"
 
 #include "core/errors.h"
 #include "core/output_file.h"
+#include "core/whole_files.h"
+#include "present/batch_columns.h"
 #include "report/batch_report.h"
-#include "report/report.h"
-#include "report/summary.h"
-#include "ui/plot/comparison_plot.h"
-#include "ui/plot/plot_data.h"
-#include "ui/plot/plot_interaction.h"
-#include "ui/plot/plot_window.h"
+#include "ui/batch_table_model.h"
+#include "ui/pair_viewer.h"
 #include "ui/texts.h"
 
-#include <QAbstractTableModel>
 #include <QComboBox>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <numeric>
-#include <sstream>
 
 namespace remeter::ui {
 
@@ -44,17 +34,7 @@ namespace {
 
 const char* const kCsvFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 
-enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, kBias, kDating, kColumns };
-
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-bool rejected(const PairOutcome& p)
-{
-    if (p.kind != PairOutcome::Kind::compared)
-        return false;
-    const Verdict v = p.comparison.verdict();
-    return !v.hardwoods_accept || !v.conifers_accept;
-}
 
 // The whole text of a file, for guessing its format; nothing when it cannot be read
 // or is larger than any measurement file (the run will say why).
@@ -69,198 +49,7 @@ std::optional<std::string> file_text(const std::string& name)
     }
 }
 
-MeasurementFile read_file(const std::string& name, char format, Input input)
-{
-    TextFile file;
-    file.open(name);
-    return read_measurements(file, format, input);
-}
-
 } // namespace
-
-// ---- The table ----
-
-// The pairs of a batch, one a row, in the order the user last sorted them (the
-// batch's own order until then). Rows without a comparison stay below the others
-// whichever way a figure is sorted.
-class BatchTableModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setBatch(const Batch* batch)
-    {
-        beginResetModel();
-        batch_ = batch;
-        order_.resize(batch ? batch->pairs.size() : 0);
-        std::iota(order_.begin(), order_.end(), std::size_t{0});
-        endResetModel();
-    }
-
-    const PairOutcome* pairAt(int row) const
-    {
-        if (!batch_ || row < 0 || static_cast<std::size_t>(row) >= order_.size())
-            return nullptr;
-        return &batch_->pairs[order_[static_cast<std::size_t>(row)]];
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(order_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char* const kHeadings[kColumns] = {"Identifier", "Span", "Years", "r",      "Slope",
-                                                        "AvDifSq",    "0.05", "0.01",  "Bias %", "Dating"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
-            return QString::fromLatin1(kHeadings[section]);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const PairOutcome* p = pairAt(index.row());
-        if (!p)
-            return {};
-        const int column = index.column();
-        const bool compared = p->kind == PairOutcome::Kind::compared;
-        switch (role) {
-        case Qt::DisplayRole: return text(*p, column);
-        case Qt::TextAlignmentRole:
-            if (compared && column >= kYears && column <= kBias && column != kHardwoods && column != kConifers)
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        case Qt::BackgroundRole:
-            if (column == kDating && p->has_slip())
-                return BatchWindow::slipBackground();
-            if (rejected(*p))
-                return BatchWindow::rejectBackground();
-            return {};
-        case Qt::ForegroundRole:
-            if (!compared)
-                return QColor(Qt::darkGray);
-            if ((column == kHardwoods || column == kConifers) && text(*p, column) == QLatin1String("REJECT"))
-                return QColor(160, 0, 0);
-            return {};
-        case Qt::FontRole: {
-            QFont font;
-            if (!compared)
-                font.setItalic(true);
-            else if ((column == kDating && p->has_slip()) ||
-                     ((column == kHardwoods || column == kConifers) && text(*p, column) == QLatin1String("REJECT")))
-                font.setBold(true);
-            else
-                return {};
-            return font;
-        }
-        case Qt::ToolTipRole:
-            if (compared && column == kDating)
-                return qs(dating_text(p->findings.dating)).trimmed();
-            if (compared && column == kId)
-                return qs(p->original.shown() + "\n" + p->verification.shown());
-            return {};
-        default: return {};
-        }
-    }
-
-    void sort(int column, Qt::SortOrder order) override
-    {
-        if (!batch_)
-            return;
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<std::size_t> pairsBefore;
-        for (const QModelIndex& index : before)
-            pairsBefore.push_back(order_[static_cast<std::size_t>(index.row())]);
-
-        std::iota(order_.begin(), order_.end(), std::size_t{0});
-        if (column >= 0 && column < kColumns) {
-            const bool descending = order == Qt::DescendingOrder;
-            std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-                const PairOutcome& pa = batch_->pairs[a];
-                const PairOutcome& pb = batch_->pairs[b];
-                const bool ha = column == kId || has_key(pa, column);
-                const bool hb = column == kId || has_key(pb, column);
-                if (ha != hb)
-                    return ha; // rows with the figure come first either way
-                if (!ha)
-                    return false;
-                return descending ? less(pb, pa, column) : less(pa, pb, column);
-            });
-        }
-
-        std::vector<std::size_t> rowOf(order_.size());
-        for (std::size_t row = 0; row < order_.size(); ++row)
-            rowOf[order_[row]] = row;
-        QModelIndexList after;
-        for (std::size_t k = 0; k < static_cast<std::size_t>(before.size()); ++k)
-            after << index(static_cast<int>(rowOf[pairsBefore[k]]), before[static_cast<qsizetype>(k)].column());
-        changePersistentIndexList(before, after);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-private:
-    static QString text(const PairOutcome& p, int column)
-    {
-        if (column == kId)
-            return qs(p.id);
-        if (p.kind != PairOutcome::Kind::compared)
-            return column == kSpan ? QString::fromLatin1(pair_status(p)) : QString();
-        const Comparison& c = p.comparison;
-        switch (column) {
-        case kSpan: return QStringLiteral("%1-%2").arg(c.FIRSTYR).arg(c.LASTYR);
-        case kYears: return QString::number(c.DATAOBS);
-        case kR: return qs(fixed(c.R, 0, 3));
-        case kSlope: return qs(fixed(c.SLOPE, 0, 3));
-        case kAvDifSq: return qs(fixed(c.AVDIFSQ, 0, 3));
-        case kHardwoods: return QString::fromLatin1(plot::verdict_word(c.verdict().hardwoods_accept));
-        case kConifers: return QString::fromLatin1(plot::verdict_word(c.verdict().conifers_accept));
-        case kBias: return qs(fixed(p.findings.agreement.relative_bias, 0, 1));
-        case kDating: return qs(dating_finding(p.findings.dating));
-        default: return {};
-        }
-    }
-
-    static double number(const PairOutcome& p, int column)
-    {
-        const Comparison& c = p.comparison;
-        switch (column) {
-        case kSpan: return c.FIRSTYR;
-        case kYears: return c.DATAOBS;
-        case kR: return c.R;
-        case kSlope: return c.SLOPE;
-        case kAvDifSq: return c.AVDIFSQ;
-        case kBias: return p.findings.agreement.relative_bias;
-        default: return 0.0;
-        }
-    }
-
-    static bool is_number_column(int column)
-    {
-        return column == kSpan || column == kYears || column == kR || column == kSlope || column == kAvDifSq ||
-               column == kBias;
-    }
-
-    static bool has_key(const PairOutcome& p, int column)
-    {
-        if (p.kind != PairOutcome::Kind::compared)
-            return false;
-        return !is_number_column(column) || std::isfinite(number(p, column));
-    }
-
-    static bool less(const PairOutcome& a, const PairOutcome& b, int column)
-    {
-        if (column == kSpan && a.comparison.FIRSTYR == b.comparison.FIRSTYR)
-            return a.comparison.LASTYR < b.comparison.LASTYR;
-        if (is_number_column(column))
-            return number(a, column) < number(b, column);
-        return text(a, column) < text(b, column);
-    }
-
-    const Batch* batch_ = nullptr;
-    std::vector<std::size_t> order_; // order_[row] is the pair's place in the batch
-};
 
 // ---- The window ----
 
@@ -289,7 +78,7 @@ BatchWindow::BatchWindow(Interaction& interaction, QWidget* parent, BatchRunner 
                      : BatchRunner([](MeasurementFile o, MeasurementFile v, const BatchProgress& p) {
                            return compare_files(std::move(o), std::move(v), p);
                        })),
-      plotDialogs_(plot::plot_dialogs(interaction))
+      viewer_(std::make_unique<PairViewer>(interaction, this))
 {
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(QStringLiteral("Remeter: Compare Whole Files"));
@@ -307,7 +96,6 @@ BatchWindow::~BatchWindow()
         stop_->store(true);
     watcher_.disconnect(this);
     watcher_.waitForFinished();
-    delete plotWindow_.data(); // it must not outlive the dialogs it uses
 }
 
 void BatchWindow::buildControls()
@@ -323,8 +111,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        for (const char* item : kFormatItems)
-            list->addItem(QString::fromLatin1(item));
+        for (const present::FormatEntry& format : present::kFormats)
+            list->addItem(QString::fromLatin1(format.name));
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -444,6 +232,10 @@ bool BatchWindow::running() const { return watcher_.isRunning(); }
 
 const PairOutcome* BatchWindow::pairAt(int row) const { return model_->pairAt(row); }
 
+QMainWindow* BatchWindow::reportWindow() const { return viewer_->reportWindow(); }
+QPlainTextEdit* BatchWindow::reportView() const { return viewer_->reportView(); }
+plot::PlotWindow* BatchWindow::plotWindow() const { return viewer_->plotWindow(); }
+
 void BatchWindow::message(const QString& text) { interaction_.showMessage(this, text); }
 
 // ---- The files ----
@@ -483,14 +275,14 @@ void BatchWindow::guessFormat(bool original)
         return;
     }
     const char guess = guess_format(*text);
-    const int position = guess == 0 ? -1 : format_position(guess);
+    const int position = present::format_position(guess);
     if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
         return;
     }
     c.format->setCurrentIndex(position);
     c.note->setText(QStringLiteral("Format set to %1, as the file's content shows; change it if that is wrong.")
-                        .arg(QString::fromLatin1(format_name(guess))));
+                        .arg(QString::fromLatin1(present::format_title(guess))));
 }
 
 // ---- The run ----
@@ -505,8 +297,8 @@ void BatchWindow::run()
         message(QStringLiteral("Choose the original file and the verification file first."));
         return;
     }
-    const char originalCode = kFormatCodes[std::clamp(originalFormat->currentIndex(), 0, 2)];
-    const char verificationCode = kFormatCodes[std::clamp(verificationFormat->currentIndex(), 0, 2)];
+    const char originalCode = present::kFormats[std::clamp(originalFormat->currentIndex(), 0, 2)].code;
+    const char verificationCode = present::kFormats[std::clamp(verificationFormat->currentIndex(), 0, 2)].code;
 
     batch_.reset();
     model_->setBatch(nullptr);
@@ -521,24 +313,20 @@ void BatchWindow::run()
     auto work = [this, runner = runner_, stop = stop_, originalName, verificationName, originalCode,
                  verificationCode]() {
         auto outcome = std::make_shared<Outcome>();
-        try {
-            MeasurementFile original = read_file(originalName, originalCode, Input::original);
-            MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
-            if (original.header_lines > 0)
-                outcome->notes << qs(header_note(original, Input::original));
-            if (verification.header_lines > 0)
-                outcome->notes << qs(header_note(verification, Input::verification));
-            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
-                emit pairsDone(static_cast<int>(done), static_cast<int>(total));
-                return !stop->load();
-            });
-        } catch (const Refusal& e) {
-            outcome->refusal = QString::fromStdString(e.what());
-        } catch (const IoError& e) {
-            outcome->refusal = QString::fromStdString(e.what());
-        } catch (const std::bad_alloc&) {
-            outcome->refusal = QStringLiteral("There is not enough memory to compare these files.");
-        }
+        WholeFileRun run =
+            compare_whole_files({originalName, originalCode, {}}, {verificationName, verificationCode, {}},
+                                [&](MeasurementFile original, MeasurementFile verification) {
+                                    return runner(std::move(original), std::move(verification),
+                                                  [this, stop](std::size_t done, std::size_t total) {
+                                                      emit pairsDone(static_cast<int>(done), static_cast<int>(total));
+                                                      return !stop->load();
+                                                  });
+                                });
+        outcome->batch = std::move(run.batch);
+        for (const FileMessage& note : run.notes)
+            outcome->notes << qs(note.text);
+        if (run.refusal)
+            outcome->refusal = qs(run.refusal->message.text);
         return outcome;
     };
     watcher_.setFuture(QtConcurrent::run(std::move(work)));
@@ -591,7 +379,7 @@ void BatchWindow::finishRun()
     QHeaderView* header = table->horizontalHeader();
     header->setStretchLastSection(false);
     int needed = 0;
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < model_->columnCount(); ++column) {
         table->resizeColumnToContents(column);
         needed += header->sectionSize(column);
     }
@@ -624,7 +412,7 @@ void BatchWindow::updateSpans()
     for (int row = 0; row < model_->rowCount(); ++row) {
         const PairOutcome* p = model_->pairAt(row);
         if (p && p->kind != PairOutcome::Kind::compared)
-            table->setSpan(row, kSpan, 1, kColumns - kSpan);
+            table->setSpan(row, present::kStatusColumn, 1, model_->columnCount() - present::kStatusColumn);
     }
 }
 
@@ -646,7 +434,7 @@ void BatchWindow::saveCsv()
     try {
         OutputFile file;
         file.create(chosen->toStdString());
-        file.write(batch_csv(*batch_));
+        file.write(present::batch_csv(*batch_));
         file.close();
         status->setText(QStringLiteral("Table saved as %1.").arg(*chosen));
     } catch (const IoError& e) {
@@ -664,47 +452,7 @@ void BatchWindow::showPair(int row)
                     .arg(qs(p->id), QString::fromLatin1(pair_status(*p))));
         return;
     }
-    const std::string originalName = p->original.shown();
-    const std::string verificationName = p->verification.shown();
-
-    if (!reportWindow_) {
-        reportWindow_ = new QMainWindow(this);
-        reportWindow_->setObjectName(QStringLiteral("BatchReportWindow"));
-        reportWindow_->setAttribute(Qt::WA_QuitOnClose, false);
-        reportView_ = new QPlainTextEdit(reportWindow_);
-        reportView_->setObjectName(QStringLiteral("BatchReportView"));
-        reportView_->setReadOnly(true);
-        reportView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-        reportView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        reportWindow_->setCentralWidget(reportView_);
-    }
-    QString report = qs(results_report(p->comparison, originalName, verificationName));
-    report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    reportView_->setPlainText(report);
-    if (!reportWindow_->isVisible()) {
-        // As wide as the report's longest line, so that no line needs scrolling.
-        int longest = 0;
-        for (const QString& line : report.split(QLatin1Char('\n')))
-            longest = std::max(longest, reportView_->fontMetrics().horizontalAdvance(line));
-        const int chrome = 2 * reportView_->frameWidth() +
-                           2 * static_cast<int>(reportView_->document()->documentMargin()) +
-                           reportView_->verticalScrollBar()->sizeHint().width() + 8;
-        reportWindow_->resize(longest + chrome, 40 * reportView_->fontMetrics().lineSpacing());
-    }
-    reportWindow_->setWindowTitle(QStringLiteral("Remeter Report - %1").arg(qs(p->id)));
-
-    if (!plotWindow_) {
-        plotWindow_ = new plot::PlotWindow(*plotDialogs_, this);
-        plotWindow_->setObjectName(QStringLiteral("BatchPlotWindow"));
-        plotWindow_->setAttribute(Qt::WA_QuitOnClose, false);
-    }
-    plotWindow_->setData(plot::make_plot_data(p->comparison, originalName, verificationName));
-
-    for (QMainWindow* window : {static_cast<QMainWindow*>(plotWindow_.data()), reportWindow_.data()}) {
-        window->show();
-        window->raise();
-    }
-    reportWindow_->activateWindow();
+    viewer_->show(*p);
 }
 
 } // namespace remeter::ui

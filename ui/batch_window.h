@@ -26,13 +26,13 @@ class QPushButton;
 class QTableView;
 
 namespace remeter::plot {
-class PlotInteraction;
 class PlotWindow;
 } // namespace remeter::plot
 
 namespace remeter::ui {
 
 class BatchTableModel;
+class PairViewer;
 
 // How the window compares two files read: compare_files with progress (core/batch.h).
 // It runs on a worker thread; tests put a slower one in its place. The files are
@@ -69,9 +69,9 @@ public:
     const PairOutcome* pairAt(int row) const;
 
     // The report and plot windows once a double click has opened them, otherwise null.
-    QMainWindow* reportWindow() const { return reportWindow_.data(); }
-    QPlainTextEdit* reportView() const { return reportView_; }
-    plot::PlotWindow* plotWindow() const { return plotWindow_.data(); }
+    QMainWindow* reportWindow() const;
+    QPlainTextEdit* reportView() const;
+    plot::PlotWindow* plotWindow() const;
 
     QLineEdit* originalEdit = nullptr;
     QPushButton* originalButton = nullptr;
@@ -130,14 +130,11 @@ private:
 
     Interaction& interaction_;
     BatchRunner runner_;
-    std::unique_ptr<plot::PlotInteraction> plotDialogs_;
     BatchTableModel* model_ = nullptr;
     std::optional<Batch> batch_;
     QFutureWatcher<std::shared_ptr<Outcome>> watcher_;
     std::shared_ptr<std::atomic<bool>> stop_;
-    QPointer<QMainWindow> reportWindow_;
-    QPlainTextEdit* reportView_ = nullptr;
-    QPointer<plot::PlotWindow> plotWindow_;
+    std::unique_ptr<PairViewer> viewer_;
 };
 
 } // namespace remeter::ui

@@ -60,15 +60,11 @@ std::string print_copy_refused(const std::string& name)
 
 } // namespace
 
-std::string& TRemeterMainForm::slot_name(int panel)
-{
-    RunFiles& s = *state_;
-    return panel == 1 ? s.IN1FILE : panel == 2 ? s.IN2FILE : s.IN3FILE;
-}
+std::string& TRemeterMainForm::slot_name(int panel) { return session_.name(present::slot_of_step(panel)); }
 
-std::string& TRemeterMainForm::slot_series(int panel) { return panel == 1 ? state_->RWSERIES : state_->VERSERIES; }
+std::string& TRemeterMainForm::slot_series(int panel) { return session_.series(present::slot_of_step(panel)); }
 
-char& TRemeterMainForm::slot_format(int panel) { return panel == 1 ? state_->RWFORMAT : state_->VERFORMAT; }
+char& TRemeterMainForm::slot_format(int panel) { return session_.format(present::slot_of_step(panel)); }
 
 QComboBox* TRemeterMainForm::slot_list(int panel) const { return panel == 1 ? ComboRWDataFormat : ComboVerDataFormat; }
 
@@ -78,38 +74,18 @@ std::string TRemeterMainForm::shown_name(int panel)
     return series.empty() ? slot_name(panel) : slot_name(panel) + " (series " + series + ")";
 }
 
-void TRemeterMainForm::new_action()
-{
-    formats_set_.clear();
-    note_.clear();
-}
+void TRemeterMainForm::new_action() { session_.new_action(); }
 
 QLineEdit* TRemeterMainForm::slot_edit(int panel) const
 {
     return panel == 1 ? RWFileEdit : panel == 2 ? VerFileEdit : OutFileEdit;
 }
 
-bool TRemeterMainForm::slot_open(int panel) const
-{
-    const RunFiles& s = *state_;
-    return panel == 1 ? s.RWFILE.is_open() : panel == 2 ? s.VERFILE.is_open() : s.OUTFILE.is_open();
-}
+bool TRemeterMainForm::slot_open(int panel) const { return session_.is_open(present::slot_of_step(panel)); }
 
 void TRemeterMainForm::close_slot(int panel)
 {
-    RunFiles& s = *state_;
-    if (panel == 1)
-        s.RWFILE.close();
-    else if (panel == 2)
-        s.VERFILE.close();
-    else
-        s.OUTFILE.release(); // empty, or holding what a run wrote and closed
-    slot_name(panel) = NO_FILE;
-    used_[static_cast<std::size_t>(panel - 1)].clear();
-    if (panel < 3) {
-        slot_series(panel).clear();
-        used_series_[static_cast<std::size_t>(panel - 1)].clear();
-    }
+    session_.close(present::slot_of_step(panel));
     showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
 }
 
@@ -184,7 +160,7 @@ void TRemeterMainForm::OpenOutFile()
     // A name refused in the dialog leaves the slot as it was.
     try {
         if (const std::optional<std::string> refused = create_output(name)) {
-            if (!is_blank(state_->IN3FILE) && !state_->OUTFILE.is_open())
+            if (!is_blank(session_.files().IN3FILE) && !session_.files().OUTFILE.is_open())
                 close_slot(3);
             message(*refused);
             return;
@@ -195,8 +171,8 @@ void TRemeterMainForm::OpenOutFile()
         message(std::string(e.what()));
         return;
     }
-    state_->IN3FILE = name;
-    used_[2].clear();
+    session_.files().IN3FILE = name;
+    session_.forget_used(present::Slot::output);
     OutFileEdit->setText(*chosen);
     showFileState(3, QString::fromLatin1(file_open_text(3)));
     CheckFileStatus();
@@ -236,9 +212,9 @@ void TRemeterMainForm::check_input(int panel, bool guess)
         refuse(panel, invalid_name_text(panel, given));
     } else {
         try {
-            (panel == 1 ? state_->RWFILE : state_->VERFILE).open(name);
+            (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(name);
             slot_name(panel) = name;
-            used_[static_cast<std::size_t>(panel - 1)].clear();
+            session_.forget_used(present::slot_of_step(panel));
             // Read on its own: the slot's file stays at its start for the run.
             TextFile probe;
             probe.open(name);
@@ -247,8 +223,7 @@ void TRemeterMainForm::check_input(int panel, bool guess)
             if (guessed != 0 && guessed != slot_format(panel)) {
                 slot_format(panel) = guessed;
                 show_code(slot_list(panel), guessed);
-                formats_set_.emplace_back(panel, guessed);
-                std::sort(formats_set_.begin(), formats_set_.end());
+                session_.format_set_from_content(present::slot_of_step(panel), guessed);
             }
             if (take_series(panel, text, wanted)) {
                 slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
@@ -300,7 +275,7 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
         // Refused like any refused name, without a box: the user has just said no.
         close_slot(panel);
         slot_edit(panel)->clear();
-        note_ = series_not_chosen_text(panel);
+        session_.set_note(series_not_chosen_text(panel));
         return false;
     }
     slot_series(panel) = file.series[static_cast<std::size_t>(*picked)].id;
@@ -325,15 +300,15 @@ void TRemeterMainForm::reread_series(int panel)
 
 void TRemeterMainForm::check_output()
 {
-    const std::string name = state_->IN3FILE;
+    const std::string name = session_.files().IN3FILE;
     try {
         if (names_nothing(name)) {
             refuse(3, invalid_name_text(3, name));
         } else if (const std::optional<std::string> refused = create_output(name)) {
             refuse(3, *refused);
         } else {
-            state_->IN3FILE = name;
-            used_[2].clear();
+            session_.files().IN3FILE = name;
+            session_.forget_used(present::Slot::output);
             OutFileEdit->setText(QString::fromStdString(name));
             showFileState(3, QString::fromLatin1(file_open_text(3)));
         }
@@ -345,7 +320,7 @@ void TRemeterMainForm::check_output()
 
 bool TRemeterMainForm::names_print_copy(const std::string& name) const
 {
-    return same_file(name, (fs::path(state_->REMETERPATH) / PRINTFILE).string());
+    return same_file(name, (fs::path(session_.files().REMETERPATH) / PRINTFILE).string());
 }
 
 // The output file is created empty under `name`; what an existing file of that
@@ -353,56 +328,15 @@ bool TRemeterMainForm::names_print_copy(const std::string& name) const
 // refused and the file stays as it was.
 std::optional<std::string> TRemeterMainForm::create_output(const std::string& name)
 {
-    RunFiles& s = *state_;
+    RunFiles& s = session_.files();
     if (names_print_copy(name))
         return print_copy_refused(name);
     // The open output file is let go before its file is moved or made anew.
     if (s.OUTFILE.is_open() && same_file(s.OUTFILE.name(), name))
         s.OUTFILE.release();
-    if (std::optional<std::string> refused = back_up_output(name))
+    if (std::optional<std::string> refused = back_up_output(name, session_.files().REMETERPATH))
         return refused;
     s.OUTFILE.create(name);
-    return std::nullopt;
-}
-
-// No report is lost: "remeteroutput.bak" holds the newest backup, and the one it held
-// before moves to "remeteroutput.N.bak", N one above the highest number there is, so
-// the higher the number, the newer the report. An empty file has nothing to keep.
-std::optional<std::string> TRemeterMainForm::back_up_output(const std::string& name)
-{
-    std::error_code ec;
-    if (!file_exists(name) || fs::file_size(name, ec) == 0 || ec)
-        return std::nullopt;
-    const fs::path folder = state_->REMETERPATH;
-    const fs::path backup = folder / OUTFILEBAK;
-    const std::string stem = fs::path(OUTFILEBAK).stem().string() + "."; // "remeteroutput."
-    const std::string extension = fs::path(OUTFILEBAK).extension().string(); // ".bak"
-
-    const bool outputIsBackup = same_file(name, backup.string());
-    const bool backupIsFile = fs::exists(fs::symlink_status(backup, ec)) && !fs::is_directory(backup, ec);
-    if (backupIsFile) {
-        unsigned long highest = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-            const std::string file = entry.path().filename().string();
-            if (file.size() <= stem.size() + extension.size() || file.rfind(stem, 0) != 0 || !file.ends_with(extension))
-                continue;
-            const std::string number = file.substr(stem.size(), file.size() - stem.size() - extension.size());
-            if (number.size() < 10 &&
-                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                highest = std::max(highest, std::stoul(number));
-        }
-        const fs::path older = folder / (stem + std::to_string(highest + 1) + extension);
-        fs::rename(backup, older, ec);
-        if (ec)
-            return "The backup \"" + backup.string() + "\" cannot be moved to \"" + older.string() +
-                   "\": " + ec.message() + ".  Please select another file name.";
-        if (outputIsBackup)
-            return std::nullopt; // the output file was the backup itself: its report is kept
-    }
-    fs::rename(name, backup, ec);
-    if (ec)
-        return "The output file " + quoted(name) + " cannot be moved to " + OUTFILEBAK + ": " + ec.message() +
-               ".  Please select another file name.";
     return std::nullopt;
 }
 
@@ -453,8 +387,8 @@ void TRemeterMainForm::CloseAll1Click()
     new_action();
     guarded([this] {
         for (int panel = 1; panel <= 3; ++panel) {
-            if (panel == 3 && state_->OUTFILE.is_open())
-                state_->OUTFILE.close(); // what reached the file is checked
+            if (panel == 3 && session_.files().OUTFILE.is_open())
+                session_.files().OUTFILE.close(); // what reached the file is checked
             close_slot(panel);
             slot_edit(panel)->clear();
         }

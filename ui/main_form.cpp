@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,12 +26,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
-
-remeter::ui::TRemeterMainForm* RemeterMainForm = nullptr;
 
 namespace remeter::ui {
 
@@ -57,7 +58,19 @@ std::vector<std::string> guidanceTexts()
 }
 const int kPanelWidths[4] = {125, 125, 125, 50};
 
+// The design's sizes and gaps, in pixels: the least each control or gap takes.
+constexpr int kLeft = 8; // the steps' left edge, and the top one
 constexpr int kMargin = 15; // from the right edge of the client area
+constexpr int kRowGap = 7; // between a label and its controls, and between steps
+constexpr int kStepGap = 4; // more before step 5
+constexpr int kBoxGap = 15; // from a button to its box
+constexpr int kListGap = 31; // between the lists, and before the progress panel
+constexpr int kPlotGap = 7; // from Display Results to Show Plot
+constexpr int kStatusGap = 29; // above the guidance bar
+constexpr int kButtonWidth = 177;
+constexpr int kBoxWidth = 200;
+constexpr int kListWidth = 129;
+constexpr int kClientWidth = 640;
 constexpr int kStatusHeight = 23;
 
 QLabel* stepLabel(const char* name, const QString& text, QWidget* parent, QWidget* buddy = nullptr)
@@ -91,8 +104,8 @@ QComboBox* formatList(const char* name, const QString& tip, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(tip);
-    for (const char* item : kFormatItems)
-        list->addItem(QString::fromLatin1(item));
+    for (const present::FormatEntry& format : present::kFormats)
+        list->addItem(QString::fromLatin1(format.name));
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }
@@ -112,8 +125,7 @@ int textWidth(const QWidget* widget, const QString& text) { return widget->fontM
 
 TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
     : QMainWindow(parent),
-      interaction_(interaction),
-      state_(std::make_unique<RunFiles>())
+      interaction_(interaction)
 {
     setObjectName(QStringLiteral("RemeterMainForm"));
     setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
@@ -124,14 +136,9 @@ TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
     AboutDialog = new TAboutDialog(this);
     plot_ = std::make_unique<plot::ComparisonPlot>(interaction_, this);
     FormCreate();
-    RemeterMainForm = this;
 }
 
-TRemeterMainForm::~TRemeterMainForm()
-{
-    if (RemeterMainForm == this)
-        RemeterMainForm = nullptr;
-}
+TRemeterMainForm::~TRemeterMainForm() = default;
 
 void TRemeterMainForm::build_controls()
 {
@@ -216,7 +223,7 @@ void TRemeterMainForm::build_controls()
         panels_[k]->setFrameShadow(QFrame::Sunken);
         RemeterStatusBar->addWidget(panels_[k]);
     }
-    panels_[3]->setToolTip(QString::fromLatin1(kFormatsTip));
+    panels_[3]->setToolTip(QString::fromStdString(formats_tip()));
 
     connect(RWFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenRWFile);
     connect(VerFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenVerFile);
@@ -331,99 +338,80 @@ void TRemeterMainForm::set_edit_focus_colour(QLineEdit* edit, bool focused)
     edit->setPalette(colours);
 }
 
-// Places the controls where the window's design puts them. Where the desktop's
-// font needs more room than the design gives, a control grows to its text, the
-// rows below it move down, and the window grows with them.
+// The six steps top to bottom on the teal client area, on Qt layouts: the steps of
+// the three files (a label above a button and its box; the boxes take the width),
+// then the formats, the run and the results on the left with the progress panel
+// beside them (it takes the height), then the guidance bar and the file panels.
+// Every control is as large as its text needs; the window grows with the font.
 void TRemeterMainForm::arrange_controls()
 {
-    struct Place {
-        QWidget* widget;
-        int x, y, w, h;
-        bool fitText; // grows to its size hint
-    };
-    const std::vector<Place> places = {
-        {OstrelLabel, 8, 8, 170, 17, true},         {VersionLabel, 532, 8, 93, 17, true},
-        {RWFileLabel, 8, 32, 414, 17, true},        {RWFileButton, 8, 56, 177, 25, true},
-        {RWFileEdit, 200, 56, 425, 24, false},      {VerFileLabel, 8, 88, 438, 17, true},
-        {VerFileButton, 8, 112, 177, 25, true},     {VerFileEdit, 200, 112, 425, 24, false},
-        {StatFileLabel, 8, 144, 400, 17, true},     {StatFileButton, 8, 168, 177, 25, true},
-        {OutFileEdit, 200, 168, 425, 24, false},    {DataFormatLabel, 8, 200, 310, 17, true},
-        {RWFormatLabel, 8, 224, 97, 17, true},      {VerFormatLabel, 168, 224, 121, 17, true},
-        {ComboRWDataFormat, 8, 248, 129, 21, true}, {ComboVerDataFormat, 168, 248, 129, 21, true},
-        {RemeterLabel, 8, 280, 259, 17, true},      {RemeterButton, 8, 304, 177, 25, true},
-        {ResultsLabel, 8, 336, 225, 17, true},      {ResultsButton, 8, 360, 177, 25, true},
-        {PlotButton, 192, 360, 129, 25, true},
-    };
+    QWidget* client = centralWidget();
+    for (QPushButton* button : {RWFileButton, VerFileButton, StatFileButton, RemeterButton, ResultsButton})
+        button->setMinimumWidth(kButtonWidth);
+    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
+        edit->setMinimumWidth(kBoxWidth);
+    for (QComboBox* list : {ComboRWDataFormat, ComboVerDataFormat})
+        list->setMinimumWidth(kListWidth);
+    PlotButton->setMinimumWidth(kListWidth);
 
-    // Heights: each row (the controls of one design top) is as high as its tallest
-    // text needs; the extra pushes everything below it down.
-    std::vector<int> rowTops;
-    for (const Place& s : places)
-        if (std::find(rowTops.begin(), rowTops.end(), s.y) == rowTops.end())
-            rowTops.push_back(s.y);
-    std::sort(rowTops.begin(), rowTops.end());
-    auto sizeOf = [](const Place& s) {
-        const QSize hint = s.widget->sizeHint();
-        // A list's hint asks for more room around its text than the design's 21
-        // pixels give; its text itself needs the line and a small frame.
-        const int needed = qobject_cast<QComboBox*>(s.widget) ? s.widget->fontMetrics().height() + 6 : hint.height();
-        return QSize(s.fitText ? std::max(s.w, hint.width()) : s.w, std::max(s.h, needed));
-    };
-    std::vector<int> shiftAt(rowTops.size(), 0);
-    int shift = 0;
-    for (std::size_t r = 0; r < rowTops.size(); ++r) {
-        shiftAt[r] = shift;
-        int extra = 0;
-        for (const Place& s : places)
-            if (s.y == rowTops[r])
-                extra = std::max(extra, sizeOf(s).height() - s.h);
-        shift += extra;
+    auto* files = new QGridLayout;
+    files->setContentsMargins(kLeft, kLeft, kMargin, 0);
+    files->setHorizontalSpacing(kBoxGap);
+    files->setVerticalSpacing(kRowGap);
+    files->addWidget(OstrelLabel, 0, 0, 1, 2);
+    files->addWidget(VersionLabel, 0, 1, Qt::AlignRight);
+    const struct {
+        QLabel* label;
+        QPushButton* button;
+        QLineEdit* edit;
+    } steps[] = {{RWFileLabel, RWFileButton, RWFileEdit},
+                 {VerFileLabel, VerFileButton, VerFileEdit},
+                 {StatFileLabel, StatFileButton, OutFileEdit}};
+    int row = 1;
+    for (const auto& step : steps) {
+        files->addWidget(step.label, row++, 0, 1, 2);
+        files->addWidget(step.button, row, 0);
+        files->addWidget(step.edit, row++, 1);
     }
-    auto rowShift = [&](int y) {
-        return shiftAt[static_cast<std::size_t>(std::find(rowTops.begin(), rowTops.end(), y) - rowTops.begin())];
-    };
+    files->setColumnStretch(1, 1);
 
-    // Widths: the buttons' column, the two lists and the progress panel move
-    // right when the controls on their left have grown.
-    std::vector<QRect> place(places.size());
-    int right = 640 - kMargin;
-    int buttonRight = 185;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const Place& s = places[k];
-        const QSize size = sizeOf(s);
-        place[k] = QRect(s.x, s.y + rowShift(s.y), size.width(), size.height());
-        if (s.widget == RWFileButton || s.widget == VerFileButton || s.widget == StatFileButton)
-            buttonRight = std::max(buttonRight, place[k].right() + 1);
-    }
-    auto find = [&](QWidget* w) -> QRect& {
-        const auto at = std::find_if(places.begin(), places.end(), [w](const Place& s) { return s.widget == w; });
-        return place[static_cast<std::size_t>(at - places.begin())];
-    };
-    const int editLeft = std::max(200, buttonRight + 15);
-    QRect& rwList = find(ComboRWDataFormat);
-    QRect& rwLabel = find(RWFormatLabel);
-    const int verLeft = std::max({168, rwList.right() + 1 + 31, rwLabel.right() + 1 + 12});
-    find(VerFormatLabel).moveLeft(verLeft);
-    find(ComboVerDataFormat).moveLeft(verLeft);
-    find(PlotButton).moveLeft(std::max(192, find(ResultsButton).right() + 1 + 7));
-    const int memoLeft = std::max({328, find(ComboVerDataFormat).right() + 1 + 31,
-                                   find(VerFormatLabel).right() + 1 + 12, find(PlotButton).right() + 1 + 7});
-    const int memoTop = 200 + rowShift(200);
-    int memoBottom = find(ResultsButton).bottom() + 1;
+    // Steps 4 to 6: each list under its label, the two side by side.
+    auto* formats = new QGridLayout;
+    formats->setContentsMargins(0, 0, 0, 0);
+    formats->setHorizontalSpacing(kListGap);
+    formats->setVerticalSpacing(kRowGap);
+    formats->addWidget(RWFormatLabel, 0, 0);
+    formats->addWidget(VerFormatLabel, 0, 1);
+    formats->addWidget(ComboRWDataFormat, 1, 0);
+    formats->addWidget(ComboVerDataFormat, 1, 1);
+    formats->setColumnStretch(2, 1);
+    auto* results = new QHBoxLayout;
+    results->setSpacing(kPlotGap);
+    results->addWidget(ResultsButton);
+    results->addWidget(PlotButton);
+    results->addStretch(1);
+    auto* later = new QVBoxLayout;
+    later->setSpacing(kRowGap);
+    later->addWidget(DataFormatLabel);
+    later->addLayout(formats);
+    later->addSpacing(kStepGap);
+    later->addWidget(RemeterLabel);
+    later->addWidget(RemeterButton, 0, Qt::AlignLeft);
+    later->addWidget(ResultsLabel);
+    later->addLayout(results);
+    later->addStretch(1);
 
-    // The window is as wide as its widest text needs: the labels, the guidance
-    // texts and the file panels.
-    for (std::size_t k = 0; k < places.size(); ++k)
-        if (places[k].widget != VersionLabel && places[k].fitText)
-            right = std::max(right, place[k].right() + 1);
-    right = std::max(right, memoLeft + 297);
-    right = std::max(right, editLeft + 200);
+    auto* lower = new QHBoxLayout;
+    lower->setContentsMargins(kLeft, kRowGap, kMargin, 0);
+    lower->setSpacing(kListGap);
+    lower->addLayout(later);
+    lower->addWidget(ProgressUpdateMemo, 1);
+
+    // The guidance bar and the file panels at the bottom, as wide as their longest texts.
     int guidanceWidth = 0;
     for (const std::string& text : guidanceTexts())
         guidanceWidth = std::max(guidanceWidth, textWidth(guidance_, QString::fromStdString(text)));
-    const int barChrome = 24; // the status bar's and the label's margins
-    right = std::max(right, guidanceWidth + barChrome - kMargin);
-    int panelsWidth = 0;
+    guidance_->setMinimumWidth(guidanceWidth);
     for (int k = 0; k < 4; ++k) {
         int width = kPanelWidths[k];
         if (k < 3)
@@ -432,40 +420,19 @@ void TRemeterMainForm::arrange_controls()
         else
             width = std::max(width, textWidth(panels_[k], QString::fromStdString(formats_text('X', 'X'))) + 12);
         panels_[k]->setFixedWidth(width);
-        panelsWidth += width + 6;
     }
-    right = std::max(right, panelsWidth + barChrome - kMargin);
-    content_width_ = right + kMargin;
+    for (QStatusBar* bar : {FileStatusBar, RemeterStatusBar})
+        bar->setMinimumHeight(kStatusHeight);
 
-    const int clientWidth = std::max(content_width_, centralWidget()->width());
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        QRect r = place[k];
-        if (places[k].widget == RWFileEdit || places[k].widget == VerFileEdit || places[k].widget == OutFileEdit) {
-            r.setLeft(editLeft);
-            r.setRight(clientWidth - kMargin - 1);
-        }
-        if (places[k].widget == VersionLabel)
-            r.moveRight(clientWidth - kMargin - 1); // kept at the right edge
-        places[k].widget->setGeometry(r);
-    }
-    const int statusHeight =
-        std::max({kStatusHeight, FileStatusBar->sizeHint().height(), RemeterStatusBar->sizeHint().height()});
-    const int designedTop = 414 + shift;
-    // A window made taller keeps both status bars at its bottom; the progress
-    // panel takes the room between.
-    const int statusTop = std::max(designedTop, centralWidget()->height() - 2 * statusHeight);
-    memoBottom += statusTop - designedTop;
-    ProgressUpdateMemo->setGeometry(memoLeft, memoTop, clientWidth - kMargin - memoLeft, memoBottom - memoTop);
-    FileStatusBar->setGeometry(0, statusTop, clientWidth, statusHeight);
-    RemeterStatusBar->setGeometry(0, statusTop + statusHeight, clientWidth, statusHeight);
-    centralWidget()->setMinimumSize(content_width_, designedTop + 2 * statusHeight);
-}
-
-void TRemeterMainForm::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    if (centralWidget())
-        arrange_controls();
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(files);
+    layout->addLayout(lower, 1);
+    layout->addSpacing(kStatusGap);
+    layout->addWidget(FileStatusBar);
+    layout->addWidget(RemeterStatusBar);
+    client->setMinimumWidth(kClientWidth);
 }
 
 bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -543,8 +510,8 @@ void TRemeterMainForm::guarded(const std::function<void()>& step)
 void TRemeterMainForm::ComboRWDataFormatChange()
 {
     const int position = ComboRWDataFormat->currentIndex();
-    if (position >= 0 && position < 3)
-        state_->RWFORMAT = kFormatCodes[position];
+    if (position >= 0 && position < static_cast<int>(std::size(present::kFormats)))
+        session_.files().RWFORMAT = present::kFormats[position].code;
     show_formats();
     if (!showing_code_)
         reread_series(1); // the series a file holds depend on its format
@@ -553,8 +520,8 @@ void TRemeterMainForm::ComboRWDataFormatChange()
 void TRemeterMainForm::ComboVerDataFormatChange()
 {
     const int position = ComboVerDataFormat->currentIndex();
-    if (position >= 0 && position < 3)
-        state_->VERFORMAT = kFormatCodes[position];
+    if (position >= 0 && position < static_cast<int>(std::size(present::kFormats)))
+        session_.files().VERFORMAT = present::kFormats[position].code;
     show_formats();
     if (!showing_code_)
         reread_series(2);
@@ -562,7 +529,7 @@ void TRemeterMainForm::ComboVerDataFormatChange()
 
 void TRemeterMainForm::show_code(QComboBox* list, char code)
 {
-    const int position = format_position(code);
+    const int position = present::format_position(code);
     showing_code_ = true;
     list->setCurrentIndex(position < 0 ? 1 : position);
     showing_code_ = false;
@@ -571,82 +538,40 @@ void TRemeterMainForm::show_code(QComboBox* list, char code)
 
 void TRemeterMainForm::show_formats()
 {
-    showFileState(4, QString::fromStdString(formats_text(state_->RWFORMAT, state_->VERFORMAT)));
+    showFileState(4, QString::fromStdString(formats_text(session_.files().RWFORMAT, session_.files().VERFORMAT)));
 }
 
 // ---- The guidance rule ----
 
-// All three files chosen: check the formats. Otherwise: which files to choose, in
-// which steps. The bar is never left blank. Until the user's next action, a series
-// not chosen or the formats set from the files' content are said instead.
-void TRemeterMainForm::CheckFileStatus()
-{
-    if (!note_.empty() || !formats_set_.empty()) {
-        showGuidance(QString::fromStdString(!note_.empty() ? note_ : formats_set_text(formats_set_)));
-        return;
-    }
-    std::vector<int> missing;
-    for (int panel = 1; panel <= 3; ++panel)
-        if (is_blank(slot_name(panel)))
-            missing.push_back(panel);
-    showGuidance(
-        QString::fromStdString(missing.empty() ? std::string(kGuidanceAllChosen) : guidance_to_choose(missing)));
-}
+// The bar is never left blank: it says what the session's guidance rule says.
+void TRemeterMainForm::CheckFileStatus() { showGuidance(QString::fromStdString(session_.guidance())); }
 
 // ---- Step 5 and 6 ----
-
-// "" when the three files are open; otherwise which are not, and how to open them:
-// Reopen All for the files the last run closed, the steps for those never chosen.
-std::string TRemeterMainForm::run_refusal() const
-{
-    std::vector<int> reopen, choose;
-    for (int panel = 1; panel <= 3; ++panel) {
-        if (slot_open(panel))
-            continue;
-        (used_[static_cast<std::size_t>(panel - 1)].empty() ? choose : reopen).push_back(panel);
-    }
-    std::string text;
-    if (!reopen.empty()) {
-        text += "The last run closed the " + files_text(reopen) + (reopen.size() == 1 ? " file" : " files");
-        for (std::size_t k = 0; k < reopen.size(); ++k)
-            text += (k == 0 ? " (" : ", ") + ("\"" + used_[static_cast<std::size_t>(reopen[k] - 1)] + "\"");
-        text += ").  Choose \"File | Reopen All\" to open " + std::string(reopen.size() == 1 ? "it" : "them") +
-                " again, or choose other files in " + steps_text(reopen) + ".";
-    }
-    if (!choose.empty()) {
-        if (!text.empty())
-            text += "  ";
-        text += "The " + files_text(choose) +
-                (choose.size() == 1 ? " file is not chosen yet.  Choose it in "
-                                    : " files are not chosen yet.  Choose them in ") +
-                steps_text(choose) + " before pressing \"Remeter Measurements\".";
-    }
-    return text;
-}
 
 // The one call of the core.
 std::optional<RunResult> TRemeterMainForm::run_core()
 {
-    RunFiles& f = *state_;
+    RunFiles& f = session_.files();
     return run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) { write_file(f, r, ui, f.REMETERPATH); });
 }
 
 void TRemeterMainForm::RemeterButtonClick()
 {
-    const std::string refused = run_refusal();
+    const std::string refused = session_.run_refusal();
     if (!refused.empty()) {
         message(refused);
         return;
     }
     new_action();
-    const std::array<std::string, 3> names = {state_->IN1FILE, state_->IN2FILE, state_->IN3FILE};
-    const std::array<std::string, 2> series = {state_->RWSERIES, state_->VERSERIES};
+    const std::array<std::string, 3> names = {session_.files().IN1FILE, session_.files().IN2FILE,
+                                              session_.files().IN3FILE};
+    const std::array<std::string, 2> series = {session_.files().RWSERIES, session_.files().VERSERIES};
     std::optional<RunResult> result;
     guarded([&] { result = run_core(); });
     if (!result)
         return;
     plot_->keep(*result);
-    for (const std::string& line : plot::dating_progress_lines(*plot_->data()))
+    for (const std::string& line : present::dating_progress_lines(*plot_->data()))
         add_progress(line); // the dating check, without a box at the run's end
     after_run(names, series);
 }
@@ -655,19 +580,16 @@ void TRemeterMainForm::RemeterButtonClick()
 // boxes keep the names for Reopen All.
 void TRemeterMainForm::after_run(const std::array<std::string, 3>& used, const std::array<std::string, 2>& series)
 {
-    guarded([this] { state_->OUTFILE.close(); }); // what reached the file is checked
+    guarded([this] { session_.files().OUTFILE.close(); }); // what reached the file is checked
     for (int panel = 1; panel <= 3; ++panel) {
         const auto k = static_cast<std::size_t>(panel - 1);
         close_slot(panel);
-        used_[k] = used[k];
         std::string shown = used[k];
-        if (panel < 3) {
-            used_series_[k] = series[k];
-            if (!series[k].empty())
-                shown += " (series " + series[k] + ")";
-        }
+        if (panel < 3 && !series[k].empty())
+            shown += " (series " + series[k] + ")";
         slot_edit(panel)->setText(QString::fromStdString(shown));
     }
+    session_.remember_run(used, series);
     showGuidance(QString::fromLatin1(kGuidanceAfterRun));
 }
 
@@ -675,7 +597,7 @@ void TRemeterMainForm::PlotButtonClick() { plot_->show(); }
 
 void TRemeterMainForm::ResultsButtonClick()
 {
-    const std::string copy = (std::filesystem::path(state_->REMETERPATH) / PRINTFILE).string();
+    const std::string copy = (std::filesystem::path(session_.files().REMETERPATH) / PRINTFILE).string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(copy, ec)) {
         message("There is no print copy yet: \"" + copy +
@@ -710,7 +632,7 @@ void TRemeterMainForm::closeEvent(QCloseEvent* event)
 
 void TRemeterMainForm::RemeterforWindowsHelp1Click()
 {
-    const auto helpFile = std::filesystem::path(state_->REMETERPATH) / "remeter.chm";
+    const auto helpFile = std::filesystem::path(session_.files().REMETERPATH) / "remeter.chm";
     std::error_code ec;
     // The bundled manual is shown when the desktop cannot open the help file.
     if (std::filesystem::is_regular_file(helpFile, ec) &&

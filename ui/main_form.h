@@ -3,6 +3,7 @@
 
 #include "core/frontend.h"
 #include "core/run.h"
+#include "present/run_session.h"
 #include "ui/interaction.h"
 #include "ui/plot/comparison_plot.h"
 
@@ -41,8 +42,9 @@ public:
     explicit TRemeterMainForm(Interaction& interaction, QWidget* parent = nullptr);
     ~TRemeterMainForm() override;
 
-    RunFiles& state() { return *state_; }
-    const RunFiles& state() const { return *state_; }
+    RunFiles& state() { return session_.files(); }
+    const RunFiles& state() const { return session_.files(); }
+    const present::RunSession& session() const { return session_; }
 
     // What the two status bars show: the guidance text, and panel 1 to 4.
     QString guidanceText() const;
@@ -154,7 +156,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     // Closing the main window ends the program: the manual's window closes with it.
     void closeEvent(QCloseEvent* event) override;
 
@@ -210,46 +211,28 @@ private:
     // message that refuses the name, or nothing when the file is created; throws
     // IoError when it cannot be created.
     std::optional<std::string> create_output(const std::string& name);
-    // Moves an output file with content to "remeteroutput.bak", after moving the
-    // backup before it to the next numbered generation. Returns the message that
-    // refuses the name when either cannot be moved.
-    std::optional<std::string> back_up_output(const std::string& name);
     bool names_print_copy(const std::string& name) const;
     void show_code(QComboBox* list, char code);
     void show_formats();
     void message(const QString& text);
     void message(const std::string& text);
 
-    // The run: what refuses it, the one call of the core, and what the window
-    // does once the report is written.
-    std::string run_refusal() const;
+    // The run: the one call of the core, and what the window does once the report is
+    // written.
     std::optional<RunResult> run_core();
     void after_run(const std::array<std::string, 3>& used, const std::array<std::string, 2>& series);
 
     Interaction& interaction_;
-    std::unique_ptr<RunFiles> state_;
+    // The three files, what the last run used, the guidance rule and the run's refusal.
+    present::RunSession session_;
     QLabel* guidance_ = nullptr;
     QLabel* panels_[4] = {};
     HelpWindow* help_ = nullptr;
     std::unique_ptr<plot::ComparisonPlot> plot_;
-    // The names the last run used, by slot, while their slots are blank: what Reopen
-    // All takes and Save Settings saves. Empty when none.
-    std::array<std::string, 3> used_;
-    // The series of the two input files the last run used, with used_.
-    std::array<std::string, 2> used_series_;
-    // What the guidance bar says in place of the guidance rule until the next action:
-    // the formats set from the files' content (panel and code), and a series not chosen.
-    std::vector<std::pair<int, char>> formats_set_;
-    std::string note_;
     // A format list set by the window, not by the user: its files are not read again.
     bool showing_code_ = false;
     // Enter in a box has checked its text: leaving it unchanged checks nothing more.
     std::array<bool, 3> checked_by_enter_ = {};
-    // The width the window's contents need with the current font.
-    int content_width_ = 640;
 };
 
 } // namespace remeter::ui
-
-// The program's one main window, set while it exists.
-extern remeter::ui::TRemeterMainForm* RemeterMainForm;

@@ -44,9 +44,9 @@ void TRemeterMainForm::FormCreate()
 {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
-    set_start_values(*state_, here.string());
-    show_code(ComboRWDataFormat, state_->RWFORMAT);
-    show_code(ComboVerDataFormat, state_->VERFORMAT);
+    set_start_values(session_.files(), here.string());
+    show_code(ComboRWDataFormat, session_.files().RWFORMAT);
+    show_code(ComboVerDataFormat, session_.files().VERFORMAT);
     for (int panel = 1; panel <= 3; ++panel)
         showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
     CheckFileStatus(); // where to begin
@@ -56,7 +56,7 @@ void TRemeterMainForm::GetSettings1Click()
 {
     new_action();
     guarded([this] {
-        RunFiles& s = *state_;
+        RunFiles& s = session_.files();
         std::error_code ec;
         if (!fs::is_regular_file(SETFILE, ec)) {
             message(QStringLiteral("The remeterwin.ini file does not exist."));
@@ -96,16 +96,16 @@ void TRemeterMainForm::GetSettings1Click()
 void TRemeterMainForm::SaveSettings1Click()
 {
     guarded([this] {
-        const RunFiles& s = *state_;
+        const RunFiles& s = session_.files();
         // What the window shows: a slot the last run used saves the name its box
         // shows, the name Reopen All would take.
         std::array<std::string, 3> names = {s.IN1FILE, s.IN2FILE, s.IN3FILE};
         std::array<std::string, 2> series = {s.RWSERIES, s.VERSERIES};
         for (std::size_t k = 0; k < 3; ++k)
-            if (is_blank(names[k]) && !used_[k].empty()) {
-                names[k] = used_[k];
+            if (const present::Slot slot = present::kSlots[k]; is_blank(names[k]) && !session_.used(slot).empty()) {
+                names[k] = session_.used(slot);
                 if (k < 2)
-                    series[k] = used_series_[k];
+                    series[k] = session_.used_series(slot);
             }
         std::error_code ec;
         fs::remove(SETFILEBAK, ec); // one generation; failures are not reported
@@ -139,7 +139,7 @@ void TRemeterMainForm::SaveSettings1Click()
 void TRemeterMainForm::ResetSettings1Click()
 {
     new_action();
-    RunFiles& s = *state_;
+    RunFiles& s = session_.files();
     for (int panel = 1; panel <= 3; ++panel) {
         close_slot(panel);
         slot_edit(panel)->clear();

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "core/series.h"
+#include "present/run_session.h"
+#include "present/words.h"
 
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,22 +27,9 @@ inline std::string formats_text(char original, char verification)
 {
     return std::string("Formats: ") + original + " / " + verification;
 }
-inline constexpr const char* kFormatsTip =
-    "Data formats of the original / verification file: T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm";
-
-// The format lists of both windows: their items in order, and the code of each;
-// an item's position gives its code.
-inline constexpr char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
-inline constexpr const char* kFormatItems[] = {"TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm"};
-static_assert(std::size(kFormatCodes) == std::size(kFormatItems));
-
-// The position of a format code in the lists, or -1 for a code they lack.
-inline int format_position(char code)
+inline std::string formats_tip()
 {
-    for (std::size_t k = 0; k < std::size(kFormatCodes); ++k)
-        if (kFormatCodes[k] == code)
-            return static_cast<int>(k);
-    return -1;
+    return "Data formats of the original / verification file: " + present::formats_list(true);
 }
 
 // The file dialog's filter for a measurement file in either window: the usual
@@ -49,32 +37,14 @@ inline int format_position(char code)
 inline constexpr const char* kMeasurementFilter =
     "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
 
-// The guidance texts.
-inline constexpr const char* kGuidanceAllChosen =
-    "Input and output files have been chosen.  Check data formats before proceeding.";
-inline constexpr const char* kGuidanceAfterCloseAll =
-    "Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
-    "remeterwin.ini file.";
-inline constexpr const char* kGuidanceAfterRun =
-    "Choose \"File | Reopen All\" before resuming verification with the same input and output files";
-
-// The guidance while files are still to be chosen: which ones, in which steps,
-// e.g. "Choose the verification and output files in steps 2 and 3, then check the
-// data formats in step 4." Panels 1 to 3 stand for the original, verification and
-// output file; `missing` lists some of them in that order, at least one.
-std::string guidance_to_choose(const std::vector<int>& missing);
-
-// The guidance after formats were set from the files' content: panel 1 or 2 and
-// its code, in panel order, one or two, e.g. "The original file looks like DECADAL
-// 0.001 mm: its format is set to X.  Change it in step 4 if that is wrong."
-std::string formats_set_text(const std::vector<std::pair<int, char>>& set);
-
-// The guidance after the series dialog was cancelled for the file of panel 1 or 2.
-std::string series_not_chosen_text(int panel);
-
-// "step 2", "steps 1 and 3", "steps 1 to 3" for panels listed in order.
-std::string steps_text(const std::vector<int>& panels);
-// "original", "original and output", "original, verification and output".
-std::string files_text(const std::vector<int>& panels);
+// The guidance rule's texts (present/run_session.h).
+using present::files_text;
+using present::formats_set_text;
+using present::guidance_to_choose;
+using present::kGuidanceAfterCloseAll;
+using present::kGuidanceAfterRun;
+using present::kGuidanceAllChosen;
+using present::series_not_chosen_text;
+using present::steps_text;
 
 } // namespace remeter::ui

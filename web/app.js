@@ -147,7 +147,7 @@
       else if (!row) span.className = 'counts';
       else if (!row.compared) span.className = 'not-compared';
       else {
-        if (row.hardwoods === 'REJECT' || row.conifers === 'REJECT') span.classList.add('rejected');
+        if (row.rejected) span.classList.add('rejected');
         if (row.slip) span.classList.add('slip');
       }
       view.appendChild(span);

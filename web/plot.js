@@ -1,11 +1,13 @@
-// The plot of a finished comparison as SVG: both series over the common span above, their
-// differences with the band that decides the marks below, and the marked years in both.
+// The plot of a finished comparison as SVG, drawn from the module's plot model: both
+// series over the common span above, their differences with the band that decides the
+// marks below, the marked years in both, and the dating check's shading, slips and
+// realigned verification.
 (function (root) {
   'use strict';
 
   const NS = 'http://www.w3.org/2000/svg';
   const WIDTH = 960;
-  const HEIGHT = 560;
+  const HEIGHT = 580; // the viewBox of #plot in index.html
   const LEFT = 64;
   const RIGHT = 16;
   const SERIES = {top: 64, bottom: 300};
@@ -73,14 +75,16 @@
     const n = plot.lastYear - plot.firstYear + 1;
     const years = Array.from({length: n}, (_, k) => plot.firstYear + k);
     const x = (k) => LEFT + (n === 1 ? 0.5 : k / (n - 1)) * (WIDTH - LEFT - RIGHT);
+    const xYear = (year) => Math.min(WIDTH - RIGHT, Math.max(LEFT, x(year - plot.firstYear)));
     const span = `${plot.firstYear}-${plot.lastYear}`;
     const verdict = `Hardwoods (0.05): ${plot.hardwoods}   Conifers (0.01): ${plot.conifers}`;
     const marks = plot.marked.length ? `Marked years: ${plot.marked.join(', ')}.` : 'No year is marked.';
+    const slips = plot.slips.length ? ` ${plot.slips.map((slip) => slip.label).join('; ')}.` : '';
 
     element(svg, 'title', {id: 'plot-title'}, `Ring widths and differences, ${span}`);
-    element(svg, 'desc', {id: 'plot-desc'}, `Original ${originalName} and verification ${verificationName}. ${verdict}. ${marks}`);
-    element(svg, 'text', {class: 'heading', x: LEFT, y: 20}, `Original: ${originalName}   Verification: ${verificationName}`);
-    element(svg, 'text', {class: 'heading', x: LEFT, y: 38}, `${span}   ${verdict}`);
+    element(svg, 'desc', {id: 'plot-desc'}, `Original ${originalName} and verification ${verificationName}. ${verdict}. ${marks}${slips}`);
+    element(svg, 'text', {class: 'heading', x: LEFT, y: 20}, plot.filesHeading);
+    element(svg, 'text', {class: 'heading', x: LEFT, y: 38}, plot.verdictHeading);
 
     const widths = finite(plot.original).concat(finite(plot.verification));
     const top = Math.max(0, ...widths);
@@ -88,6 +92,18 @@
     const band = Number.isFinite(plot.band) ? plot.band : 0;
     const reach = Math.max(band, ...finite(plot.difference).map(Math.abs)) * 1.1 || 1;
     const yDiff = panel(svg, DIFFERENCES, -reach, reach, 'Difference (mm)', x, years);
+
+    // The dating check: the years the verification lines up at another offset, the
+    // years each slip may lie in, in both panels.
+    for (const area of [SERIES, DIFFERENCES]) {
+      for (const [cls, bands] of [['offset-shading', plot.offsetBands], ['slip-range', plot.slipBands]]) {
+        for (const [from, to] of bands) {
+          const left = xYear(from);
+          element(svg, 'rect', {class: cls, x: left, y: area.top, width: Math.max(1, xYear(to) - left),
+            height: area.bottom - area.top});
+        }
+      }
+    }
 
     element(svg, 'rect', {class: 'band', x: LEFT, y: yDiff(band), width: WIDTH - LEFT - RIGHT,
       height: Math.max(0, yDiff(-band) - yDiff(band))});
@@ -101,16 +117,25 @@
     element(svg, 'path', {class: 'original', d: pathOf(plot.original, x, ySeries)});
     element(svg, 'path', {class: 'verification', d: pathOf(plot.verification, x, ySeries)});
     element(svg, 'path', {class: 'difference', d: pathOf(plot.difference, x, yDiff)});
+    if (plot.realigns) element(svg, 'path', {class: 'realigned', d: pathOf(plot.realigned, x, ySeries)});
+    plot.slips.forEach((slip, k) => {
+      const px = x(slip.year - plot.firstYear);
+      element(svg, 'line', {class: 'slip', x1: px, x2: px, y1: SERIES.top, y2: DIFFERENCES.bottom});
+      element(svg, 'text', {class: 'slip-label', x: px + 4, y: SERIES.top + 14 + 16 * k}, slip.label);
+    });
 
     const legend = [['original', 'Original'], ['verification', 'Verification'], ['difference', 'Original - verification'],
       ['band', `Band: ±${band.toFixed(3)} mm`]];
+    if (plot.realigns) legend.push(['realigned', 'Realigned verification']);
+    if (plot.offsetBands.length) legend.push(['offset-shading', 'Verification off by a year or more']);
     legend.forEach(([cls, text], k) => {
-      const lx = LEFT + k * 200;
-      if (cls === 'band') element(svg, 'rect', {class: cls, x: lx, y: 540, width: 24, height: 10});
-      else element(svg, 'line', {class: cls, x1: lx, x2: lx + 24, y1: 545, y2: 545});
-      element(svg, 'text', {x: lx + 30, y: 549}, text);
+      const lx = LEFT + (k % 4) * 220;
+      const ly = 545 + 18 * Math.floor(k / 4);
+      if (cls === 'band' || cls === 'offset-shading') element(svg, 'rect', {class: cls, x: lx, y: ly - 5, width: 24, height: 10});
+      else element(svg, 'line', {class: cls, x1: lx, x2: lx + 24, y1: ly, y2: ly});
+      element(svg, 'text', {x: lx + 30, y: ly + 4}, text);
     });
-    return `${span}: ${n} years. ${verdict}. ${marks}`;
+    return `${span}: ${n} years. ${verdict}. ${marks}${slips}`;
   }
 
   root.RemeterPlot = {draw};

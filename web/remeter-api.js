@@ -63,9 +63,10 @@
       // file: {bytes: Uint8Array, name, format: 'T' | 'D' | 'X', series: identifier or ''}.
       // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
       // 'verification' | '', text}], notes (the same, e.g. header lines skipped), plot
-      // or null, dating}; the plot is the
-      // module's (see remeter_web.cpp) with the arrays original, verification and
-      // difference (Float64Arrays, mm, by year from firstYear) in place of where they lie.
+      // or null, dating}; the plot is the module's plot model (see remeter_web.cpp) with
+      // the arrays original, verification, difference and realigned (Float64Arrays, mm,
+      // by year from firstYear, NaN where a series has no value) in place of where they
+      // lie, and its texts decoded.
       run(original, verification) {
         try {
           const r = answer(module._remeter_run(
@@ -80,7 +81,11 @@
             r.plot.original = series(0);
             r.plot.verification = series(1);
             r.plot.difference = series(2);
+            r.plot.realigned = series(3);
             delete r.plot.values;
+            r.plot.filesHeading = textOf(r.plot.filesHeading);
+            r.plot.verdictHeading = textOf(r.plot.verdictHeading);
+            r.plot.slips = r.plot.slips.map((s) => ({year: s.year, label: textOf(s.label)}));
           }
           const report = module.HEAPU8.slice(r.report, r.report + r.reportSize);
           return {
@@ -101,7 +106,7 @@
       // verification (remeter-cli --all). file: {bytes, name, format}. Returns {ok,
       // table: Uint8Array (as remeter-cli --all prints it), tableText, csv: Uint8Array
       // (as remeter-cli --all --csv writes it), messages and notes: [{file, text}],
-      // rows: per row of the table {compared, hardwoods, conifers, slip}}.
+      // rows: per row of the table {compared, rejected, slip}}.
       compareFiles(original, verification) {
         try {
           const r = answer(module._remeter_compare_files(

@@ -12,6 +12,10 @@
 #include "core/errors.h"
 #include "core/findings.h"
 #include "core/run.h"
+#include "core/whole_files.h"
+#include "present/batch_columns.h"
+#include "present/plot_model.h"
+#include "present/words.h"
 #include "report/batch_report.h"
 #include "report/report.h"
 #include "report/summary.h"
@@ -35,28 +39,22 @@ struct Message {
     std::string text;
 };
 
+Message message_of(const FileMessage& m) { return {m.file ? role_name(*m.file) : "", m.text}; }
+
 // The page's front end: it keeps the messages and notes for the page to show beside
-// their files. A message comes from the file being read when it is shown: the
-// original until its reader's progress line, then the verification until its own;
-// later ones concern both. The progress lines themselves the page does not show.
+// the file they concern, or under the button when they concern both. The progress
+// lines themselves the page does not show.
 class PageFrontend : public Frontend {
 public:
     std::vector<Message> messages;
     std::vector<Message> notes;
 
-    void clear_progress() override {}
-    void add_progress(const std::string& line) override
-    {
-        if (line == "End reading original file. . . .")
-            reading_ = "verification";
-        else if (line == "End reading verification file. . . .")
-            reading_ = "";
-    }
-    void show_message(const std::string& text) override { messages.push_back({reading_, text}); }
-    void note(const std::string& text) override { notes.push_back({reading_, text}); }
-
-private:
-    const char* reading_ = "original";
+    void clear_progress() override { }
+    void add_progress(const std::string&) override { }
+    void show_message(const std::string& text) override { messages.push_back({"", text}); }
+    void note(const std::string& text) override { notes.push_back({"", text}); }
+    void refused(Input file, const std::string& text) override { messages.push_back({role_name(file), text}); }
+    void file_note(Input file, const std::string& text) override { notes.push_back({role_name(file), text}); }
 };
 
 // The page writes no file, so there is always room for one.
@@ -114,39 +112,61 @@ void append_messages(std::string& out, const std::vector<Message>& messages)
     });
 }
 
-// Both series over the common span and their differences, by year, for the page to
-// read straight from memory; kept until the next run.
+// The plot's four series over the common span (original, verification, difference,
+// realigned verification), by year, for the page to read straight from memory; kept
+// until the next run.
 std::vector<double> plot_values;
 
-// The plot as the window shows it: the three series (where plot_values starts, in
-// bytes), the marked years, the band and the verdict. Calls OUTLIER_TEST year by year
-// as the report does.
-std::string plot_json(const Comparison& s)
+void append_bands(std::string& out, const std::vector<present::YearBand>& bands)
 {
-    const auto n = static_cast<std::size_t>(s.LASTYR - s.FIRSTYR + 1);
-    plot_values.assign(3 * n, 0.0);
-    std::vector<int> marked;
-    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
-        const auto k = static_cast<std::size_t>(year - s.FIRSTYR);
-        plot_values[k] = s.original[year];
-        plot_values[n + k] = s.verification[year];
-        plot_values[2 * n + k] = s.original[year] - s.verification[year];
-        if (OUTLIER_TEST(s, year).mark == '*')
-            marked.push_back(year);
-    }
-    const Verdict verdict = s.verdict();
-    std::string out = "{\"firstYear\":" + std::to_string(s.FIRSTYR) + ",\"lastYear\":" + std::to_string(s.LASTYR);
+    append_list(out, bands, [](std::string& o, const present::YearBand& b) {
+        o += '[';
+        append_number(o, b.from);
+        o += ',';
+        append_number(o, b.to);
+        o += ']';
+    });
+}
+
+// The plot model as the window draws it: where its series lie, the marked years, the
+// band, the verdict, the headings and the dating overlay.
+std::string plot_json(const present::PlotModel& m)
+{
+    const std::size_t n = m.years.size();
+    plot_values.clear();
+    plot_values.reserve(4 * n);
+    for (const std::vector<double>* series : {&m.original, &m.verification, &m.difference, &m.realigned})
+        plot_values.insert(plot_values.end(), series->begin(), series->end());
+    plot_values.resize(4 * n, std::nan(""));
+    std::string out =
+        "{\"firstYear\":" + std::to_string(m.years.front()) + ",\"lastYear\":" + std::to_string(m.years.back());
     out += ",\"values\":" + std::to_string(reinterpret_cast<std::uintptr_t>(plot_values.data()));
     out += ",\"marked\":";
-    append_list(out, marked, [](std::string& o, int year) { o += std::to_string(year); });
+    append_list(out, m.marked_years, [](std::string& o, int year) { o += std::to_string(year); });
     out += ",\"band\":";
-    append_number(out, kOutlierFactor * s.DIFFAV);
+    append_number(out, m.band);
     out += ",\"averageSquaredDifference\":";
-    append_number(out, s.AVDIFSQ);
+    append_number(out, m.average_squared_difference);
     out += ",\"hardwoods\":";
-    out += verdict.hardwoods_accept ? "\"ACCEPT\"" : "\"REJECT\"";
+    append_string(out, present::verdict_word(m.verdict.hardwoods_accept));
     out += ",\"conifers\":";
-    out += verdict.conifers_accept ? "\"ACCEPT\"" : "\"REJECT\"";
+    append_string(out, present::verdict_word(m.verdict.conifers_accept));
+    out += ",\"filesHeading\":";
+    append_string(out, present::files_heading(m));
+    out += ",\"verdictHeading\":";
+    append_string(out, present::verdict_heading(m));
+    out += ",\"realigns\":";
+    out += m.realigns() ? "true" : "false";
+    out += ",\"offsetBands\":";
+    append_bands(out, m.offset_bands());
+    out += ",\"slipBands\":";
+    append_bands(out, m.slip_bands());
+    out += ",\"slips\":";
+    append_list(out, m.slip_marks(), [](std::string& o, const present::SlipMark& s) {
+        o += "{\"year\":" + std::to_string(s.year) + ",\"label\":";
+        append_string(o, s.label);
+        o += '}';
+    });
     out += '}';
     return out;
 }
@@ -177,8 +197,9 @@ std::string run(std::string original, const std::string& original_name, char ori
                         f, ui,
                         [&](const RunResult& r, Frontend&) {
                             report = results_report(r);
-                            plot = plot_json(r.comparison);
-                            dating = dating_text(examine(r).dating);
+                            const present::PlotModel model = present::make_plot_model(r);
+                            plot = model.empty() ? "null" : plot_json(model);
+                            dating = dating_text(model.dating);
                         },
                         room_in_the_browser)
                         .has_value();
@@ -191,7 +212,7 @@ std::string run(std::string original, const std::string& original_name, char ori
     out += ",\"notes\":";
     append_messages(out, ui.notes);
     out += ",\"plot\":";
-    out += ok ? plot : "null";
+    out += ok && !plot.empty() ? plot : "null";
     out += ",\"dating\":";
     append_string(out, dating);
     out += '}';
@@ -208,38 +229,26 @@ std::string table_csv;
 // pairs compared one after the other (the page has one thread), the table as text and
 // as CSV. A refused file gives a message for that file and no table; the header
 // lines a file starts with give a note.
-std::string compare_whole_files(std::string original, const std::string& original_name, char original_format,
-                                std::string verification, const std::string& verification_name,
-                                char verification_format)
+std::string whole_files(std::string original, const std::string& original_name, char original_format,
+                        std::string verification, const std::string& verification_name, char verification_format)
 {
-    std::vector<Message> messages;
-    std::vector<Message> notes;
     table.clear();
     table_csv.clear();
-    std::optional<Batch> batch;
-    auto read = [&](std::string text, const std::string& name, char format, Input input) {
-        TextFile file;
-        file.open_text(std::move(text), name);
-        MeasurementFile m = read_measurements(file, format, input);
-        if (m.header_lines > 0)
-            notes.push_back({role_name(input), header_note(m, input)});
-        return m;
-    };
-    const char* reading = "original";
-    try {
-        MeasurementFile o = read(std::move(original), original_name, original_format, Input::original);
-        reading = "verification";
-        MeasurementFile v = read(std::move(verification), verification_name, verification_format, Input::verification);
-        reading = "";
-        batch = compare_files(std::move(o), std::move(v), [](std::size_t, std::size_t) { return true; });
-    } catch (const Refusal& r) {
-        messages.push_back({reading, r.what()});
-    } catch (const IoError& e) {
-        messages.push_back({reading, e.what()});
-    }
+    WholeFileRun run = compare_whole_files(
+        {original_name, original_format, std::move(original)},
+        {verification_name, verification_format, std::move(verification)}, [](MeasurementFile o, MeasurementFile v) {
+            return compare_files(std::move(o), std::move(v), [](std::size_t, std::size_t) { return true; });
+        });
+    std::vector<Message> messages;
+    if (run.refusal)
+        messages.push_back(message_of(run.refusal->message));
+    std::vector<Message> notes;
+    for (const FileMessage& note : run.notes)
+        notes.push_back(message_of(note));
+    const std::optional<Batch>& batch = run.batch;
     if (batch) {
-        table = batch_table(*batch);
-        table_csv = batch_csv(*batch);
+        table = present::batch_table(*batch);
+        table_csv = present::batch_csv(*batch);
     }
 
     std::string out = batch ? "{\"ok\":true" : "{\"ok\":false";
@@ -254,17 +263,13 @@ std::string compare_whole_files(std::string original, const std::string& origina
     out += ",\"rows\":";
     const std::vector<PairOutcome> none;
     append_list(out, batch ? batch->pairs : none, [](std::string& o, const PairOutcome& p) {
+        const present::RowFlags flags = present::row_flags(p);
         o += "{\"compared\":";
-        o += p.kind == PairOutcome::Kind::compared ? "true" : "false";
-        if (p.kind == PairOutcome::Kind::compared) {
-            const Verdict v = p.comparison.verdict();
-            o += ",\"hardwoods\":";
-            o += v.hardwoods_accept ? "\"ACCEPT\"" : "\"REJECT\"";
-            o += ",\"conifers\":";
-            o += v.conifers_accept ? "\"ACCEPT\"" : "\"REJECT\"";
-            o += ",\"slip\":";
-            o += p.has_slip() ? "true" : "false";
-        }
+        o += flags.compared ? "true" : "false";
+        o += ",\"rejected\":";
+        o += flags.rejected ? "true" : "false";
+        o += ",\"slip\":";
+        o += flags.slip ? "true" : "false";
         o += '}';
     });
     out += '}';
@@ -283,10 +288,14 @@ extern "C" {
 //   {"ok": report written, "report", "reportSize": where the report's bytes lie in
 //    memory and how many, "messages": [{"file":
 //    "original" | "verification" | "", "text"}], "notes": (the same), "plot":
-//    {"firstYear", "lastYear", "values" (where the original, verification and
-//     difference series lie in memory: 3 (lastYear - firstYear + 1) doubles, mm),
-//     "marked" (years), "band" (mm), "averageSquaredDifference", "hardwoods",
-//     "conifers"} or null, "dating": the dating check in plain words}.
+//    {"firstYear", "lastYear", "values" (where the original, verification,
+//     difference and realigned verification series lie in memory: 4 (lastYear -
+//     firstYear + 1) doubles, mm, NaN where a series has no value), "marked" (years),
+//     "band" (mm), "averageSquaredDifference", "hardwoods", "conifers",
+//     "filesHeading", "verdictHeading", "realigns" (the realigned series differs from
+//     the verification), "offsetBands" and "slipBands" ([from, to] years to shade),
+//     "slips" ([{"year", "label"}])} or null, "dating": the dating check in plain
+//     words}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t original_size, const char* original_name,
                                              int original_format, const char* original_series, const char* verification,
                                              std::size_t verification_size, const char* verification_name,
@@ -305,16 +314,16 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t o
 //    table's bytes (as remeter-cli --all prints it) and its CSV (as --all --csv)
 //    lie in memory and how many, "messages" and "notes": [{"file": "original" |
 //    "verification" | "", "text"}], "rows": per row of the table, in its order,
-//    {"compared", and when compared "hardwoods", "conifers" ("ACCEPT" | "REJECT") and
-//    "slip" (the dating check found a missed or an extra ring)}}.
+//    {"compared", "rejected" (compared and rejected at either level), "slip" (the
+//    dating check found a missed or an extra ring)}}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std::size_t original_size,
                                                        const char* original_name, int original_format,
                                                        const char* verification, std::size_t verification_size,
                                                        const char* verification_name, int verification_format)
 {
-    result = compare_whole_files(std::string(original, original_size), original_name,
-                                 static_cast<char>(original_format), std::string(verification, verification_size),
-                                 verification_name, static_cast<char>(verification_format));
+    result = whole_files(std::string(original, original_size), original_name, static_cast<char>(original_format),
+                         std::string(verification, verification_size), verification_name,
+                         static_cast<char>(verification_format));
     return result.c_str();
 }
 

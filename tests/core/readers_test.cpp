@@ -680,7 +680,10 @@ TEST(GuessFormat, WhatTheContentPlainlySays)
     } cases[] = {
         {"series ending with 999", "AB1     1758 1 2 999\nAB2     1750 1 999\n", DECADAL},
         {"series ending with -9999", "AB1     1758 1 2 -9999\nAB2     1750 1 -9999\n", DECADAL_THOU},
-        {"after a byte-order mark", "\xEF\xBB\xBF" "AB1     1758 1 2 -9999\n", DECADAL_THOU},
+        {"after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "AB1     1758 1 2 -9999\n",
+         DECADAL_THOU},
         {"header lines before the series", "Site Kildonan Park\nAB1     1758 1 2 -9999\n", DECADAL_THOU},
         {"one width a line after two lines of text", "op\ndate\n1755\n123\n145\n999\n", TRIMS},
         {"series ending with both markers", "AB1     1758 1 2 999\nAB2     1750 1 -9999\n", 0},

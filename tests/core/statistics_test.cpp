@@ -88,7 +88,7 @@ TEST(WorkArray, SenseSubstitutesZerosAndSortOrders)
     EXPECT_EQ(a, (WorkArray{-7.0, 1.0, kZeroWidth, 2.0, kZeroWidth}));
     auto change = [](double x, double y) { return std::fabs(2 * (y - x) / (y + x)); };
     EXPECT_NEAR(sum, change(1.0, kZeroWidth) + change(kZeroWidth, 2.0) + change(2.0, kZeroWidth), 1e-12);
-    EXPECT_NEAR(MEAN(a, 4), 3.0 + 2 * kZeroWidth, 1e-12);
+    EXPECT_NEAR(SUM_VALUES(a, 4), 3.0 + 2 * kZeroWidth, 1e-12);
     SORT_DATA(a, 4);
     EXPECT_EQ(a[0], -7.0);
     EXPECT_EQ(a[2], kZeroWidth); // the two middle values of 0.0001, 0.0001, 1, 2

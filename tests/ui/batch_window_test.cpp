@@ -5,11 +5,12 @@
 #include "ui/batch_window.h"
 
 #include "core/batch.h"
+#include "present/batch_columns.h"
+#include "present/plot_model.h"
 #include "report/batch_report.h"
 #include "report/report.h"
 #include "tests/support/test_support.h"
 #include "ui/main_form.h"
-#include "ui/plot/plot_data.h"
 #include "ui/plot/plot_window.h"
 
 #include <QApplication>
@@ -285,7 +286,7 @@ TEST_F(BatchWindowTest, ARunShowsEveryPairInTheOriginalFilesOrderWithRejectsAndS
 
     // The window's batch is the one the core gives for the same files.
     ASSERT_TRUE(window->batch());
-    EXPECT_EQ(batch_csv(*window->batch()), batch_csv(expected));
+    EXPECT_EQ(present::batch_csv(*window->batch()), present::batch_csv(expected));
     ASSERT_EQ(model()->rowCount(), static_cast<int>(expected.pairs.size()));
     for (int row = 0; row < model()->rowCount(); ++row)
         EXPECT_EQ(cell(row, kId).toString().toStdString(), expected.pairs[static_cast<std::size_t>(row)].id);
@@ -445,7 +446,7 @@ TEST_F(BatchWindowTest, TheTableIsSavedAsCsvWhereTheSaveDialogSays)
     ASSERT_EQ(desktop.requests.size(), 3u);
     EXPECT_EQ(desktop.requests.back().objectName, "SaveBatchCsvDialog");
     EXPECT_FALSE(desktop.requests.back().existingOnly);
-    EXPECT_EQ(read_bytes(csv), batch_csv(expected));
+    EXPECT_EQ(read_bytes(csv), present::batch_csv(expected));
 
     // Cancel writes nothing; a folder that does not exist is one message naming the file.
     fs::remove(csv);
@@ -480,8 +481,9 @@ TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
 
         ASSERT_NE(window->plotWindow(), nullptr);
         EXPECT_TRUE(window->plotWindow()->isVisible());
-        const plot::PlotData want = plot::make_plot_data(p.comparison, p.original.shown(), p.verification.shown());
-        const plot::PlotData& shown = window->plotWindow()->data();
+        const present::PlotModel want =
+            present::make_plot_model(p.comparison, p.original.shown(), p.verification.shown());
+        const present::PlotModel& shown = window->plotWindow()->data();
         EXPECT_EQ(shown.original_file, want.original_file);
         EXPECT_EQ(shown.years, want.years);
         EXPECT_EQ(shown.difference, want.difference);

@@ -62,7 +62,6 @@ TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
 {
     EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Windows");
     EXPECT_EQ(form->objectName(), "RemeterMainForm");
-    EXPECT_EQ(RemeterMainForm, form.get());
     for (const ControlCase& c : kControls) {
         SCOPED_TRACE(c.name);
         auto* widget = form->findChild<QWidget*>(QLatin1String(c.name));
@@ -103,8 +102,8 @@ TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
 }
 
-// Where the controls stand: their designed top-left corners as long as the font
-// fits, and in every case wide and high enough for their texts.
+// Nothing is clipped: every control is wide and high enough for its texts, inside
+// the client area, above the guidance bar and the file panels.
 void expectNothingClipped(const TRemeterMainForm& window)
 {
     for (const ControlCase& c : kControls) {
@@ -146,37 +145,67 @@ void expectNothingClipped(const TRemeterMainForm& window)
     EXPECT_EQ(window.RemeterStatusBar->y(), window.FileStatusBar->geometry().bottom() + 1);
 }
 
-TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThemAndNoTextIsClipped)
+// The six steps read top to bottom: each label above its controls, each step below
+// the one before; the file boxes share the width right of their buttons, the progress
+// panel stands right of steps 4 to 6; and no text is clipped.
+TEST_F(MainWindow, TheSixStepsStandTopToBottomAndNoTextIsClipped)
 {
     EXPECT_GE(form->centralWidget()->width(), 640);
-    EXPECT_GE(form->centralWidget()->height(), 460);
-    const struct {
-        QWidget* widget;
-        int x, y;
-    } corners[] = {{form->OstrelLabel, 8, 8},         {form->RWFileLabel, 8, 32},      {form->RWFileButton, 8, 56},
-                   {form->VerFileLabel, 8, 88},       {form->VerFileButton, 8, 112},   {form->StatFileLabel, 8, 144},
-                   {form->StatFileButton, 8, 168},    {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
-                   {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280},    {form->RemeterButton, 8, 304},
-                   {form->ResultsLabel, 8, 336},      {form->ResultsButton, 8, 360}};
-    // The designed places hold as long as the desktop's font leaves them room
-    // (the test's font does).
-    EXPECT_EQ(form->centralWidget()->height(), 460);
-    if (form->centralWidget()->height() == 460) {
-
-        for (const auto& c : corners) {
-            SCOPED_TRACE(c.widget->objectName().toStdString());
-            EXPECT_EQ(c.widget->pos(), QPoint(c.x, c.y));
+    auto top = [](QWidget* w) { return w->geometry().top(); };
+    auto bottom = [](QWidget* w) { return w->geometry().bottom(); };
+    const std::vector<std::vector<QWidget*>> steps = {
+        {form->OstrelLabel, form->VersionLabel},
+        {form->RWFileLabel},
+        {form->RWFileButton, form->RWFileEdit},
+        {form->VerFileLabel},
+        {form->VerFileButton, form->VerFileEdit},
+        {form->StatFileLabel},
+        {form->StatFileButton, form->OutFileEdit},
+        {form->DataFormatLabel},
+        {form->RWFormatLabel, form->VerFormatLabel},
+        {form->ComboRWDataFormat, form->ComboVerDataFormat},
+        {form->RemeterLabel},
+        {form->RemeterButton},
+        {form->ResultsLabel},
+        {form->ResultsButton, form->PlotButton},
+    };
+    for (std::size_t k = 0; k + 1 < steps.size(); ++k)
+        for (QWidget* above : steps[k])
+            for (QWidget* below : steps[k + 1]) {
+                SCOPED_TRACE(above->objectName().toStdString() + " above " + below->objectName().toStdString());
+                EXPECT_LT(bottom(above), top(below));
+            }
+    // Side by side: a row's controls overlap in height, left to right.
+    for (const auto& row : steps)
+        for (std::size_t k = 0; k + 1 < row.size(); ++k) {
+            SCOPED_TRACE(row[k]->objectName().toStdString());
+            EXPECT_LT(row[k]->geometry().right(), row[k + 1]->geometry().left());
+            EXPECT_LE(top(row[k + 1]), bottom(row[k]));
         }
-        EXPECT_EQ(form->ResultsButton->width(), 177);
+    // Every step starts at the same left edge; the boxes line up after the buttons and
+    // end at the version label's right edge.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->RWFileLabel, form->RWFileButton, form->DataFormatLabel,
+                                         form->ComboRWDataFormat, form->RemeterButton, form->ResultsButton})
+        EXPECT_EQ(w->x(), form->OstrelLabel->x()) << w->objectName().toStdString();
+    for (QLineEdit* edit : {form->VerFileEdit, form->OutFileEdit}) {
+        EXPECT_EQ(edit->x(), form->RWFileEdit->x());
+        EXPECT_EQ(edit->geometry().right(), form->RWFileEdit->geometry().right());
     }
-    // The edit boxes and the version label keep to the right edge.
     EXPECT_EQ(form->VersionLabel->geometry().right(), form->RWFileEdit->geometry().right());
+    // The progress panel: right of steps 4 to 6, from step 4's label to the results.
+    for (QWidget* w : std::initializer_list<QWidget*>{form->ComboVerDataFormat, form->VerFormatLabel, form->PlotButton,
+                                                      form->RemeterButton})
+        EXPECT_LT(w->geometry().right(), form->ProgressUpdateMemo->x()) << w->objectName().toStdString();
+    EXPECT_EQ(top(form->ProgressUpdateMemo), top(form->DataFormatLabel));
+    EXPECT_GE(bottom(form->ProgressUpdateMemo), bottom(form->ResultsButton));
+    EXPECT_EQ(form->ProgressUpdateMemo->geometry().right(), form->RWFileEdit->geometry().right());
     expectNothingClipped(*form);
 }
 
 TEST_F(MainWindow, ALargerFontMakesTheWindowGrowInsteadOfClippingTexts)
 {
-    const QSize before = form->centralWidget()->minimumSize();
+    const QSize before = form->minimumSizeHint();
     form.reset();
     const QFont original = QApplication::font();
     QFont large = original;
@@ -187,8 +216,8 @@ TEST_F(MainWindow, ALargerFontMakesTheWindowGrowInsteadOfClippingTexts)
     TRemeterMainForm bigger(desktop);
     bigger.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bigger));
-    EXPECT_GT(bigger.centralWidget()->width(), before.width());
-    EXPECT_GT(bigger.centralWidget()->height(), before.height());
+    EXPECT_GT(bigger.minimumSizeHint().width(), before.width());
+    EXPECT_GT(bigger.minimumSizeHint().height(), before.height());
     expectNothingClipped(bigger);
     bigger.close();
 }
@@ -569,8 +598,9 @@ TEST_F(MainWindow, TheLayoutFollowsTheWindowsSize)
     const QSize designed = form->size();
     const int memoHeight = form->ProgressUpdateMemo->height();
     form->resize(designed.width() + 150, designed.height() + 200);
-    QTRY_COMPARE(form->centralWidget()->height(), form->centralWidget()->minimumHeight() + 200);
-    EXPECT_EQ(form->RemeterStatusBar->geometry().bottom(), form->centralWidget()->height() - 1);
+    QTRY_COMPARE(form->size(), designed + QSize(150, 200));
+    // The layout follows once the window has taken its size.
+    QTRY_COMPARE(form->RemeterStatusBar->geometry().bottom(), form->centralWidget()->height() - 1);
     EXPECT_EQ(form->FileStatusBar->geometry().bottom() + 1, form->RemeterStatusBar->y());
     EXPECT_EQ(form->RemeterStatusBar->width(), form->centralWidget()->width());
     EXPECT_EQ(form->ProgressUpdateMemo->height(), memoHeight + 200);
@@ -579,8 +609,8 @@ TEST_F(MainWindow, TheLayoutFollowsTheWindowsSize)
 
     form->resize(designed);
     QTRY_COMPARE(form->size(), designed);
+    QTRY_COMPARE(form->ProgressUpdateMemo->height(), memoHeight);
     EXPECT_EQ(form->RemeterStatusBar->geometry().bottom(), form->centralWidget()->height() - 1);
-    EXPECT_EQ(form->ProgressUpdateMemo->height(), memoHeight);
 }
 
 // The step labels' access keys reach the edit boxes from the keyboard; the name

@@ -646,6 +646,27 @@ async function main() {
       return `${cli ? '' : 'no remeter-cli: the first words only; '}${shown.split('\n')[0]}`;
     });
 
+    await check('the plot of that pair shades the years off by one, marks the slip and draws the realigned series',
+        async () => {
+          if (!remeasured) return 'skipped: no cana181.rwl';
+          const plot = await page.evaluate(() => {
+            const svg = document.getElementById('plot');
+            const count = (selector) => svg.querySelectorAll(selector).length;
+            return {shading: count('rect.offset-shading'), ranges: count('rect.slip-range'), lines: count('line.slip'),
+              labels: Array.from(svg.querySelectorAll('text.slip-label'), (e) => e.textContent),
+              realigned: (svg.querySelector('path.realigned') || {getAttribute: () => ''}).getAttribute('d'),
+              caption: document.getElementById('plot-caption').textContent};
+          });
+          assert.ok(plot.shading >= 2, 'the offset years in both panels');
+          assert.ok(plot.ranges >= 2, 'the slip\'s years in both panels');
+          assert.equal(plot.lines, 1);
+          assert.equal(plot.labels.length, 1);
+          assert.match(plot.labels[0], /^ring missing in verification near \d+/);
+          assert.ok(plot.realigned.length > 0, 'the realigned verification is drawn');
+          assert.ok(plot.caption.includes(plot.labels[0]), 'the caption names the slip');
+          return plot.labels[0];
+        });
+
     await check('whole files: a refused file shows remeter-cli --all\'s message beside it', async () => {
       if (!remeasured) return 'skipped: no cana181.rwl';
       const refused = path.join(root, 'tests', 'fixtures', 'decadal-no-marker.rw');

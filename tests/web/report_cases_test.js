@@ -70,7 +70,15 @@ createRemeterModule().then((module) => {
       assert.equal(r.ok, true);
       sameBytes(r.report, fs.readFileSync(path.join(expectedDir, expected)));
       assert.equal(r.reportText, Buffer.from(r.report).toString('latin1'), 'an ASCII report reads as its bytes');
-      assert.equal(r.plot.original.length, r.plot.lastYear - r.plot.firstYear + 1);
+      const years = r.plot.lastYear - r.plot.firstYear + 1;
+      for (const series of ['original', 'verification', 'difference', 'realigned']) {
+        assert.equal(r.plot[series].length, years, series);
+      }
+      // The headings are the window's; a pair in line has no dating overlay.
+      assert.equal(r.plot.filesHeading, `Original: ${original}   Verification: ${verification}`);
+      assert.ok(r.plot.verdictHeading.startsWith(`${r.plot.firstYear}-${r.plot.lastYear}   Hardwoods (0.05): `));
+      assert.equal(r.plot.realigns, false);
+      assert.deepEqual([r.plot.offsetBands, r.plot.slips], [[], []]);
       const marked = Buffer.from(r.report).toString('latin1').split('\r\n')
           .filter((line) => /^\*[ -]?\d/.test(line)).map((line) => Number(line.slice(1, 5)));
       assert.deepEqual(r.plot.marked, marked, 'the plot marks the years the report marks');

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "core/run.h"
-#include "ui/plot/plot_data.h"
+#include "present/plot_model.h"
+#include "ui/interaction.h"
 #include "ui/plot/plot_window.h"
 
 #include <QPointer>
@@ -14,20 +15,11 @@
 
 class QWidget;
 
-namespace remeter::ui {
-class Interaction;
-}
-
 namespace remeter::plot {
-
-class PlotInteraction;
 
 // What "Show Plot" says before any comparison has been completed.
 inline constexpr const char* kNoPlotYet =
     "No comparison has been completed yet. Press \"Remeter Measurements\" first, then \"Show Plot\".";
-
-// A plot window's save dialog and messages, answered by a window's interaction.
-std::unique_ptr<PlotInteraction> plot_dialogs(ui::Interaction& interaction);
 
 class ComparisonPlot {
 public:
@@ -39,22 +31,21 @@ public:
     ComparisonPlot(const ComparisonPlot&) = delete;
     ComparisonPlot& operator=(const ComparisonPlot&) = delete;
 
-    // After a completed run: copies its plot (see make_plot_data), replacing the one
+    // After a completed run: copies its plot (see present::make_plot_model), replacing the one
     // kept before; an open plot window shows the new one at once.
     void keep(const RunResult& result);
 
     // Shows the plot window, raised, or before any completed run the message kNoPlotYet.
     void show();
 
-    const std::optional<PlotData>& data() const { return data_; }
+    const std::optional<present::PlotModel>& data() const { return data_; }
     // The plot window once show() has created it, otherwise null.
     PlotWindow* window() const { return window_.data(); }
 
 private:
     ui::Interaction& interaction_;
     QWidget* owner_;
-    std::unique_ptr<PlotInteraction> dialogs_;
-    std::optional<PlotData> data_;
+    std::optional<present::PlotModel> data_;
     QPointer<PlotWindow> window_; // a child of owner_
 };
 

@@ -1,30 +1,26 @@
-// The plot window: two charts on one year axis, zoom, readout and saving.
+// The plot window: two charts on one year axis, their series from the plot model,
+// zoom and the readout of the year under the pointer.
 #include "ui/plot/plot_window.h"
+
+#include "present/words.h"
+#include "ui/plot/plot_style.h"
 
 #include <QAction>
 #include <QAreaSeries>
 #include <QChart>
 #include <QCheckBox>
-#include <QCursor>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsLayout>
-#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScatterSeries>
 #include <QStatusBar>
-#include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -34,205 +30,12 @@ namespace remeter::plot {
 
 namespace {
 
-// Colours that stay apart for the common kinds of colour blindness.
-const QColor kOriginalColour(0x1f, 0x77, 0xb4); // blue
-const QColor kVerificationColour(0xe6, 0x7e, 0x00); // orange
-const QColor kMarkColour(0xd6, 0x27, 0x28); // red
-const QColor kDifferenceColour(0x2c, 0x2c, 0x2c); // near black
-const QColor kBandColour(0x2c, 0xa0, 0x2c); // green
-const QColor kSlipColour(0x94, 0x67, 0xbd); // purple
-const QColor kRealignedColour(0x8c, 0x56, 0x4b); // brown
-
-// Half a year on each side, so that the first and the last year are not on the frame
-// and a span of one year still has a width.
-constexpr double kYearMargin = 0.5;
 // Zooming in stops at this many years across.
 constexpr double kNarrowestYears = 4.0;
 
-QValueAxis* yearAxis(QChart* chart)
-{
-    auto* axis = new QValueAxis(chart);
-    axis->setTitleText(QStringLiteral("Year"));
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
-    axis->setMinorTickCount(0);
-    chart->addAxis(axis, Qt::AlignBottom);
-    return axis;
-}
-
-QValueAxis* millimetreAxis(QChart* chart, const QString& title)
-{
-    auto* axis = new QValueAxis(chart);
-    axis->setTitleText(title);
-    axis->setLabelFormat(QStringLiteral("%.2f"));
-    chart->addAxis(axis, Qt::AlignLeft);
-    return axis;
-}
-
-QChart* newChart(const QString& title)
-{
-    auto* chart = new QChart();
-    chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->setMargins(QMargins(6, 4, 6, 4));
-    chart->setBackgroundRoundness(0);
-    return chart;
-}
-
-void attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)
-{
-    chart->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
-QLineSeries* lineSeries(const QString& name, const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
-{
-    auto* series = new QLineSeries();
-    series->setName(name);
-    QPen pen(colour, width, style);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    series->setPen(pen);
-    return series;
-}
-
-QScatterSeries* markSeries(const QString& name)
-{
-    auto* series = new QScatterSeries();
-    series->setName(name);
-    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    series->setMarkerSize(11.0);
-    series->setColor(QColor(kMarkColour.red(), kMarkColour.green(), kMarkColour.blue(), 70));
-    series->setBorderColor(kMarkColour);
-    series->setPen(QPen(kMarkColour, 2.0));
-    return series;
-}
-
-void showInLegend(QChart* chart, QAbstractSeries* series, bool show)
-{
-    for (QLegendMarker* marker : chart->legend()->markers(series))
-        marker->setVisible(show);
-}
-
-void hideFromLegend(QChart* chart, QAbstractSeries* series) { showInLegend(chart, series, false); }
-
-// A light band over some years, from the bottom of the plot area to its top; its
-// outline is drawn by drawDating().
-QAreaSeries* shadingSeries(QChart* chart, const QString& objectName, const QString& name, const QColor& fill)
-{
-    auto* area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
-    area->setObjectName(objectName);
-    area->setName(name);
-    area->setColor(fill);
-    area->setPen(Qt::NoPen);
-    return area;
-}
-
-// The outline of bands over [a, b] pairs of years between `from` and `to`: along
-// `bottom`, rising to `top` over each band.
-QList<QPointF> bandOutline(const std::vector<std::pair<double, double>>& bands, double from, double to, double bottom,
-                           double top)
-{
-    QList<QPointF> points{{from, bottom}};
-    for (const auto& [a, b] : bands)
-        points << QPointF(a, bottom) << QPointF(a, top) << QPointF(b, top) << QPointF(b, bottom);
-    points << QPointF(to, bottom);
-    return points;
-}
-
-QString lagWords(int offset)
-{
-    const int n = std::abs(offset);
-    return QStringLiteral("%1 %2 %3")
-        .arg(n)
-        .arg(n == 1 ? QStringLiteral("year") : QStringLiteral("years"),
-             offset > 0 ? QStringLiteral("late") : QStringLiteral("early"));
-}
-
-// A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
-double niceInterval(double span)
-{
-    const double raw = std::max(span / 10.0, 1.0);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double step : {1.0, 2.0, 5.0, 10.0})
-        if (step * power >= raw)
-            return step * power;
-    return 10.0 * power;
-}
-
-QString millimetres(double value) { return QString::number(value, 'f', 3) + QStringLiteral(" mm"); }
-
 } // namespace
 
-// ---------------------------------------------------------------------------------
-
-YearChartView::YearChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
-{
-    setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::HorizontalRubberBand);
-    setMouseTracking(true);
-    viewport()->setMouseTracking(true);
-}
-
-std::optional<QPointF> YearChartView::valueAt(const QPointF& viewportPoint) const
-{
-    const QPointF inChart = chart()->mapFromScene(mapToScene(viewportPoint.toPoint()));
-    if (!chart()->plotArea().contains(inChart))
-        return std::nullopt;
-    return chart()->mapToValue(inChart);
-}
-
-void YearChartView::mouseMoveEvent(QMouseEvent* event)
-{
-    const auto value = valueAt(event->position());
-    emit yearPointed(value ? value->x() : std::numeric_limits<double>::quiet_NaN());
-    QChartView::mouseMoveEvent(event);
-}
-
-void YearChartView::leaveEvent(QEvent* event)
-{
-    emit yearPointed(std::numeric_limits<double>::quiet_NaN());
-    QChartView::leaveEvent(event);
-}
-
-void YearChartView::wheelEvent(QWheelEvent* event)
-{
-    const auto value = valueAt(event->position());
-    const int steps = event->angleDelta().y();
-    if (!value || steps == 0) {
-        event->ignore();
-        return;
-    }
-    // One notch (120) narrows the years by a fifth, or widens them back.
-    emit yearZoomRequested(std::pow(0.8, steps / 120.0), value->x());
-    event->accept();
-}
-
-void YearChartView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        return;
-    }
-    QChartView::mousePressEvent(event);
-}
-
-void YearChartView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        if (const auto value = valueAt(event->position()))
-            emit yearZoomRequested(2.0, value->x());
-        event->accept();
-        return;
-    }
-    QChartView::mouseReleaseEvent(event);
-}
-
-// ---------------------------------------------------------------------------------
-
-PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction)
+PlotWindow::PlotWindow(ui::Interaction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction)
 {
     setObjectName(QStringLiteral("PlotWindow"));
     setWindowFlag(Qt::Window);
@@ -322,7 +125,7 @@ PlotWindow::PlotWindow(PlotInteraction& interaction, QWidget* parent) : QMainWin
     hint->setObjectName(QStringLiteral("PlotHint"));
     statusBar()->addPermanentWidget(hint);
 
-    setData(PlotData{});
+    setData(present::PlotModel{});
 }
 
 void PlotWindow::buildCharts()
@@ -372,7 +175,7 @@ void PlotWindow::buildCharts()
     hideFromLegend(differenceChart_, zeroLine_);
 }
 
-void PlotWindow::setData(PlotData data)
+void PlotWindow::setData(present::PlotModel data)
 {
     data_ = std::move(data);
 
@@ -403,7 +206,7 @@ void PlotWindow::setData(PlotData data)
     bandLower_->replace({{from, -data_.band}, {to, -data_.band}});
     zeroLine_->replace({{from, 0.0}, {to, 0.0}});
 
-    const QString names = QString::fromStdString(files_heading(data_));
+    const QString names = QString::fromStdString(present::files_heading(data_));
     originalSeries_->setName(
         QStringLiteral("Original (%1)").arg(QFileInfo(QString::fromStdString(data_.original_file)).fileName()));
     verificationSeries_->setName(
@@ -414,7 +217,7 @@ void PlotWindow::setData(PlotData data)
         title_->setText(QStringLiteral("No comparison to show"));
         setWindowTitle(QStringLiteral("Remeter Plot"));
     } else {
-        title_->setText(names + QLatin1Char('\n') + QString::fromStdString(verdict_heading(data_)));
+        title_->setText(names + QLatin1Char('\n') + QString::fromStdString(present::verdict_heading(data_)));
         setWindowTitle(QStringLiteral("Remeter Plot - ") + names);
     }
 
@@ -437,135 +240,10 @@ void PlotWindow::setData(PlotData data)
     readout_->clear();
 }
 
-void PlotWindow::drawDating()
-{
-    const auto [from, to] = fullYearRange();
-    std::vector<std::pair<double, double>> offsetBands, slipBands;
-    for (const AlignmentSegment& part : data_.offset_years())
-        offsetBands.emplace_back(part.first - kYearMargin, part.last + kYearMargin);
-    std::vector<const Slip*> slips; // those whose year lies in the span
-    for (const Slip& slip : data_.dating.slips) {
-        const double a = std::max(slip.earliest - kYearMargin, from);
-        const double b = std::min(slip.latest + kYearMargin, to);
-        if (a < b)
-            slipBands.emplace_back(a, b);
-        if (data_.index_of(slip.year) >= 0)
-            slips.push_back(&slip);
-    }
-
-    for (DatingLayer& layer : dating_) {
-        const double bottom = layer.millimetres->min();
-        const double top = layer.millimetres->max();
-        layer.offsetShading->upperSeries()->replace(bandOutline(offsetBands, from, to, bottom, top));
-        layer.offsetShading->lowerSeries()->replace({{from, bottom}, {to, bottom}});
-        layer.slipRanges->upperSeries()->replace(bandOutline(slipBands, from, to, bottom, top));
-        layer.slipRanges->lowerSeries()->replace({{from, bottom}, {to, bottom}});
-        // The slips are named by their labels; the legend names the shading only.
-        const bool legend = layer.chart == widthChart_;
-        showInLegend(layer.chart, layer.offsetShading, legend && !offsetBands.empty());
-        hideFromLegend(layer.chart, layer.slipRanges);
-
-        for (QLineSeries* line : layer.slipLines) {
-            layer.chart->removeSeries(line);
-            delete line;
-        }
-        layer.slipLines.clear();
-        for (const Slip* slip : slips) {
-            const QString label = QString::fromStdString(slip_label(*slip));
-            QLineSeries* line = lineSeries(label, kSlipColour, 2.0);
-            line->setObjectName(QStringLiteral("SlipLine"));
-            line->replace({{double(slip->year), bottom}, {double(slip->year), top}});
-            attach(layer.chart, line, layer.years, layer.millimetres);
-            connect(line, &QLineSeries::hovered, this, [label](const QPointF&, bool entered) {
-                if (entered)
-                    QToolTip::showText(QCursor::pos(), label);
-                else
-                    QToolTip::hideText();
-            });
-            hideFromLegend(layer.chart, line);
-            layer.slipLines.push_back(line);
-        }
-    }
-
-    for (const auto& [year, label] : slipLabels_)
-        delete label;
-    slipLabels_.clear();
-    for (const Slip* slip : slips) {
-        auto* label = new QGraphicsTextItem(QString::fromStdString(slip_label(*slip)), widthChart_);
-        label->setObjectName(QStringLiteral("SlipLabel"));
-        label->setDefaultTextColor(kSlipColour.darker(130));
-        label->setToolTip(label->toPlainText());
-        label->setZValue(10.0); // above the series
-        slipLabels_.emplace_back(slip->year, label);
-    }
-    placeSlipLabels();
-
-    // The realigned verification: one line for each run of years it holds.
-    for (QLineSeries* part : realignedParts_) {
-        widthChart_->removeSeries(part);
-        delete part;
-    }
-    realignedParts_.clear();
-    const bool realigns = data_.realigns();
-    if (realigns) {
-        QList<QPointF> run;
-        auto flush = [&] {
-            if (run.isEmpty())
-                return;
-            QLineSeries* part = lineSeries(QStringLiteral("Realigned verification"), kRealignedColour, 1.5);
-            part->setObjectName(QStringLiteral("RealignedVerification"));
-            part->replace(run);
-            attach(widthChart_, part, widthYears_, widthAxis_);
-            if (!realignedParts_.empty())
-                hideFromLegend(widthChart_, part);
-            realignedParts_.push_back(part);
-            run.clear();
-        };
-        for (std::size_t i = 0; i < data_.years.size(); ++i) {
-            if (std::isnan(data_.realigned[i]))
-                flush();
-            else
-                run.append({double(data_.years[i]), data_.realigned[i]});
-        }
-        flush();
-    }
-    realignedCheck_->setEnabled(realigns);
-    showRealigned(realignedCheck_->isChecked());
-}
-
-void PlotWindow::placeSlipLabels()
-{
-    const QRectF area = widthChart_->plotArea();
-    double below = area.top();
-    for (const auto& [year, label] : slipLabels_) {
-        const bool shown = year >= widthYears_->min() && year <= widthYears_->max() && !area.isEmpty();
-        label->setVisible(shown);
-        if (!shown)
-            continue;
-        // Right of the line, or left of it where the text would leave the plot area;
-        // a label below the one before when both would meet.
-        const double x = widthChart_->mapToPosition(QPointF(year, widthAxis_->max()), originalSeries_).x();
-        const QRectF box = label->boundingRect();
-        const double left = x + 2.0 + box.width() <= area.right() ? x + 2.0 : x - 2.0 - box.width();
-        label->setPos(left, below);
-        below += box.height() * 0.8;
-    }
-}
-
-void PlotWindow::showRealigned(bool show)
-{
-    // A series that becomes visible shows its legend entry again: one entry for all parts.
-    for (QLineSeries* part : realignedParts_) {
-        part->setVisible(show);
-        showInLegend(widthChart_, part, show && part == realignedParts_.front());
-    }
-}
-
 std::pair<double, double> PlotWindow::fullYearRange() const
 {
-    if (data_.empty())
-        return {0.0, 1.0};
-    return {data_.years.front() - kYearMargin, data_.years.back() + kYearMargin};
+    const present::YearBand range = data_.year_range();
+    return {range.from, range.to};
 }
 
 std::pair<double, double> PlotWindow::yearRange() const { return {widthYears_->min(), widthYears_->max()}; }
@@ -627,13 +305,13 @@ void PlotWindow::showYear(double year)
     if (data_.is_marked(data_.years[i]))
         text += QStringLiteral("   marked *");
     if (const std::optional<int> offset = data_.offset_of(data_.years[i]); offset && *offset != 0) {
-        text += QStringLiteral("   Verification %1").arg(lagWords(*offset));
+        text += QStringLiteral("   Verification %1").arg(QString::fromStdString(present::lag_words(*offset)));
         if (!std::isnan(data_.realigned[i]))
             text += QStringLiteral(", realigned %1").arg(millimetres(data_.realigned[i]));
     }
     for (const Slip& slip : data_.dating.slips)
         if (data_.years[i] >= slip.earliest && data_.years[i] <= slip.latest)
-            text += QStringLiteral("   ") + QString::fromStdString(slip_label(slip));
+            text += QStringLiteral("   ") + QString::fromStdString(present::slip_label(slip));
     readout_->setText(text);
 }
 
@@ -678,79 +356,6 @@ void PlotWindow::alignPlotAreas()
         chart->layout()->invalidate();
         chart->layout()->activate();
     }
-}
-
-QImage PlotWindow::renderImage()
-{
-    alignPlotAreas();
-    return centralWidget()->grab().toImage();
-}
-
-bool PlotWindow::writePng(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
-        return false;
-    }
-    if (!renderImage().save(&file, "PNG")) {
-        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool PlotWindow::writeSvg(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
-        return false;
-    }
-    alignPlotAreas();
-    QWidget* area = centralWidget();
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(area->size());
-    svg.setViewBox(QRect(QPoint(0, 0), area->size()));
-    svg.setResolution(area->logicalDpiX()); // the drawing's printed size is the window's
-    svg.setTitle(windowTitle());
-    svg.setDescription(title_->text());
-    {
-        QPainter painter(&svg);
-        area->render(&painter);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("The plot cannot be saved to %1: %2.").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-void PlotWindow::save(const QString& caption, const QString& filter, const QString& suffix,
-                      bool (PlotWindow::*write)(const QString&, QString&))
-{
-    const std::optional<QString> chosen = interaction_.chooseSaveFile(this, caption, filter);
-    if (!chosen || chosen->isEmpty())
-        return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    QString error;
-    if (!(this->*write)(path, error))
-        interaction_.showMessage(this, error);
-}
-
-void PlotWindow::savePng()
-{
-    save(QStringLiteral("Save Plot as PNG"), QStringLiteral("PNG Images (*.png)|*.png"), QStringLiteral("png"),
-         &PlotWindow::writePng);
-}
-
-void PlotWindow::saveSvg()
-{
-    save(QStringLiteral("Save Plot as SVG"), QStringLiteral("SVG Images (*.svg)|*.svg"), QStringLiteral("svg"),
-         &PlotWindow::writeSvg);
 }
 
 } // namespace remeter::plot

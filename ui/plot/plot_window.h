@@ -2,10 +2,10 @@
 // with zoom, a readout of the year under the pointer, and saving as PNG or SVG.
 #pragma once
 
-#include "ui/plot/plot_data.h"
-#include "ui/plot/plot_interaction.h"
+#include "present/plot_model.h"
+#include "ui/interaction.h"
+#include "ui/plot/year_chart_view.h"
 
-#include <QChartView>
 #include <QMainWindow>
 
 #include <optional>
@@ -24,34 +24,7 @@ class QValueAxis;
 
 namespace remeter::plot {
 
-// A chart view that reports the year under the pointer and turns the mouse wheel
-// into a zoom of the years, leaving the zoom itself to the window that shares the axis.
-class YearChartView : public QChartView {
-    Q_OBJECT
-public:
-    explicit YearChartView(QChart* chart, QWidget* parent = nullptr);
-
-signals:
-    // The year (a real on the axis) under the pointer inside the plot area; NaN
-    // when the pointer leaves it.
-    void yearPointed(double year);
-    // factor < 1 zooms in, > 1 out, around `year`.
-    void yearZoomRequested(double factor, double year);
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    // A right click widens the years only (the chart's own would widen the widths too).
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    // The axis value under a point of the viewport, or nothing outside the plot area.
-    std::optional<QPointF> valueAt(const QPointF& viewportPoint) const;
-};
-
-// A top-level window that shows one PlotData until the next replaces it. Controls
+// A top-level window that shows one present::PlotModel until the next replaces it. Controls
 // carry objectNames ("PlotTitle", "WidthChartView", "DifferenceChartView",
 // "PlotSummary", "PlotReadout", "ResetZoomAction", "SavePngAction", "SaveSvgAction",
 // "PlotRealignedCheck"). What the dating check found is drawn in both charts as
@@ -64,11 +37,11 @@ class PlotWindow : public QMainWindow {
 public:
     // `interaction` answers the save dialog and error messages; the window does not
     // own it, and it must outlive the window.
-    explicit PlotWindow(PlotInteraction& interaction, QWidget* parent = nullptr);
+    explicit PlotWindow(ui::Interaction& interaction, QWidget* parent = nullptr);
 
     // Shows `data`, replacing what was shown, at full extent.
-    void setData(PlotData data);
-    const PlotData& data() const { return data_; }
+    void setData(present::PlotModel data);
+    const present::PlotModel& data() const { return data_; }
 
     QChart* widthChart() const { return widthChart_; }
     QChart* differenceChart() const { return differenceChart_; }
@@ -128,8 +101,8 @@ private:
               bool (PlotWindow::*write)(const QString&, QString&));
     std::pair<double, double> fullYearRange() const;
 
-    PlotInteraction& interaction_;
-    PlotData data_;
+    ui::Interaction& interaction_;
+    present::PlotModel data_;
 
     QLabel* title_ = nullptr;
     QLabel* readout_ = nullptr;

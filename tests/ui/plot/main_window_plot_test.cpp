@@ -105,7 +105,7 @@ TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePl
     plot::PlotWindow* window = form->comparisonPlot().window();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->data().dating.slips.size(), 1u);
-    const std::string label = plot::slip_label(window->data().dating.slips.front());
+    const std::string label = present::slip_label(window->data().dating.slips.front());
     const Slip& slip = window->data().dating.slips.front();
     EXPECT_EQ(lines[completed + 2].toStdString(), "  " + std::to_string(slip.earliest) + "-" +
                                                       std::to_string(slip.latest) + ": ring missing in verification");

@@ -26,15 +26,20 @@ namespace remeter::plot {
 namespace {
 
 // Answers the save dialog from a script and records what the window asked.
-class FakeInteraction : public PlotInteraction {
+class FakeInteraction : public ui::Interaction {
 public:
-    std::optional<QString> chooseSaveFile(QWidget*, const QString& caption, const QString& filter) override
+    std::optional<QString> chooseFile(QWidget*, const ui::FileDialogRequest& request) override
     {
-        captions.push_back(caption);
-        filters.push_back(filter);
+        EXPECT_EQ(request.objectName, "SavePlotDialog");
+        EXPECT_FALSE(request.existingOnly) << "a save dialog";
+        captions.push_back(request.caption);
+        filters.push_back(request.filter);
         return answer;
     }
     void showMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+    bool openWithDesktop(const QUrl&) override { return false; }
+    int runModal(QDialog&) override { return 0; }
+    std::optional<int> chooseSeries(QWidget*, const ui::SeriesRequest&) override { return std::nullopt; }
 
     std::optional<QString> answer;
     std::vector<QString> captions, filters, messages;
@@ -62,7 +67,7 @@ protected:
     {
         test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
         ASSERT_TRUE(run.written);
-        data = make_plot_data(run.comparison(), "pair-original.rw", "pair-verification.rwl");
+        data = present::make_plot_model(run.comparison(), "pair-original.rw", "pair-verification.rwl");
         window = std::make_unique<PlotWindow>(fake);
         window->setData(data);
         window->resize(900, 640);
@@ -87,7 +92,7 @@ protected:
 
     remeter::test::ScratchDirectory scratch;
     FakeInteraction fake;
-    PlotData data;
+    present::PlotModel data;
     std::unique_ptr<PlotWindow> window;
 };
 
@@ -132,7 +137,8 @@ TEST_F(PlotWindowTest, NextRunReplacesEverythingShown)
 {
     remeter::test::ScratchDirectory other;
     test::FinishedRun run("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
-    const PlotData next = make_plot_data(run.comparison(), "wide-original.rw", "wide-verification.rw");
+    const present::PlotModel next =
+        present::make_plot_model(run.comparison(), "wide-original.rw", "wide-verification.rw");
     window->setYearRange(2000, 2004);
     window->setData(next);
 

@@ -1,5 +1,7 @@
 // The plot of a finished comparison, copied out of the run state.
-#include "ui/plot/plot_data.h"
+#include "present/plot_model.h"
+
+#include "present/words.h"
 
 #include "core/findings.h"
 #include "report/summary.h"
@@ -9,18 +11,18 @@
 #include <filesystem>
 #include <limits>
 
-namespace remeter::plot {
+namespace remeter::present {
 
-bool PlotData::is_marked(int year) const { return std::binary_search(marked_years.begin(), marked_years.end(), year); }
+bool PlotModel::is_marked(int year) const { return std::binary_search(marked_years.begin(), marked_years.end(), year); }
 
-int PlotData::index_of(int year) const
+int PlotModel::index_of(int year) const
 {
     if (years.empty() || year < years.front() || year > years.back())
         return -1;
     return year - years.front();
 }
 
-std::vector<AlignmentSegment> PlotData::offset_years() const
+std::vector<AlignmentSegment> PlotModel::offset_years() const
 {
     std::vector<AlignmentSegment> parts;
     if (empty())
@@ -34,7 +36,7 @@ std::vector<AlignmentSegment> PlotData::offset_years() const
     return parts;
 }
 
-std::optional<int> PlotData::offset_of(int year) const
+std::optional<int> PlotModel::offset_of(int year) const
 {
     for (const AlignmentSegment& s : dating.segments)
         if (year >= s.first && year <= s.last)
@@ -42,9 +44,52 @@ std::optional<int> PlotData::offset_of(int year) const
     return std::nullopt;
 }
 
-PlotData make_plot_data(const Comparison& c, const std::string& original_file, const std::string& verification_file)
+namespace {
+
+constexpr double kYearMargin = 0.5;
+
+} // namespace
+
+YearBand PlotModel::year_range() const
 {
-    PlotData d;
+    if (empty())
+        return {0.0, 1.0};
+    return {years.front() - kYearMargin, years.back() + kYearMargin};
+}
+
+std::vector<YearBand> PlotModel::offset_bands() const
+{
+    std::vector<YearBand> bands;
+    for (const AlignmentSegment& part : offset_years())
+        bands.push_back({part.first - kYearMargin, part.last + kYearMargin});
+    return bands;
+}
+
+std::vector<YearBand> PlotModel::slip_bands() const
+{
+    const YearBand range = year_range();
+    std::vector<YearBand> bands;
+    for (const Slip& slip : dating.slips) {
+        const double from = std::max(slip.earliest - kYearMargin, range.from);
+        const double to = std::min(slip.latest + kYearMargin, range.to);
+        if (from < to)
+            bands.push_back({from, to});
+    }
+    return bands;
+}
+
+std::vector<SlipMark> PlotModel::slip_marks() const
+{
+    std::vector<SlipMark> marks;
+    for (const Slip& slip : dating.slips)
+        if (index_of(slip.year) >= 0)
+            marks.push_back({slip.year, slip_label(slip)});
+    return marks;
+}
+
+PlotModel make_plot_model(const Comparison& c, const std::string& original_file, const std::string& verification_file)
+{
+    PlotModel d;
     d.original_file = original_file;
     d.verification_file = verification_file;
     d.average_difference = c.DIFFAV;
@@ -70,10 +115,10 @@ PlotData make_plot_data(const Comparison& c, const std::string& original_file, c
     return d;
 }
 
-PlotData make_plot_data(const RunResult& r)
+PlotModel make_plot_model(const RunResult& r)
 {
     const Comparison& c = r.comparison;
-    PlotData d = make_plot_data(c, r.original.shown(), r.verification.shown());
+    PlotModel d = make_plot_model(c, r.original.shown(), r.verification.shown());
     const Findings findings = examine(r);
     d.dating = findings.dating;
     d.summary = summary_text(r, findings);
@@ -89,7 +134,7 @@ PlotData make_plot_data(const RunResult& r)
 
 std::string slip_label(const Slip& slip) { return slip_words(slip) + slip_where(slip); }
 
-std::vector<std::string> dating_progress_lines(const PlotData& d)
+std::vector<std::string> dating_progress_lines(const PlotModel& d)
 {
     const DatingCheck& check = d.dating;
     switch (check.evidence) {
@@ -103,9 +148,7 @@ std::vector<std::string> dating_progress_lines(const PlotData& d)
         const int offset = check.segments.empty() ? 0 : check.segments.front().offset;
         if (offset == 0)
             return {"Dating check: the years line up throughout."};
-        const int n = std::abs(offset);
-        return {"Dating check: the verification lines up " + std::to_string(n) + (n == 1 ? " year " : " years ") +
-                (offset > 0 ? "late" : "early") + " throughout."};
+        return {"Dating check: the verification lines up " + lag_words(offset) + " throughout."};
     }
     const std::size_t n = check.slips.size();
     std::vector<std::string> lines{"Dating check: " + std::to_string(n) + (n == 1 ? " slip" : " slips") +
@@ -114,8 +157,6 @@ std::vector<std::string> dating_progress_lines(const PlotData& d)
         lines.push_back("  " + slip_years(slip) + ": " + slip_words(slip));
     return lines;
 }
-
-const char* verdict_word(bool accept) { return accept ? "ACCEPT" : "REJECT"; }
 
 namespace {
 
@@ -127,7 +168,7 @@ std::string file_part(const std::string& name)
 
 } // namespace
 
-std::string files_heading(const PlotData& d)
+std::string files_heading(const PlotModel& d)
 {
     std::string heading = "Original: ";
     heading += file_part(d.original_file);
@@ -136,7 +177,7 @@ std::string files_heading(const PlotData& d)
     return heading;
 }
 
-std::string verdict_heading(const PlotData& d)
+std::string verdict_heading(const PlotModel& d)
 {
     std::string heading;
     if (!d.empty()) {
@@ -152,4 +193,4 @@ std::string verdict_heading(const PlotData& d)
     return heading;
 }
 
-} // namespace remeter::plot
+} // namespace remeter::present

@@ -1,8 +1,8 @@
 // What the plot of a finished comparison shows: both series over the common span,
 // their differences, the marked years, the band that decides the marks, the verdict,
-// and what the dating check found (segments, slips, the realigned verification and
-// the run's summary). Plain C++: the window draws it, the tests check it without a
-// display.
+// and what the dating check found (segments, slips, the realigned verification, the
+// shaded years and the slips' labels, and the run's summary). Plain C++: the window
+// draws it, the page draws it from its JSON, the tests check it without a display.
 #pragma once
 
 #include "core/dating.h"
@@ -13,11 +13,26 @@
 #include <string>
 #include <vector>
 
-namespace remeter::plot {
+namespace remeter::present {
 
 // A copy, not a view: it stays right after the run's files are closed and the run
 // state moves on, until the next completed run replaces it.
-struct PlotData {
+// Years a shading covers, from half a year before its first year to half a year
+// after its last, as the plot's year axis counts them.
+struct YearBand {
+    double from = 0.0;
+    double to = 0.0;
+    bool operator==(const YearBand&) const = default;
+};
+
+// A slip's name beside its mark at `year`.
+struct SlipMark {
+    int year = 0;
+    std::string label;
+    bool operator==(const SlipMark&) const = default;
+};
+
+struct PlotModel {
     // The two measurement files, as the user chose them.
     std::string original_file;
     std::string verification_file;
@@ -62,13 +77,23 @@ struct PlotData {
     std::optional<int> offset_of(int year) const;
     // True when the realigned verification differs from the verification somewhere.
     bool realigns() const { return !offset_years().empty(); }
+
+    // The years shown on the year axis: half a year beyond the span at each end;
+    // {0, 1} for an empty plot.
+    YearBand year_range() const;
+    // The dating overlay: the shading over the years at an offset other than 0, the
+    // shading over the years each slip may lie in (cut to the year range), and a mark
+    // with its label for each slip whose year the span holds.
+    std::vector<YearBand> offset_bands() const;
+    std::vector<YearBand> slip_bands() const;
+    std::vector<SlipMark> slip_marks() const;
 };
 
 // The plot of a finished run: its comparison, the two inputs as the report names them,
 // and the dating check and summary (the findings are computed here, once a run).
-PlotData make_plot_data(const RunResult& r);
+PlotModel make_plot_model(const RunResult& r);
 // The plot of a comparison alone, without the dating check and the summary.
-PlotData make_plot_data(const Comparison& c, const std::string& original_file, const std::string& verification_file);
+PlotModel make_plot_model(const Comparison& c, const std::string& original_file, const std::string& verification_file);
 
 // What a slip is called beside its mark, e.g. "ring missing in verification near 1700
 // (1698-1703)" or "extra ring in verification near 1812 (1812-1813)".
@@ -78,15 +103,12 @@ std::string slip_label(const Slip& slip);
 // the panel: what was found, then for each slip the years it may lie in and which way,
 // e.g. "  1698-1703: ring missing in verification". None when the series are too short
 // for the check (the plot's summary says so), as every short run would say it.
-std::vector<std::string> dating_progress_lines(const PlotData& d);
-
-// "ACCEPT" or "REJECT".
-const char* verdict_word(bool accept);
+std::vector<std::string> dating_progress_lines(const PlotModel& d);
 
 // The heading of the plot: the two file names (without their directories) and the
 // verdict, e.g. "Original: a.rw   Verification: b.rwl" and
 // "1996-2009   Hardwoods (0.05): ACCEPT   Conifers (0.01): REJECT".
-std::string files_heading(const PlotData& d);
-std::string verdict_heading(const PlotData& d);
+std::string files_heading(const PlotModel& d);
+std::string verdict_heading(const PlotModel& d);
 
-} // namespace remeter::plot
+} // namespace remeter::present

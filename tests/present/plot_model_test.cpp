@@ -1,6 +1,6 @@
 // The plot's data against the report of the same run: the span's points, the
 // differences, the marked years, the band and the verdict.
-#include "ui/plot/plot_data.h"
+#include "present/plot_model.h"
 
 #include "report/report.h"
 
@@ -39,7 +39,8 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
     ASSERT_TRUE(run.written);
     const Comparison& s = run.comparison();
 
-    const PlotData d = make_plot_data(run.comparison(), "lab/" + std::string(c.original), c.verification);
+    const present::PlotModel d =
+        present::make_plot_model(run.comparison(), "lab/" + std::string(c.original), c.verification);
 
     // One point per year of the report's table, in its order.
     const std::vector<int> years = test::report_years(run.report);
@@ -64,10 +65,11 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
     EXPECT_EQ(d.average_squared_difference, s.AVDIFSQ);
 
     EXPECT_EQ(test::report_verdict_line(run.report), verdict_line(d.verdict));
-    EXPECT_EQ(verdict_heading(d),
+    EXPECT_EQ(present::verdict_heading(d),
               std::to_string(years.front()) + "-" + std::to_string(years.back()) + "   " + c.verdict);
-    EXPECT_EQ(files_heading(d), "Original: " + std::filesystem::path(c.original).filename().string() +
-                                    "   Verification: " + std::filesystem::path(c.verification).filename().string());
+    EXPECT_EQ(present::files_heading(d),
+              "Original: " + std::filesystem::path(c.original).filename().string() +
+                  "   Verification: " + std::filesystem::path(c.verification).filename().string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlotOfRun,
@@ -88,22 +90,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlotOfRun,
                                      "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlotData, IdenticalSeriesMarkNoYearWithAZeroBand)
+TEST(PlotModel, IdenticalSeriesMarkNoYearWithAZeroBand)
 {
     remeter::test::ScratchDirectory scratch;
     FinishedRun run("pair-original.rw", 'D', "pair-original.rw", 'D', scratch.path().string());
-    const PlotData d = make_plot_data(run.comparison(), "a.rw", "a.rw");
+    const present::PlotModel d = present::make_plot_model(run.comparison(), "a.rw", "a.rw");
     EXPECT_EQ(d.band, 0.0);
     EXPECT_TRUE(d.marked_years.empty());
     for (double difference : d.difference)
         EXPECT_EQ(difference, 0.0);
 }
 
-TEST(PlotData, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
+TEST(PlotModel, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
 {
     remeter::test::ScratchDirectory scratch;
     FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
-    const PlotData d = make_plot_data(run.comparison(), "o.rw", "v.rwl");
+    const present::PlotModel d = present::make_plot_model(run.comparison(), "o.rw", "v.rwl");
     // 2003: 1.01 mm measured first, 1.35 mm on verification.
     const int i = d.index_of(2003);
     ASSERT_GE(i, 0);
@@ -115,15 +117,15 @@ TEST(PlotData, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
     EXPECT_EQ(d.index_of(2010), -1);
 }
 
-TEST(PlotData, HeadingsNameTheFilesWithoutTheirDirectories)
+TEST(PlotModel, HeadingsNameTheFilesWithoutTheirDirectories)
 {
-    PlotData d;
+    present::PlotModel d;
     d.original_file = "/data/oak/QA17A.rw";
     d.verification_file = "QA17A-check.rwl";
     d.years = {1712, 1713};
     d.verdict = {true, false};
-    EXPECT_EQ(files_heading(d), "Original: QA17A.rw   Verification: QA17A-check.rwl");
-    EXPECT_EQ(verdict_heading(d), "1712-1713   Hardwoods (0.05): ACCEPT   Conifers (0.01): REJECT");
+    EXPECT_EQ(present::files_heading(d), "Original: QA17A.rw   Verification: QA17A-check.rwl");
+    EXPECT_EQ(present::verdict_heading(d), "1712-1713   Hardwoods (0.05): ACCEPT   Conifers (0.01): REJECT");
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// The plot's look, shared by its two charts and the dating overlay: the colours, the
+// year and millimetre axes, and series and legends made the same way.
+#pragma once
+
+#include "present/plot_model.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+class QAbstractSeries;
+class QAreaSeries;
+class QChart;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace remeter::plot {
+
+// Colours that stay apart for the common kinds of colour blindness.
+inline const QColor kOriginalColour(0x1f, 0x77, 0xb4); // blue
+inline const QColor kVerificationColour(0xe6, 0x7e, 0x00); // orange
+inline const QColor kMarkColour(0xd6, 0x27, 0x28); // red
+inline const QColor kDifferenceColour(0x2c, 0x2c, 0x2c); // near black
+inline const QColor kBandColour(0x2c, 0xa0, 0x2c); // green
+inline const QColor kSlipColour(0x94, 0x67, 0xbd); // purple
+inline const QColor kRealignedColour(0x8c, 0x56, 0x4b); // brown
+
+// The year axis at the bottom of a chart, and a millimetre axis on its left.
+QValueAxis* yearAxis(QChart* chart);
+QValueAxis* millimetreAxis(QChart* chart, const QString& title);
+QChart* newChart(const QString& title);
+// Adds the series to the chart on the two axes.
+void attach(QChart* chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
+QLineSeries* lineSeries(const QString& name, const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine);
+// Circles over the marked years.
+QScatterSeries* markSeries(const QString& name);
+void showInLegend(QChart* chart, QAbstractSeries* series, bool show);
+void hideFromLegend(QChart* chart, QAbstractSeries* series);
+// A light band over some years, from the bottom of the plot area to its top; its
+// outline is given by bandOutline.
+QAreaSeries* shadingSeries(QChart* chart, const QString& objectName, const QString& name, const QColor& fill);
+// The outline of bands of years between `from` and `to`: along `bottom`, rising to
+// `top` over each band.
+QList<QPointF> bandOutline(const std::vector<present::YearBand>& bands, double from, double to, double bottom,
+                           double top);
+// A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
+double niceInterval(double span);
+// "1.234 mm".
+QString millimetres(double value);
+
+} // namespace remeter::plot
