@@ -7,6 +7,7 @@
 #include "report/batch_report.h"
 #include "report/report.h"
 #include "report/summary.h"
+#include "ui/fixed_font.h"
 #include "ui/plot/comparison_plot.h"
 #include "ui/plot/plot_data.h"
 #include "ui/plot/plot_interaction.h"
@@ -16,7 +17,6 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -528,10 +528,11 @@ void BatchWindow::run()
                 outcome->notes << qs(header_note(original, Input::original));
             if (verification.header_lines > 0)
                 outcome->notes << qs(header_note(verification, Input::verification));
-            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
-                emit pairsDone(static_cast<int>(done), static_cast<int>(total));
-                return !stop->load();
-            });
+            outcome->batch =
+                runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
+                    emit pairsDone(static_cast<int>(done), static_cast<int>(total));
+                    return !stop->load();
+                });
         } catch (const Refusal& e) {
             outcome->refusal = QString::fromStdString(e.what());
         } catch (const IoError& e) {
@@ -675,7 +676,7 @@ void BatchWindow::showPair(int row)
         reportView_->setObjectName(QStringLiteral("BatchReportView"));
         reportView_->setReadOnly(true);
         reportView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-        reportView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        reportView_->setFont(fixed_width_font());
         reportWindow_->setCentralWidget(reportView_);
     }
     QString report = qs(results_report(p->comparison, originalName, verificationName));
