@@ -148,30 +148,37 @@ void expectNothingClipped(const TRemeterMainForm& window)
 
 TEST_F(MainWindow, ControlsStandWhereTheDesignPutsThemAndNoTextIsClipped)
 {
-    EXPECT_GE(form->centralWidget()->width(), 640);
-    EXPECT_GE(form->centralWidget()->height(), 460);
+    // The designed places hold as long as the font leaves them room. They are checked
+    // in DejaVu Sans at 9 points (its package comes with the build's), not in whatever
+    // font the machine's desktop would choose: the places must not depend on the fonts
+    // installed. Larger fonts are the next test's.
+    form.reset();
+    const QFont original = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    TRemeterMainForm window(desktop);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_GE(window.centralWidget()->width(), 640);
+    EXPECT_EQ(window.centralWidget()->height(), 460);
     const struct {
         QWidget* widget;
         int x, y;
-    } corners[] = {{form->OstrelLabel, 8, 8},         {form->RWFileLabel, 8, 32},      {form->RWFileButton, 8, 56},
-                   {form->VerFileLabel, 8, 88},       {form->VerFileButton, 8, 112},   {form->StatFileLabel, 8, 144},
-                   {form->StatFileButton, 8, 168},    {form->DataFormatLabel, 8, 200}, {form->RWFormatLabel, 8, 224},
-                   {form->ComboRWDataFormat, 8, 248}, {form->RemeterLabel, 8, 280},    {form->RemeterButton, 8, 304},
-                   {form->ResultsLabel, 8, 336},      {form->ResultsButton, 8, 360}};
-    // The designed places hold as long as the desktop's font leaves them room
-    // (the test's font does).
-    EXPECT_EQ(form->centralWidget()->height(), 460);
-    if (form->centralWidget()->height() == 460) {
-
-        for (const auto& c : corners) {
-            SCOPED_TRACE(c.widget->objectName().toStdString());
-            EXPECT_EQ(c.widget->pos(), QPoint(c.x, c.y));
-        }
-        EXPECT_EQ(form->ResultsButton->width(), 177);
+    } corners[] = {{window.OstrelLabel, 8, 8},         {window.RWFileLabel, 8, 32},      {window.RWFileButton, 8, 56},
+                   {window.VerFileLabel, 8, 88},       {window.VerFileButton, 8, 112},   {window.StatFileLabel, 8, 144},
+                   {window.StatFileButton, 8, 168},    {window.DataFormatLabel, 8, 200}, {window.RWFormatLabel, 8, 224},
+                   {window.ComboRWDataFormat, 8, 248}, {window.RemeterLabel, 8, 280},    {window.RemeterButton, 8, 304},
+                   {window.ResultsLabel, 8, 336},      {window.ResultsButton, 8, 360}};
+    for (const auto& c : corners) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        EXPECT_EQ(c.widget->pos(), QPoint(c.x, c.y));
     }
+    EXPECT_EQ(window.ResultsButton->width(), 177);
     // The edit boxes and the version label keep to the right edge.
-    EXPECT_EQ(form->VersionLabel->geometry().right(), form->RWFileEdit->geometry().right());
-    expectNothingClipped(*form);
+    EXPECT_EQ(window.VersionLabel->geometry().right(), window.RWFileEdit->geometry().right());
+    expectNothingClipped(window);
+    window.close();
 }
 
 TEST_F(MainWindow, ALargerFontMakesTheWindowGrowInsteadOfClippingTexts)
