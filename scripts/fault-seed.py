@@ -58,7 +58,11 @@ def run(command, cwd, log, timeout=None):
 
 
 def copy_tree(tree, clean_clone):
-    """The repository's files (committed or not, without what git ignores) in tree."""
+    """The repository's files (committed or not, without what git ignores) in tree.
+
+    A file the copy holds already with the same bytes is left alone, and any other is
+    written anew: its time is then newer than what the build made of a faulty version
+    (a run stopped halfway, or a fault the previous run put back last)."""
     listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"], cwd=ROOT,
                             check=True, stdout=subprocess.PIPE).stdout.decode().split("\0")
     for name in filter(None, listed):
@@ -66,8 +70,16 @@ def copy_tree(tree, clean_clone):
         if not os.path.isfile(source):
             continue  # deleted in the working tree
         target = os.path.join(tree, name)
+        with open(source, "rb") as f:
+            data = f.read()
+        if os.path.isfile(target):
+            with open(target, "rb") as f:
+                if f.read() == data:
+                    continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        with open(target, "wb") as f:
+            f.write(data)
+        shutil.copymode(source, target)
     # The tests find the real data beside the repository: beside the copy too.
     shared = os.path.join(os.path.dirname(ROOT), "shared")
     link = os.path.join(os.path.dirname(tree), "shared")
@@ -105,9 +117,7 @@ def main():
     tree = os.path.join(work, "tree")
     build = os.path.join(work, "build")
     log = os.path.join(work, "fault-seed.log")
-    if os.path.isdir(tree):
-        shutil.rmtree(tree)
-    os.makedirs(tree)
+    os.makedirs(tree, exist_ok=True)
     open(log, "w").close()
     copy_tree(tree, args.clean_clone)
     configure = ["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",

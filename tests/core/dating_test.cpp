@@ -331,15 +331,17 @@ std::vector<double> same_site(const std::vector<double>& a, const std::vector<do
 // Pairs on both sides of each threshold of the check: the least number of comparable
 // years; the least run of years on each side of a slip (a short spurious change near
 // an end is no slip); the least margin over the best single offset (a weakly
-// supported change is none); the least t of the match (two trees of one site). Where
-// the check counts or scores, the comment gives its figure, found once by printing it:
-// each pair lies close to its threshold, so moving a threshold a little fails a row.
+// supported change is none); the least mean score of each side at its offset; the
+// least t of the match (two trees of one site). Where the check counts or scores, the
+// comment gives its figure, found once by printing it: each pair lies close to its
+// threshold, so moving a threshold a little fails a row.
 TEST(DatingCheck, EachThresholdDecidesBetweenTwoPairsNearIt)
 {
     const std::vector<double> s = synthetic(200, 3);
     const std::vector<double> s31(s.begin(), s.begin() + 31);
     const std::vector<double> s30(s.begin(), s.begin() + 30);
-    const std::vector<double> o11 = synthetic(120, 11); // 1800-1919
+    const std::vector<double> o2 = synthetic(120, 2); // 1800-1919
+    const std::vector<double> o11 = synthetic(120, 11);
     const std::vector<double> o12 = synthetic(120, 12);
     const std::vector<double> o107 = synthetic(120, 107);
     const std::vector<double> o174 = synthetic(120, 174);
@@ -413,6 +415,24 @@ TEST(DatingCheck, EachThresholdDecidesBetweenTwoPairsNearIt)
          o174,
          1800,
          merged(roughly(o174, 0.15, 1759053), 1800, 1905),
+         DatingEvidence::decided,
+         {{1800, 1918, 0}},
+         0},
+        // Rough remeasurements: the mean score of the side after the slip is 0.502 at
+        // its offset in the first, 0.478 in the second (margins 8.5 and 19).
+        {"a slip whose later side matches just well enough",
+         1800,
+         o2,
+         1800,
+         merged(roughly(o2, 0.10, 39072), 1800, 1907),
+         DatingEvidence::decided,
+         {{1800, 1906, 0}, {1909, 1919, -1}},
+         1908},
+        {"a slip whose later side matches a little too poorly",
+         1800,
+         o2,
+         1800,
+         merged(roughly(o2, 0.10, 38952), 1800, 1895),
          DatingEvidence::decided,
          {{1800, 1918, 0}},
          0},
