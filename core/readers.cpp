@@ -519,7 +519,11 @@ MeasurementFile read_trims(std::string_view text, const std::string& name, Input
     if (!year_in_range(*year))
         refuse_year(input, name, *year);
     s.first_year = *year;
-    s.first_line = k + 1 < lines.size() ? lines[k + 1].number : lines[k].number;
+    // The line of the first width: blank lines after the year hold none.
+    std::size_t first = k + 1;
+    while (first < lines.size() && is_blank_line(lines[first].text))
+        ++first;
+    s.first_line = first < lines.size() ? lines[first].number : lines[k].number;
     long long next = *year;
     int marker_line = 0;
     for (++k; k < lines.size(); ++k) {

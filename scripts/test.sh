@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files (clang-format), builds
-# Remeter (Release) and runs every test: the suite; the checks of what a user gets (the
-# packages the build uses, the installed layout, the desktop entry and metainfo, the
-# .deb installed, run and removed again); the browser page; the core, the report and
-# remeter-cli built by GCC at -O2; the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, built by clang; and each fuzz target for a while. Warnings fail every build. Any failure or sanitizer finding fails
+# Remeter (Release) and runs every test: the suite; the window tests again under the fonts
+# many desktops have; the checks of what a user gets (the packages the build uses, the
+# installed layout, the desktop entry and metainfo, the .deb installed, run and removed
+# again); the browser page; the core, the report and remeter-cli built by GCC at -O2; the
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang; and
+# each fuzz target for a while. Warnings fail every build. Any failure or sanitizer finding fails
 # the script.
 #
 #   FUZZ_SECONDS   how long each fuzz target runs (default 30; 0 runs only the seeds
@@ -30,6 +31,46 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
+
+echo "== The window tests again, under the fonts of a common desktop (build/desktop-fonts)"
+# Many desktops hold Noto Sans Mono, the URW base 35 fonts and Droid Sans Fallback (the
+# recommended packages of ImageMagick bring them, for one); "monospace" is then a font
+# that Qt does not take for fixed pitch. Their packages are unpacked here, not
+# installed, and fontconfig sees them, as an installation would enable them, for this
+# one pass only: the machine is left as it was.
+desktop_fonts="$PWD/build/desktop-fonts"
+if [ ! -f "$desktop_fonts/fonts.conf" ]; then
+  rm -rf "$desktop_fonts"
+  mkdir -p "$desktop_fonts/debs" "$desktop_fonts/root"
+  font_packages=(fonts-noto-mono fonts-urw-base35 fonts-droid-fallback)
+  # Package lists may be missing on a machine that had every dependency already.
+  (cd "$desktop_fonts/debs" && apt-get download "${font_packages[@]}") ||
+    { $sudo apt-get update && (cd "$desktop_fonts/debs" && apt-get download "${font_packages[@]}"); }
+  for deb in "$desktop_fonts"/debs/*.deb; do
+    dpkg-deb -x "$deb" "$desktop_fonts/root"
+  done
+  {
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    # The cache of these fonts stays here: the first cache folder is the one written.
+    echo "  <cachedir>$desktop_fonts/cache</cachedir>"
+    echo '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+    echo "  <dir>$desktop_fonts/root/usr/share/fonts</dir>"
+    # What the packages enable in /etc/fonts/conf.d, from where they were unpacked.
+    for link in "$desktop_fonts"/root/etc/fonts/conf.d/*.conf; do
+      [ -L "$link" ] || continue
+      echo "  <include ignore_missing=\"yes\">$desktop_fonts/root$(readlink "$link")</include>"
+    done
+    echo '</fontconfig>'
+  } >"$desktop_fonts/fonts.conf.new"
+  mv "$desktop_fonts/fonts.conf.new" "$desktop_fonts/fonts.conf"
+fi
+monospace=$(FONTCONFIG_FILE="$desktop_fonts/fonts.conf" fc-match -f '%{family}' monospace)
+echo "monospace is $monospace here"
+[ "$monospace" = "Noto Sans Mono" ] || fail "the desktop's fonts are not in place (monospace is $monospace)"
+FONTCONFIG_FILE="$desktop_fonts/fonts.conf" ctest --test-dir build -L window --output-on-failure |
+  tee build/ctest-desktop-fonts.log
 
 echo "== Every CMake package the build found comes with scripts/install-deps.sh"
 # A package that is on this machine only by chance (installed by hand, or as a
@@ -219,7 +260,8 @@ if ((fuzz_seconds > 0)); then
 fi
 # One closing line for the whole script: the tests of both suites, the checks of the
 # installation and the package, the browser page's tests, and the fuzz targets.
-suites=$(grep -h -o "tests failed out of [0-9]*" build/ctest-summary.log build-asan/ctest-summary.log |
+suites=$(grep -h -o "tests failed out of [0-9]*" build/ctest-summary.log build/ctest-desktop-fonts.log \
+  build-asan/ctest-summary.log |
   awk '{ n += $NF } END { print n + 0 }')
 targets=0
 if ((fuzz_seconds > 0)); then
@@ -227,7 +269,7 @@ if ((fuzz_seconds > 0)); then
 fi
 # A test that cannot run here (real data not beside the repository, a permission
 # test run as root) is counted apart, so a skip never passes for a pass.
-skipped=$(cat build/ctest-summary.log build-asan/ctest-summary.log | grep -c '\*\*\*Skipped' || true)
+skipped=$(cat build/ctest-summary.log build/ctest-desktop-fonts.log build-asan/ctest-summary.log | grep -c '\*\*\*Skipped' || true)
 echo "== All tests passed"
 if ((skipped > 0)); then
   [ -d ../shared/data/real ] || echo "(../shared/data/real is not beside the repository: the tests on real files were skipped)"

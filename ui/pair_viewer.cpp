@@ -4,9 +4,9 @@
 
 #include "present/plot_model.h"
 #include "report/report.h"
+#include "ui/fixed_font.h"
 #include "ui/plot/plot_window.h"
 
-#include <QFontDatabase>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -48,7 +48,7 @@ void PairViewer::show(const PairOutcome& p)
         reportView_->setObjectName(QStringLiteral("BatchReportView"));
         reportView_->setReadOnly(true);
         reportView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-        reportView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        reportView_->setFont(fixed_width_font());
         reportWindow_->setCentralWidget(reportView_);
     }
     QString report = qs(results_report(p.comparison, originalName, verificationName));

@@ -299,6 +299,177 @@ std::vector<double> synthetic(int years, std::uint64_t seed)
     return w;
 }
 
+// Rings `year` and `year` + 1 of a series that starts in `first` measured as one.
+std::vector<double> merged(std::vector<double> widths, int first, int year)
+{
+    const auto at = static_cast<std::size_t>(year - first);
+    widths[at] += widths[at + 1];
+    widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    return widths;
+}
+
+// A rough remeasurement: each width off by a factor exp(spread x normal), in 0.01 mm,
+// never below 0.01 mm.
+std::vector<double> roughly(std::vector<double> widths, double spread, std::uint64_t seed)
+{
+    Random rnd(seed);
+    for (double& w : widths)
+        w = std::max(0.01, std::round(100.0 * w * std::exp(spread * rnd.normal())) / 100.0);
+    return widths;
+}
+
+// A tree of the same site: its log widths share the fraction `shared` with those of
+// `a` and take the rest from `b`, in 0.01 mm.
+std::vector<double> same_site(const std::vector<double>& a, const std::vector<double>& b, double shared)
+{
+    std::vector<double> w;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        w.push_back(std::round(100.0 * std::exp(shared * std::log(a[i]) + (1 - shared) * std::log(b[i]))) / 100.0);
+    return w;
+}
+
+// Pairs on both sides of each threshold of the check: the least number of comparable
+// years; the least run of years on each side of a slip (a short spurious change near
+// an end is no slip); the least margin over the best single offset (a weakly
+// supported change is none); the least mean score of each side at its offset; the
+// least t of the match (two trees of one site). Where the check counts or scores, the
+// comment gives its figure, found once by printing it: each pair lies close to its
+// threshold, so moving a threshold a little fails a row.
+TEST(DatingCheck, EachThresholdDecidesBetweenTwoPairsNearIt)
+{
+    const std::vector<double> s = synthetic(200, 3);
+    const std::vector<double> s31(s.begin(), s.begin() + 31);
+    const std::vector<double> s30(s.begin(), s.begin() + 30);
+    const std::vector<double> o2 = synthetic(120, 2); // 1800-1919
+    const std::vector<double> o11 = synthetic(120, 11);
+    const std::vector<double> o12 = synthetic(120, 12);
+    const std::vector<double> o107 = synthetic(120, 107);
+    const std::vector<double> o174 = synthetic(120, 174);
+    const std::vector<double> other = synthetic(200, 4);
+    struct Row {
+        const char* what;
+        int original_first;
+        std::vector<double> original;
+        int verification_first;
+        std::vector<double> verification;
+        DatingEvidence evidence;
+        std::vector<AlignmentSegment> segments; // when decided
+        int slip_year; // 0: no slip
+    } rows[] = {
+        {"31 widths, 30 year-to-year changes: the least that decides",
+         1800,
+         s31,
+         1800,
+         s31,
+         DatingEvidence::decided,
+         {{1800, 1830, 0}},
+         0},
+        {"30 widths, 29 changes", 1800, s30, 1800, s30, DatingEvidence::too_short, {}, 0},
+        // Missed rings near the outer end, dated from the inner end: 8 comparable years
+        // after the change, then 7.
+        {"1910 and 1911 measured as one",
+         1800,
+         o12,
+         1800,
+         merged(o12, 1800, 1910),
+         DatingEvidence::decided,
+         {{1800, 1909, 0}, {1912, 1919, -1}},
+         1911},
+        {"1912 and 1913 measured as one, too near the end",
+         1800,
+         o12,
+         1800,
+         merged(o12, 1800, 1912),
+         DatingEvidence::decided,
+         {{1800, 1918, 0}},
+         0},
+        // Near the inner end, dated from the outer end: 8 comparable years before the
+        // change, then 7.
+        {"1807 and 1808 measured as one",
+         1800,
+         o11,
+         1801,
+         merged(o11, 1800, 1807),
+         DatingEvidence::decided,
+         {{1800, 1806, 1}, {1809, 1919, 0}},
+         1808},
+        {"1808 and 1809 measured as one, too near the start",
+         1800,
+         o11,
+         1801,
+         merged(o11, 1800, 1808),
+         DatingEvidence::decided,
+         {{1801, 1919, 0}},
+         0},
+        // Rough remeasurements with a missed ring: margins 5.11 and 4.96.
+        {"a weakly supported slip that holds",
+         1800,
+         o107,
+         1800,
+         merged(roughly(o107, 0.10, 1089072), 1800, 1907),
+         DatingEvidence::decided,
+         {{1800, 1906, 0}, {1909, 1919, -1}},
+         1908},
+        {"a slip supported a little less weakly than the least",
+         1800,
+         o174,
+         1800,
+         merged(roughly(o174, 0.15, 1759053), 1800, 1905),
+         DatingEvidence::decided,
+         {{1800, 1918, 0}},
+         0},
+        // Rough remeasurements: the mean score of the side after the slip is 0.502 at
+        // its offset in the first, 0.478 in the second (margins 8.5 and 19).
+        {"a slip whose later side matches just well enough",
+         1800,
+         o2,
+         1800,
+         merged(roughly(o2, 0.10, 39072), 1800, 1907),
+         DatingEvidence::decided,
+         {{1800, 1906, 0}, {1909, 1919, -1}},
+         1908},
+        {"a slip whose later side matches a little too poorly",
+         1800,
+         o2,
+         1800,
+         merged(roughly(o2, 0.10, 38952), 1800, 1895),
+         DatingEvidence::decided,
+         {{1800, 1918, 0}},
+         0},
+        // Two trees of one site: t 4.21 and 3.95 over 199 changes.
+        {"a tree sharing 30 % of its log widths",
+         1800,
+         s,
+         1800,
+         same_site(s, other, 0.30),
+         DatingEvidence::decided,
+         {{1800, 1999, 0}},
+         0},
+        {"a tree sharing 29 % of its log widths",
+         1800,
+         s,
+         1800,
+         same_site(s, other, 0.29),
+         DatingEvidence::no_match,
+         {},
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const DatingCheck d =
+            check_dating({row.original_first, row.original}, {row.verification_first, row.verification}, 0.01);
+        EXPECT_EQ(d.evidence, row.evidence);
+        EXPECT_EQ(d.segments, row.segments);
+        if (row.slip_year == 0) {
+            EXPECT_TRUE(d.slips.empty());
+        } else {
+            ASSERT_EQ(d.slips.size(), 1u);
+            EXPECT_EQ(d.slips[0].year, row.slip_year);
+            EXPECT_EQ(d.slips[0].kind, SlipKind::missing_in_verification);
+        }
+    }
+}
+
 // Exact copies with one slip built in, so the segments and the slip year are known
 // to the year and the realigned figures must show perfect agreement.
 TEST(DatingCheck, SegmentsLeaveOutExactlyTheSlippedRings)

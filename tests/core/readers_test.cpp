@@ -228,6 +228,15 @@ TEST(DecadalReader, LayoutRules)
          -2073,
          -2070,
          {{-2073, 1.58}, {-2072, 0.90}, {-2071, 0.37}, {-2070, 1.20}}},
+        // On a line of the series in progress, a year's minus sign may stand left of
+        // column 8: the line's identifier is the series', the year is read whole.
+        {"a continuing line's minus sign in column 7",
+         nullptr,
+         "AB     -2073   158    90    37\nAB    -2070   120   999\n",
+         DECADAL,
+         -2073,
+         -2070,
+         {{-2073, 1.58}, {-2071, 0.37}, {-2070, 1.20}}},
         {"the lowest year a series holds",
          nullptr,
          "ID      -9999 5 6 7 8 9 10 11 12 13\nID      -9990 999\n",
@@ -281,6 +290,8 @@ TEST(DecadalReader, HeaderLinesAreSkippedAndCounted)
          "AB1     1758 1 999\n",
          3, 4},
         {"a line of words with a number in it", "Site: Mesa Verde 1176\r\nAB1     1758 1 999\r\n", 1, 2},
+        // A year, then fewer values that are numbers than are not: text, not widths.
+        {"a line of words after a year", "QUMA    1720 1999 Bur Oak Canada\nAB1     1758 1 999\n", 1, 2},
         {"blank lines are not counted", "\r\nSite\r\n\r\nAB1     1758 1 999\r\n", 1, 4},
     };
     for (const auto& c : cases) {
@@ -424,6 +435,30 @@ TEST(TrimsReader, OperatorAndDateAreTheFirstTenCharactersOfTheirLines)
     }
 }
 
+// The line of a TRIMS series' first width, whatever stands between the head lines,
+// the year and the widths.
+TEST(TrimsReader, TheSeriesBeginsOnTheLineOfItsFirstWidth)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int first_line;
+    } cases[] = {
+        {"the usual layout", "op\ndate\n1755\n5\n999\n", 4},
+        {"blank lines before the year", "op\ndate\n\n\n1755\n5\n999\n", 6},
+        {"a blank line between the year and the first width", "op\ndate\n1755\n\r\n5\n999\n", 5},
+        {"CR line ends", "op\rdate\r1755\r\r5\r999\r", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasurementFile m = read(nullptr, c.text, TRIMS);
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].first_line, c.first_line);
+        EXPECT_EQ(m.series[0].first_year, 1755);
+        EXPECT_NEAR(m.series[0][1755], 0.05, 1e-12);
+    }
+}
+
 // Files that cannot be compared as they stand. Each is refused with one sentence that
 // names the file, the line where it matters and the reason; none is read on with a
 // doubtful width or year. Several of these files were once read without a word: a
@@ -476,9 +511,21 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 1: \"2a\" stands where the width of 1759 must stand."},
         {"text among the widths of a fixture", "decadal-values.rw", "", DECADAL,
          "{}, line 1: \"12a\" stands where the width of 1764 must stand."},
+        // Half the values mistyped is still a line of widths, not a header line to skip.
+        {"a first line with exactly half its values mistyped", nullptr,
+         "AB1     1756 12 1x 34 5y\nAB1     1760 6 999\n", DECADAL,
+         "{}, line 1: \"1x\" stands where the width of 1757 must stand."},
         {"a value after the decade's slots", nullptr, "ID      1758 1 2 3 4 5\nID      1760 999\n", DECADAL,
          "{}, line 1: the line holds more values than the years 1758 to 1759; only the end marker 999 may follow "
          "them."},
+        // -15 is the sixth year of the decade -20 to -11: five slots, to -11.
+        {"a value after the slots of a negative year not on a decade", nullptr, "ID       -15 1 2 3 4 5 6 999\n",
+         DECADAL,
+         "{}, line 1: the line holds more values than the years -15 to -11; only the end marker 999 may follow "
+         "them."},
+        {"the same in thousandths before -999", nullptr, "ID     -1007 1 2 3 4 5 6 7 8 -9999\n", DECADAL_THOU,
+         "{}, line 1: the line holds more values than the years -1007 to -1001; only the end marker -9999 may "
+         "follow them."},
         {"a value after the end marker on its line", nullptr, "ID      1758 1 999 7\n", DECADAL,
          "{}, line 1: \"7\" follows the end marker of the series ID."},
         {"a second end marker", "decadal-two-markers.rw", "", DECADAL,
@@ -555,6 +602,10 @@ TEST(ReaderRefusals, MissingEndMarkersAndEmptyFiles)
          "{}: the series AB2 (from line 2) has no end marker: 999 must follow its last value."},
         {"TRIMS file without end marker", nullptr, "op\ndate\n1755\n1\n2\n", TRIMS,
          "The original file \"{}\" has no end marker: 999 must follow its last value."},
+        // Without its end marker the file does not plainly say TRIMS (see GuessFormat):
+        // read as DECADAL, none of its lines holds widths.
+        {"TRIMS file without end marker, read as DECADAL", nullptr, "op\ndate\n1755\n1\n2\n", DECADAL,
+         "The original file \"{}\" holds no series: no line of ring widths was found."},
         {"empty decadal file", "empty.rw", "", DECADAL,
          "The original file \"{}\" holds no series: no line of ring widths was found."},
         {"empty thousandths file", "empty.rw", "", DECADAL_THOU,
@@ -689,6 +740,8 @@ TEST(GuessFormat, WhatTheContentPlainlySays)
         {"series ending with both markers", "AB1     1758 1 2 999\nAB2     1750 1 -9999\n", 0},
         {"a series without end marker", "AB1     1758 1 2 999\nAB2     1750 1 2\n", 0},
         {"a TRIMS file of one width", "op\ndate\n1755\n123\n999\n", TRIMS},
+        {"one width a line without the end marker", "op\ndate\n1755\n123\n145\n", 0},
+        {"one width a line, text after the end marker", "op\ndate\n1755\n123\n999\nnotes\n", 0},
         {"two lines of text and a year", "op\ndate\n1755\n", 0},
         {"an empty text", "", 0},
         {"words", "This is no measurement file.\n", 0},

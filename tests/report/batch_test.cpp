@@ -477,6 +477,73 @@ TEST(Batch, OneSeriesTrimsFileAgainstOneSeriesDecadalFileIsAOneRowTable)
                         "   Only in one file: 0");
 }
 
+// Four pairs, each chosen for a figure of the whole-file table that the site file's
+// pairs cannot tell apart, with every expected text worked out by hand: PLUS20 is
+// accepted at 0.05 and rejected at 0.01 (every width 0.20 mm wider: AvDifSq 0.040),
+// so the two counts differ; its bias is -0.2 mm, -10.0 % of the mean width 2.00 mm;
+// PLUS30 is rejected at both levels (AvDifSq 0.090; -0.3 mm is -14.6 % of 2.05 mm);
+// SHORT has 19 year-to-year changes, too few for the dating check to decide.
+TEST(Batch, CountsBiasAndUndecidedDatingOfPairsChosenForThem)
+{
+    test::ScratchDirectory dir;
+    // 1.90 mm plus and minus the same twenty steps: the mean is 1.90 mm exactly.
+    std::vector<double> widths(40);
+    for (int k = 0; k < 20; ++k) {
+        widths[static_cast<std::size_t>(2 * k)] = (190 + (k * 37) % 61 - 30) / 100.0;
+        widths[static_cast<std::size_t>(2 * k + 1)] = (190 - ((7 * k + 3) % 20 * 37) % 61 + 30) / 100.0;
+    }
+    auto plus = [&](double mm) {
+        std::vector<double> wider = widths;
+        for (double& w : wider)
+            w = std::round((w + mm) * 100.0) / 100.0;
+        return wider;
+    };
+    const std::vector<double> first20(widths.begin(), widths.begin() + 20);
+    test::write_bytes("a.rw",
+                      test::decadal_text({test::series(1901, widths, "SAME"), test::series(1901, widths, "PLUS20"),
+                                          test::series(1901, widths, "PLUS30"), test::series(1901, first20, "SHORT")},
+                                         DECADAL));
+    test::write_bytes(
+        "b.rw", test::decadal_text({test::series(1901, widths, "SAME"), test::series(1901, plus(0.20), "PLUS20"),
+                                    test::series(1901, plus(0.30), "PLUS30"), test::series(1901, first20, "SHORT")},
+                                   DECADAL));
+    const std::string counts = "Compared: 4   Accepted at 0.05: 3   Accepted at 0.01: 2   With a slip: 0"
+                               "   No common year: 0   Only in one file: 0";
+
+    const auto table = cli({"--all", "a.rw", "b.rw"});
+    EXPECT_EQ(table.status, kExitReport) << table.err;
+    EXPECT_EQ(table.out,
+              "Identifier  Span        Years       r   Slope  AvDifSq  0.05    0.01     Bias %  Dating\n"
+              "SAME        1901-1940      40   1.000   1.000    0.000  ACCEPT  ACCEPT      0.0  in line\n"
+              "PLUS20      1901-1940      40   1.000   1.000    0.040  ACCEPT  REJECT    -10.0  in line\n"
+              "PLUS30      1901-1940      40   1.000   1.000    0.090  REJECT  REJECT    -14.6  in line\n"
+              "SHORT       1901-1920      20   1.000   1.000    0.000  ACCEPT  ACCEPT      0.0  not decided\n" +
+                  counts + "\n");
+
+    const auto csv = cli({"--all", "--csv", "a.rw", "b.rw"});
+    EXPECT_EQ(csv.status, kExitReport) << csv.err;
+    const auto rows = parse_csv(csv.out);
+    ASSERT_EQ(rows.size(), 5u);
+    const std::vector<std::vector<std::string>> verdicts = {{"SAME", "ACCEPT", "ACCEPT", "0.000000", "in line"},
+                                                            {"PLUS20", "ACCEPT", "REJECT", "-10.000000", "in line"},
+                                                            {"PLUS30", "REJECT", "REJECT", "-14.634146", "in line"},
+                                                            {"SHORT", "ACCEPT", "ACCEPT", "0.000000", "not decided"}};
+    for (std::size_t k = 0; k < verdicts.size(); ++k) {
+        const auto& row = rows[k + 1];
+        ASSERT_EQ(row.size(), kCsvHeader.size());
+        EXPECT_EQ((std::vector<std::string>{row[0], row[8], row[9], row[10], row[11]}), verdicts[k]);
+    }
+
+    const auto j = cli({"--all", "--json", "a.rw", "b.rw"});
+    EXPECT_EQ(j.status, kExitReport) << j.err;
+    EXPECT_EQ(json::parse(j.out).at("counts"), json({{"compared", 4},
+                                                     {"accepted_0.05", 3},
+                                                     {"accepted_0.01", 2},
+                                                     {"with_slip", 0},
+                                                     {"no_common_year", 0},
+                                                     {"only_in_one_file", 0}}));
+}
+
 // ---------------------------------------------------------------------------------
 // Identifiers that are not safe file names.
 

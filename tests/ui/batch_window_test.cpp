@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -171,10 +173,7 @@ protected:
     {
         if (!fs::exists(real_data("cana181.rwl")))
             GTEST_SKIP() << "no real data beside the repository: " << real_data("cana181.rwl");
-        ASSERT_TRUE(scratch.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(scratch.path());
-        here = fs::path(scratch.path().toStdString());
+        enterScratch();
         fs::copy_file(real_data("cana181.rwl"), here / "cana181.rwl");
         originalName = (here / "cana181.rwl").string();
         verificationName = (here / "cana181-remeasured.rwl").string();
@@ -182,6 +181,14 @@ protected:
         write_bytes(verificationName, remeasured_copy(original.series, missedId, movedId));
         expected = compare_files(original, read_file(verificationName, DECADAL_THOU, Input::verification));
         open();
+    }
+
+    void enterScratch()
+    {
+        ASSERT_TRUE(scratch.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(scratch.path());
+        here = fs::path(scratch.path().toStdString());
     }
 
     void TearDown() override
@@ -461,6 +468,34 @@ TEST_F(BatchWindowTest, TheTableIsSavedAsCsvWhereTheSaveDialogSays)
     EXPECT_NE(messages[0].find(nowhere), std::string::npos) << messages[0];
 }
 
+// What the user sees of a report's columns: the same column of every line starts at
+// the same pixel, measured in the view's own font. A proportional font (or a "mono"
+// one with wider digits) puts a column of figures at different places on different
+// lines. Positions are compared between lines, never with figures of one font.
+void expectColumnsLineUp(const QPlainTextEdit& view)
+{
+    const QFontMetrics metrics(view.font());
+    const QStringList lines = view.toPlainText().split(QLatin1Char('\n'));
+    std::map<qsizetype, int> x_of; // column -> its x on the first line that reaches it
+    std::map<qsizetype, qsizetype> line_of;
+    int misplaced = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        for (qsizetype column = 1; column <= lines[n].size(); ++column) {
+            const int x = metrics.horizontalAdvance(lines[n].left(column));
+            const auto [first, inserted] = x_of.emplace(column, x);
+            if (inserted) {
+                line_of[column] = n;
+            } else if (first->second != x && ++misplaced <= 3) {
+                ADD_FAILURE() << "column " << column << " stands at x=" << x << " on line " << n + 1 << " ("
+                              << lines[n].toStdString() << ") but at x=" << first->second << " on line "
+                              << line_of[column] + 1 << " in " << QFontInfo(view.font()).family().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "places where a column does not line up";
+    EXPECT_GT(x_of.size(), 40u) << "the view holds no report";
+}
+
 TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
 {
     chooseBoth();
@@ -476,7 +511,7 @@ TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
         EXPECT_NE(report.find("(series " + id + ")"), std::string::npos);
         EXPECT_EQ(window->reportView()->toPlainText().toStdString(), unix_lines(report));
         EXPECT_TRUE(window->reportView()->isReadOnly());
-        EXPECT_TRUE(QFontInfo(window->reportView()->font()).fixedPitch());
+        expectColumnsLineUp(*window->reportView());
         EXPECT_EQ(window->reportView()->objectName(), "BatchReportView");
 
         ASSERT_NE(window->plotWindow(), nullptr);
@@ -496,6 +531,50 @@ TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(movedId), std::string::npos);
     EXPECT_NE(messages[0].find("no common year"), std::string::npos);
+}
+
+// Two small files the test writes, so that the report view is checked on a clean
+// clone too: the check that matters under every font set the desktop may have.
+class BatchWindowSmallFiles : public BatchWindowTest {
+protected:
+    void SetUp() override
+    {
+        enterScratch();
+        std::vector<Series> original, copy;
+        for (int k = 0; k < 2; ++k) {
+            std::vector<double> widths, again;
+            for (int year = 0; year < 60; ++year) {
+                const int hundredths = 40 + (year * 37 + k * 11) % 97 + (year % 7 == 0 ? 1100 : 0);
+                widths.push_back(hundredths / 100.0);
+                again.push_back((hundredths + (year % 3) - 1) / 100.0);
+            }
+            const std::string id = "SMALL0" + std::to_string(k + 1);
+            original.push_back(test::series(1901 - 13 * k, widths, id));
+            copy.push_back(test::series(1901 - 13 * k, again, id));
+        }
+        originalName = (here / "small.rw").string();
+        verificationName = (here / "small-again.rw").string();
+        write_bytes(originalName, test::decadal_text(original, DECADAL));
+        write_bytes(verificationName, test::decadal_text(copy, DECADAL));
+        expected = compare_files(read_file(originalName, DECADAL, Input::original),
+                                 read_file(verificationName, DECADAL, Input::verification));
+        open();
+    }
+};
+
+TEST_F(BatchWindowSmallFiles, APairsReportLinesUpItsColumnsInTheViewsFont)
+{
+    chooseBoth();
+    ASSERT_TRUE(runToEnd());
+    for (const PairOutcome& p : expected.pairs) {
+        SCOPED_TRACE(p.id);
+        ASSERT_EQ(p.kind, PairOutcome::Kind::compared);
+        doubleClickRow(rowOf(p.id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->reportWindow() && window->reportWindow()->isVisible(); }));
+        EXPECT_EQ(window->reportView()->toPlainText().toStdString(),
+                  unix_lines(results_report(p.comparison, p.original.shown(), p.verification.shown())));
+        expectColumnsLineUp(*window->reportView());
+    }
 }
 
 TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
