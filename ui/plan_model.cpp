@@ -118,8 +118,9 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[Columns] = {"Year",         "Original (mm)", "Verification (mm)", "Difference (mm)",
-                                                "Difference %", "Listed for",    "Decision",          "Note"};
+    // Widths and differences in mm.
+    static const char* const titles[Columns] = {"Year",    "Original",   "Verification", "Diff. mm",
+                                                "Diff. %", "Listed for", "Decision",     "Note"};
     return section >= 0 && section < Columns ? QString::fromLatin1(titles[section]) : QVariant();
 }
 

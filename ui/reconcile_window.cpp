@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -177,11 +178,17 @@ ReconcileWindow::ReconcileWindow(Interaction& interaction, ReconcileInput origin
     undo_ = new QUndoStack(this);
     build();
     plot_->setData(plot::make_plot_data(run));
+    // The run's summary under the charts would squeeze them: the live line below
+    // says what counts here.
+    if (auto* summary = plot_->findChild<QLabel*>(QStringLiteral("PlotSummary")))
+        summary->hide();
     connect(undo_, &QUndoStack::indexChanged, this, &ReconcileWindow::updateLive);
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
     updateLive();
     if (model_->rowCount() > 0)
         table_->selectRow(0);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 ReconcileWindow::~ReconcileWindow()
@@ -219,13 +226,15 @@ void ReconcileWindow::build()
             [this](const QModelIndex& current) { followYear(current.row()); });
 
     // The decisions: a button and an entry of the table's context menu each.
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
+    int placed = 0;
     auto decision = [&](const char* name, const QString& text, void (ReconcileWindow::*slot)()) {
         auto* button = new QPushButton(text, left);
         button->setObjectName(QLatin1String(name));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
+        buttons->addWidget(button, placed / 4, placed % 4);
+        ++placed;
         auto* action = new QAction(text, table_);
         action->setObjectName(QLatin1String(name).chopped(6) + QStringLiteral("Action"));
         connect(action, &QAction::triggered, this, slot);
@@ -235,9 +244,9 @@ void ReconcileWindow::build()
     decision("KeepOriginalButton", QStringLiteral("Original (O)"), &ReconcileWindow::keepOriginal);
     decision("TakeVerificationButton", QStringLiteral("Verification (V)"), &ReconcileWindow::takeVerification);
     decision("MeanButton", QStringLiteral("Mean (M)"), &ReconcileWindow::takeMean);
+    decision("UndecidedButton", QStringLiteral("Undecided (U)"), &ReconcileWindow::makeUndecided);
     decision("InsertButton", QStringLiteral("Insert ring (I)"), &ReconcileWindow::insertRing);
     decision("DeleteButton", QStringLiteral("Delete ring (D)"), &ReconcileWindow::deleteRing);
-    decision("UndecidedButton", QStringLiteral("Undecided (U)"), &ReconcileWindow::makeUndecided);
     decision("TakeProposalsButton", QStringLiteral("Proposals for undecided (P)"), &ReconcileWindow::takeProposals);
 
     auto* typedRow = new QHBoxLayout;
@@ -264,15 +273,17 @@ void ReconcileWindow::build()
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);
     typedRow->addWidget(typedButton);
-    typedRow->addSpacing(12);
-    typedRow->addWidget(formatLabel);
-    typedRow->addWidget(formatCombo_);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(formatLabel);
+    formatRow->addWidget(formatCombo_);
+    formatRow->addStretch(1);
 
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(table_, 1);
     leftLayout->addLayout(buttons);
     leftLayout->addLayout(typedRow);
+    leftLayout->addLayout(formatRow);
 
     // The comparison's plot, a widget inside this window.
     plot_ = new plot::PlotWindow(*plotDialogs_, splitter);
@@ -282,6 +293,7 @@ void ReconcileWindow::build()
     splitter->addWidget(plot_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({600, 680});
 
     live_ = new QLabel(central);
     live_->setObjectName(QStringLiteral("LiveLine"));
@@ -319,12 +331,12 @@ void ReconcileWindow::build()
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = undo_->createRedoAction(this, QStringLiteral("&Redo"));
     redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addAction(undo);
     edit->addAction(redo);
 
     statusBar()->setObjectName(QStringLiteral("ReconcileStatus"));
-    resize(1200, 640);
+    resize(1280, 720);
 }
 
 std::vector<int> ReconcileWindow::selectedRows() const
@@ -427,6 +439,19 @@ void ReconcileWindow::takeProposals()
 
 bool ReconcileWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window closing ends the program: unsaved decisions are asked for first,
+    // and this window closes with it.
+    if (watched == parent() && event->type() == QEvent::Close) {
+        if (!isVisible())
+            return false;
+        if (!mayDiscard()) {
+            event->ignore();
+            return true;
+        }
+        undo_->setClean();
+        close();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -58,8 +58,8 @@ class ReconcileWindow : public QMainWindow {
 public:
     // Reads both inputs of `run` again (the plan names the bytes of the files) and
     // opens a window on the plan proposed for them, a child window of `parent`
-    // deleted when closed. Nothing, after a message, when a file cannot be read or
-    // no longer holds the series.
+    // deleted when closed; closing `parent` asks for unsaved decisions and closes it. Nothing, after a message, when a
+    // file cannot be read or no longer holds the series.
     static ReconcileWindow* open(Interaction& interaction, const RunResult& run, QWidget* parent);
 
     ReconcileWindow(Interaction& interaction, ReconcileInput original, ReconcileInput verification,

@@ -237,7 +237,7 @@ TEST_F(ReconcileWindowTest, OpenPlanRefusesChangedInputsAndClosingUnsavedAsks)
 
     // An unsaved decision: Cancel keeps the window, Save asks for the plan's file and closes.
     w->table()->selectRow(slip);
-    QTest::keyClick(w->table(), Qt::Key_V);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("TakeVerificationButton")), Qt::LeftButton);
     std::vector<QMessageBox::StandardButton> answers = {QMessageBox::Cancel, QMessageBox::Save};
     int asked = 0;
     desktop.modalHandler = [&](QDialog& dialog) {
@@ -256,6 +256,25 @@ TEST_F(ReconcileWindowTest, OpenPlanRefusesChangedInputsAndClosingUnsavedAsks)
     EXPECT_EQ(asked, 2);
     const Plan saved = read_plan(readFile(here() / "plan-2.json"), "plan-2.json");
     EXPECT_EQ(saved.edits[static_cast<std::size_t>(slip)].decision.choice, Choice::take_verification);
+}
+
+TEST_F(ReconcileWindowTest, ClosingTheMainWindowAsksForUnsavedDecisionsFirst)
+{
+    QPointer<ReconcileWindow> w = openWindow();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->table(), Qt::Key_M);
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    desktop.modalHandler = [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "UnsavedPlanBox");
+        return static_cast<int>(answer);
+    };
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(w && w->isVisible());
+
+    answer = QMessageBox::Discard;
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(w && w->isVisible());
 }
 
 } // namespace
