@@ -122,6 +122,25 @@ TEST_F(ReconcileWindowTest, DecisionsByKeyboardAreUndoneAndSavedAsPlanAndSeries)
     EXPECT_GE(to, 1850);
     EXPECT_LT(to - from, 40);
 
+    // At the slip, D deletes the original's ring and I (in the width box) inserts one:
+    // the reconciled series ends a year earlier or later. Both are taken back.
+    table->setFocus();
+    table->selectRow(slip);
+    QTest::keyClick(table, Qt::Key_D);
+    EXPECT_EQ(w->model().edit(slip).decision.choice, Choice::delete_ring);
+    EXPECT_TRUE(w->liveText().startsWith(QStringLiteral("Reconciled 1250\u20131962"))) << w->liveText().toStdString();
+    trigger(*w, "UndoAction");
+    table->selectRow(slip);
+    QTest::keyClick(table, '0');
+    auto* widthEdit = w->findChild<QLineEdit*>(QStringLiteral("WidthEdit"));
+    ASSERT_NE(widthEdit, nullptr);
+    QTest::keyClicks(widthEdit, ".2");
+    QTest::keyClick(widthEdit, Qt::Key_I);
+    EXPECT_EQ(w->model().edit(slip).decision, (Decision{Choice::insert_ring, 0.2}));
+    EXPECT_TRUE(w->liveText().startsWith(QStringLiteral("Reconciled 1250\u20131964"))) << w->liveText().toStdString();
+    trigger(*w, "UndoAction");
+    EXPECT_EQ(w->model().edit(slip).decision.choice, Choice::undecided);
+
     // At the slip the original stays (O); at 1850 the original's width is typed anew:
     // the first digit in the table starts the width box, Enter decides.
     table->setFocus();
@@ -132,8 +151,6 @@ TEST_F(ReconcileWindowTest, DecisionsByKeyboardAreUndoneAndSavedAsPlanAndSeries)
     table->selectRow(typo);
     const QString width = QString::number(w->model().edit(typo).original, 'f', 2);
     QTest::keyClick(table, width[0].toLatin1());
-    auto* widthEdit = w->findChild<QLineEdit*>(QStringLiteral("WidthEdit"));
-    ASSERT_NE(widthEdit, nullptr);
     QTest::keyClicks(widthEdit, width.mid(1));
     QTest::keyClick(widthEdit, Qt::Key_Return);
     EXPECT_EQ(w->model().edit(typo).decision, (Decision{Choice::typed, width.toDouble()}));
