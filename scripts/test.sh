@@ -116,6 +116,7 @@ usr/share/doc/remeter/examples/oak-trims.txt
 usr/share/doc/remeter/examples/oak-verification.rwl
 usr/share/doc/remeter/images/batch-window.png
 usr/share/doc/remeter/images/plot-dating.png
+usr/share/doc/remeter/images/reconcile-window.png
 usr/share/doc/remeter/images/window-after-run.png
 usr/share/doc/remeter/images/window-refused-name.png
 usr/share/doc/remeter/images/window-start.png

@@ -8,6 +8,7 @@
 #include "ui/about_dialog.h"
 #include "ui/batch_window.h"
 #include "ui/help_window.h"
+#include "ui/reconcile_window.h"
 #include "ui/texts.h"
 
 #include "remeter_version.h"
@@ -268,6 +269,8 @@ void TRemeterMainForm::build_menus()
     ReopenAll1 = item(File1, "ReopenAll1", QStringLiteral("Re&open All"), &TRemeterMainForm::ReopenAll1Click);
     CompareWholeFiles1 = item(File1, "CompareWholeFiles1", QStringLiteral("Compare &Whole Files\u2026"),
                               &TRemeterMainForm::CompareWholeFiles1Click);
+    Reconcile1 = item(File1, "Reconcile1", QStringLiteral("Reco&ncile\u2026"), &TRemeterMainForm::Reconcile1Click);
+    Reconcile1->setEnabled(false);
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("&Exit"), &TRemeterMainForm::Exit1Click);
@@ -571,6 +574,8 @@ void TRemeterMainForm::RemeterButtonClick()
     if (!result)
         return;
     plot_->keep(*result);
+    last_run_ = result;
+    Reconcile1->setEnabled(true);
     for (const std::string& line : present::dating_progress_lines(*plot_->data()))
         add_progress(line); // the dating check, without a box at the run's end
     after_run(names, series);
@@ -617,6 +622,17 @@ void TRemeterMainForm::CompareWholeFiles1Click()
     batch->show();
     batch->raise();
     batch->activateWindow();
+}
+
+void TRemeterMainForm::Reconcile1Click()
+{
+    if (!last_run_)
+        return;
+    if (ReconcileWindow* window = ReconcileWindow::open(interaction_, *last_run_, this)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 // ---- Exit, help and About ----

@@ -98,6 +98,7 @@ public:
     QAction* CloseAll1 = nullptr;
     QAction* ReopenAll1 = nullptr;
     QAction* CompareWholeFiles1 = nullptr;
+    QAction* Reconcile1 = nullptr; // enabled once a run has completed
     QAction* N1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Settings1 = nullptr;
@@ -147,6 +148,8 @@ public slots:
     void ReopenAll1Click();
     // Opens the whole-file window (one for the main window's lifetime).
     void CompareWholeFiles1Click();
+    // Opens a reconcile window on the last completed run's two files.
+    void Reconcile1Click();
     void Exit1Click();
     void GetSettings1Click();
     void SaveSettings1Click();
@@ -229,6 +232,8 @@ private:
     QLabel* panels_[4] = {};
     HelpWindow* help_ = nullptr;
     std::unique_ptr<plot::ComparisonPlot> plot_;
+    // The last completed run, for Reconcile.
+    std::optional<RunResult> last_run_;
     // A format list set by the window, not by the user: its files are not read again.
     bool showing_code_ = false;
     // Enter in a box has checked its text: leaving it unchanged checks nothing more.

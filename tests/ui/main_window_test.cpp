@@ -258,6 +258,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
          {{"CloseAll1", "&Close All"},
           {"ReopenAll1", "Re&open All"},
           {"CompareWholeFiles1", "Compare &Whole Files\u2026"},
+          {"Reconcile1", "Reco&ncile\u2026"},
           {"N1", ""},
           {"Exit1", "&Exit"}}},
         {"Settings1",
