@@ -197,8 +197,8 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         TextFile file;
         file.open(name);
         MeasurementFile m = read_measurements(file, format, input);
-        if (m.header_lines > 0)
-            ui.note(header_note(m, input));
+        for (const std::string& note : reading_notes(m, input))
+            ui.note(note);
         return m;
     };
     try {
@@ -213,7 +213,7 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
             throw IoError("Cannot write the table to standard output.");
         if (o.reports)
             write_reports(batch, *o.reports);
-        if (batch.counts.no_common_year > 0)
+        if (batch.counts.no_common_year > 0 || batch.counts.refused > 0)
             return kExitNoReport;
         if (o.strict) {
             const BatchCounts& n = batch.counts;

@@ -58,6 +58,7 @@ const char* pair_status(const PairOutcome& p)
     case PairOutcome::Kind::no_common_year: return "no common year";
     case PairOutcome::Kind::only_original: return "only in the original file";
     case PairOutcome::Kind::only_verification: return "only in the verification file";
+    case PairOutcome::Kind::refused: return "refused";
     }
     return "";
 }
@@ -67,7 +68,8 @@ std::string batch_counts(const BatchCounts& c)
     return "Compared: " + std::to_string(c.compared) + "   Accepted at 0.05: " + std::to_string(c.accepted_hardwoods) +
            "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) +
            "   With a slip: " + std::to_string(c.with_slip) + "   No common year: " + std::to_string(c.no_common_year) +
-           "   Only in one file: " + std::to_string(c.only_one_file);
+           "   Only in one file: " + std::to_string(c.only_one_file) +
+           (c.refused > 0 ? "   Refused: " + std::to_string(c.refused) : std::string());
 }
 
 std::string batch_table(const Batch& batch)
@@ -91,6 +93,8 @@ std::string batch_table(const Batch& batch)
                     fixed(c.SLOPE, 8, kDecimals) + fixed(c.AVDIFSQ, 9, kDecimals) + "  " +
                     left(word(v.hardwoods_accept), 8) + left(word(v.conifers_accept), 8) +
                     fixed(p.findings.agreement.relative_bias, 7, 1) + "  " + dating_finding(p.findings.dating);
+        } else if (p.kind == PairOutcome::Kind::refused) {
+            line += std::string(pair_status(p)) + ": " + p.reason;
         } else {
             line += pair_status(p);
         }

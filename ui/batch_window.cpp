@@ -524,10 +524,10 @@ void BatchWindow::run()
         try {
             MeasurementFile original = read_file(originalName, originalCode, Input::original);
             MeasurementFile verification = read_file(verificationName, verificationCode, Input::verification);
-            if (original.header_lines > 0)
-                outcome->notes << qs(header_note(original, Input::original));
-            if (verification.header_lines > 0)
-                outcome->notes << qs(header_note(verification, Input::verification));
+            for (const std::string& note : reading_notes(original, Input::original))
+                outcome->notes << qs(note);
+            for (const std::string& note : reading_notes(verification, Input::verification))
+                outcome->notes << qs(note);
             outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
                 emit pairsDone(static_cast<int>(done), static_cast<int>(total));
                 return !stop->load();

@@ -221,8 +221,8 @@ std::string compare_whole_files(std::string original, const std::string& origina
         TextFile file;
         file.open_text(std::move(text), name);
         MeasurementFile m = read_measurements(file, format, input);
-        if (m.header_lines > 0)
-            notes.push_back({role_name(input), header_note(m, input)});
+        for (const std::string& note : reading_notes(m, input))
+            notes.push_back({role_name(input), note});
         return m;
     };
     const char* reading = "original";
