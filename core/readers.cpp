@@ -262,10 +262,13 @@ void split_decadal(std::string_view text, DecadalLine& out, std::string_view ope
     out.id = id;
     split_fields(text.size() > width ? text.substr(width) : std::string_view(), out.fields);
     // A first value written against the year ("HNA0417A185225": 1852, then 25): the
-    // year fills columns 9-12, and no year has more than four digits.
+    // year fills columns 9-12, and no year has more than four digits. Only a width of
+    // two to four digits is taken so; a longer run of digits stays one (refused) year.
     constexpr std::size_t kYearDigits = 4;
+    constexpr std::size_t kLongestJoined = kYearDigits + 4;
     if (width == kIdentifierWidth && !out.fields.empty() && out.fields[0].text.data() == text.data() + width &&
-        out.fields[0].is_whole && out.fields[0].text.size() > kYearDigits + 1 && is_digit(out.fields[0].text[0])) {
+        out.fields[0].is_whole && out.fields[0].text.size() > kYearDigits + 1 &&
+        out.fields[0].text.size() <= kLongestJoined && is_digit(out.fields[0].text[0])) {
         const std::string_view both = out.fields[0].text;
         std::vector<Field> two;
         split_fields(both.substr(0, kYearDigits), two);
@@ -1098,10 +1101,16 @@ const Series& choose_series(const MeasurementFile& file, const std::string& id, 
         if (!id.empty() && r.id == id)
             throw Refusal(r.reason);
     if (id.empty()) {
-        if (file.series.size() == 1)
+        if (file.series.size() == 1 && file.refused.empty())
             return file.series.front();
-        throw Refusal(file_role(input, file.name) + " holds " + std::to_string(file.series.size()) +
-                      " series; choose one: " + series_list(file) + ".");
+        std::string refused;
+        for (std::size_t k = 0; k < file.refused.size() && k < kListedSeries; ++k)
+            refused += (k ? ", " : "; refused: ") + file.refused[k].id;
+        if (file.refused.size() > kListedSeries)
+            refused += ", … and " + std::to_string(file.refused.size() - kListedSeries) + " more";
+        throw Refusal(file_role(input, file.name) + " holds " +
+                      std::to_string(file.series.size() + file.refused.size()) +
+                      " series; choose one: " + series_list(file) + refused + ".");
     }
     for (const Series& s : file.series)
         if (s.id == id)

@@ -91,7 +91,7 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
 // one number a line after two lines of text is 'T'.
 char guess_format(std::string_view text);
 
-// The series `id` of the file; an empty id takes the file's only readable series.
+// The series `id` of the file; an empty id takes the file's only series.
 // Throws Refusal when the file holds several series and none was chosen (listing them),
 // when `id` was refused (with its reason), or does not hold `id` (listing those it holds).
 const Series& choose_series(const MeasurementFile& file, const std::string& id, Input input);
