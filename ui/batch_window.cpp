@@ -159,6 +159,8 @@ public:
                 return qs(dating_text(p->findings.dating)).trimmed();
             if (compared && column == kId)
                 return qs(p->original.shown() + "\n" + p->verification.shown());
+            if (p->kind == PairOutcome::Kind::refused)
+                return qs(p->reason);
             return {};
         default: return {};
         }
@@ -528,10 +530,11 @@ void BatchWindow::run()
                 outcome->notes << qs(note);
             for (const std::string& note : reading_notes(verification, Input::verification))
                 outcome->notes << qs(note);
-            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
-                emit pairsDone(static_cast<int>(done), static_cast<int>(total));
-                return !stop->load();
-            });
+            outcome->batch =
+                runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
+                    emit pairsDone(static_cast<int>(done), static_cast<int>(total));
+                    return !stop->load();
+                });
         } catch (const Refusal& e) {
             outcome->refusal = QString::fromStdString(e.what());
         } catch (const IoError& e) {
@@ -659,6 +662,10 @@ void BatchWindow::showPair(int row)
     const PairOutcome* p = model_->pairAt(row);
     if (!p)
         return;
+    if (p->kind == PairOutcome::Kind::refused) {
+        message(QStringLiteral("The series %1 has no report: it was refused. %2").arg(qs(p->id), qs(p->reason)));
+        return;
+    }
     if (p->kind != PairOutcome::Kind::compared) {
         message(QStringLiteral("The series %1 has no report: it is %2.")
                     .arg(qs(p->id), QString::fromLatin1(pair_status(*p))));

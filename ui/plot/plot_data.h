@@ -22,7 +22,8 @@ struct PlotData {
     std::string original_file;
     std::string verification_file;
 
-    // One entry per year of the common span, FIRSTYR to LASTYR ascending; widths in mm.
+    // One entry per year of the common span, FIRSTYR to LASTYR ascending; widths in mm,
+    // NaN for a year a series lacks (and its difference).
     std::vector<int> years;
     std::vector<double> original;
     std::vector<double> verification;
