@@ -74,12 +74,16 @@ OutlierRow OUTLIER_TEST(const Comparison& c, int year)
     OutlierRow row;
     const double original = c.original[year];
     const double verification = c.verification[year];
+    if (std::isnan(original) || std::isnan(verification)) {
+        row.PREDICTY = row.RESID = row.STUDENT_RESID = std::numeric_limits<double>::quiet_NaN();
+        return row;
+    }
     row.PREDICTY = c.SLOPE * verification + c.INT;
     row.RESID = original - row.PREDICTY;
     const double divisor = (c.ROOTMSE == 0.0) ? 1.0 : c.ROOTMSE;
     row.STUDENT_RESID = std::isfinite(divisor) ? row.RESID / divisor : std::numeric_limits<double>::quiet_NaN();
     const double diff = std::fabs(verification - original);
-    row.mark = !std::isnan(diff) && diff > 0.0 && diff >= kOutlierFactor * c.DIFFAV ? '*' : ' ';
+    row.mark = diff > 0.0 && diff >= kOutlierFactor * c.DIFFAV ? '*' : ' ';
     return row;
 }
 

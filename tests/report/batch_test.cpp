@@ -619,6 +619,23 @@ TEST(RefusedSeries, OneBadSeriesIsARowNotARefusedFile)
     EXPECT_NE(bad.err.find("remeter-cli: " + reason + "\n"), std::string::npos) << bad.err;
 }
 
+// JSON of a pair with missing years: null for a missing width and every figure made
+// from it, no mark, and the count of missing years with each input.
+TEST(MissingYears, JsonGivesNullForAMissingWidth)
+{
+    const test::CliResult r = cli({"--json", "--verification-format", "X", (kFixtures / "missing-original.rw").string(),
+                                   (kFixtures / "missing-verification.rwl").string()});
+    ASSERT_EQ(r.status, kExitReport) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j.at("original").at("missing_years"), 2);
+    EXPECT_EQ(j.at("verification").at("missing_years"), 1);
+    const json& years = j.at("years");
+    ASSERT_EQ(years.size(), 19u);
+    EXPECT_EQ(years.at(4), json::parse("[1955,null,1.28,null,null,null,null,false]"));
+    EXPECT_EQ(years.at(11), json::parse("[1962,1.27,null,null,null,null,null,false]"));
+    EXPECT_EQ(years.at(0).at(1), 1.35);
+}
+
 // The data bank's files of one shape each, every one against itself: every readable
 // series is compared, with slope 1 and no year marked, and none is refused.
 TEST(RealFiles, EachShapeAgainstItselfComparesEverySeries)
