@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace remeter {
 
@@ -409,14 +410,13 @@ struct DecadalPlan {
     bool mixed() const { return ends_other == 0 && ends999 > 0 && ends9999 > 0; }
 };
 
-// Drops notes and sequence numbers at the end of a line: fields from column 73 on
-// that are no numbers (or, when every line has one, the number there). Returns 1 when
-// a note was dropped.
-int drop_notes(DecadalLine& d, std::string_view text, const DecadalPlan& plan)
+// Drops notes and sequence numbers at the end of a line: fields from `column` on that
+// are no numbers (and, with `sequence_numbers`, the number there). Returns 1 when a
+// note was dropped.
+int drop_notes(DecadalLine& d, std::string_view text, std::size_t column, bool sequence_numbers)
 {
     int notes = 0;
-    const std::size_t column = plan.note_column();
-    if (plan.sequence_numbers && d.fields.size() > 1 && from_column(d.fields.back(), text, column))
+    if (sequence_numbers && d.fields.size() > 1 && from_column(d.fields.back(), text, column))
         d.fields.pop_back();
     while (d.fields.size() > 1 && from_column(d.fields.back(), text, column) && !d.fields.back().numeric &&
            !is_nan_token(d.fields.back())) {
@@ -425,6 +425,67 @@ int drop_notes(DecadalLine& d, std::string_view text, const DecadalPlan& plan)
     }
     return notes;
 }
+
+int drop_notes(DecadalLine& d, std::string_view text, const DecadalPlan& plan)
+{
+    return drop_notes(d, text, plan.note_column(), plan.sequence_numbers);
+}
+
+// How the runs of lines of one identifier end, told line by line.
+struct RunTally {
+    int ends999 = 0, ends9999 = 0, ends_other = 0;
+    std::vector<char> marker; // per line that starts a run: '9' 999, 'T' -9999, 0 other
+    std::string_view id, last;
+    std::size_t run_start = 0;
+    bool in_run = false;
+
+    explicit RunTally(std::size_t lines) : marker(lines, 0) { }
+
+    // Line k of widths, split, with its notes dropped.
+    void add(std::size_t k, const DecadalLine& d)
+    {
+        if (!could_be_widths(d))
+            return;
+        if (in_run && d.id != id)
+            close();
+        if (!in_run)
+            run_start = k;
+        in_run = true;
+        id = d.id;
+        // 999s that pad the decade after a -9999 do not hide it.
+        std::size_t e = d.fields.size() - 1;
+        while (e > 1 && value(d.fields[e]) == kDecadalMarker && value(d.fields[e - 1]) == kDecadalMarker)
+            --e;
+        if (e > 1 && value(d.fields[e]) == kDecadalMarker && value(d.fields[e - 1]) == kDecadalThouMarker)
+            --e;
+        last = d.fields[e].text;
+    }
+
+    void close()
+    {
+        if (!in_run)
+            return;
+        const std::optional<double> v = value(last);
+        char kind = 0;
+        if (v == kDecadalMarker)
+            kind = '9', ++ends999;
+        else if (v == kDecadalThouMarker)
+            kind = 'T', ++ends9999;
+        else
+            ++ends_other;
+        marker[run_start] = kind;
+        in_run = false;
+    }
+
+    void into(DecadalPlan& plan)
+    {
+        close();
+        plan.ends999 = ends999;
+        plan.ends9999 = ends9999;
+        plan.ends_other = ends_other;
+        plan.run_marker = std::move(marker);
+    }
+};
 
 DecadalPlan plan_decadal(std::string_view text)
 {
@@ -441,6 +502,9 @@ DecadalPlan plan_decadal(std::string_view text)
     DecadalLine d;
     int shaped = 0, plain = 0;
     bool seq[2] = {true, true}; // every line of widths has a number from column 73 (72 when shifted)
+    // How the runs end in the plain layout, with and without sequence numbers: one
+    // split of each line serves the common case.
+    RunTally plain_runs(n), numbered_runs(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view t = plan.lines[k].text;
         if (plan.header[k] || is_blank_line(t))
@@ -451,59 +515,37 @@ DecadalPlan plan_decadal(std::string_view text)
         }
         split_decadal(t, d);
         const bool shape = shifted_shape(t);
-        if (!could_be_widths(d) && !shape)
-            continue;
-        (shape ? shaped : plain) += 1;
-        for (std::size_t s = 0; s < 2; ++s)
-            seq[s] = seq[s] && d.fields.size() > 2 && d.fields.back().is_whole &&
-                     from_column(d.fields.back(), t, kNoteColumn - s) &&
-                     !from_column(d.fields[d.fields.size() - 2], t, kNoteColumn - s);
+        if (could_be_widths(d) || shape) {
+            (shape ? shaped : plain) += 1;
+            for (std::size_t s = 0; s < 2; ++s)
+                seq[s] = seq[s] && d.fields.size() > 2 && d.fields.back().is_whole &&
+                         from_column(d.fields.back(), t, kNoteColumn - s) &&
+                         !from_column(d.fields[d.fields.size() - 2], t, kNoteColumn - s);
+        }
+        drop_notes(d, t, kNoteColumn, false);
+        plain_runs.add(k, d);
+        if (seq[0]) { // else no use
+            drop_notes(d, t, kNoteColumn, true);
+            numbered_runs.add(k, d);
+        }
     }
     plan.shifted = shaped > 0 && plain == 0;
     plan.some_shifted = shaped > 0 && plain > 0;
     plan.sequence_numbers = shaped + plain > 0 && seq[plan.shifted ? 1 : 0];
-    // How each run of lines of one identifier ends.
-    plan.run_marker.assign(n, 0);
-    std::string_view id, last;
-    std::size_t run_start = 0;
-    bool in_run = false;
-    auto close = [&] {
-        if (!in_run)
-            return;
-        const std::optional<double> v = value(last);
-        char kind = 0;
-        if (v == kDecadalMarker)
-            kind = '9', ++plan.ends999;
-        else if (v == kDecadalThouMarker)
-            kind = 'T', ++plan.ends9999;
-        else
-            ++plan.ends_other;
-        plan.run_marker[run_start] = kind;
-        in_run = false;
-    };
+    if (!plan.shifted) {
+        (plan.sequence_numbers ? numbered_runs : plain_runs).into(plan);
+        return plan;
+    }
+    RunTally shifted_runs(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view t = plan.lines[k].text;
         if (plan.header[k] || is_blank_line(t))
             continue;
-        split_decadal(t, d, {}, plan.shifted);
+        split_decadal(t, d, {}, true);
         drop_notes(d, t, plan);
-        if (!could_be_widths(d))
-            continue;
-        if (in_run && d.id != id)
-            close();
-        if (!in_run)
-            run_start = k;
-        in_run = true;
-        id = d.id;
-        // 999s that pad the decade after a -9999 do not hide it.
-        std::size_t e = d.fields.size() - 1;
-        while (e > 1 && value(d.fields[e]) == kDecadalMarker && value(d.fields[e - 1]) == kDecadalMarker)
-            --e;
-        if (e > 1 && value(d.fields[e]) == kDecadalMarker && value(d.fields[e - 1]) == kDecadalThouMarker)
-            --e;
-        last = d.fields[e].text;
+        shifted_runs.add(k, d);
     }
-    close();
+    shifted_runs.into(plan);
     return plan;
 }
 
@@ -604,18 +646,33 @@ private:
         return name_ + ", line " + std::to_string(line) + ": " + reason;
     }
 
-    bool refused_id(std::string_view id) const
+    // The series of an identifier, or null.
+    ReadSeries* find(std::string_view id)
     {
-        for (const ReadSeries& r : all_)
-            if (!r.refusal.empty() && r.series.id == id)
-                return true;
-        return false;
+        const auto at = index_.find(std::string(id));
+        return at == index_.end() ? nullptr : &all_[at->second];
     }
 
-    static void refuse(ReadSeries& r, const std::string& message)
+    bool refused_id(std::string_view id)
     {
-        if (r.refusal.empty())
+        if (refused_ == 0)
+            return false;
+        const ReadSeries* r = find(id);
+        return r && !r->refusal.empty();
+    }
+
+    void refuse(ReadSeries& r, const std::string& message)
+    {
+        if (r.refusal.empty()) {
             r.refusal = message;
+            ++refused_;
+        }
+    }
+
+    void add(ReadSeries r)
+    {
+        index_.emplace(r.series.id, all_.size());
+        all_.push_back(std::move(r));
     }
 
     // Refuses the series in progress for `reason` on `line` (0: at the end of the file,
@@ -645,17 +702,16 @@ private:
             refuse(current(), message);
             return;
         }
-        for (ReadSeries& r : all_)
-            if (r.series.id == id) {
-                refuse(r, message);
-                return;
-            }
+        if (ReadSeries* r = find(id)) {
+            refuse(*r, message);
+            return;
+        }
         ReadSeries r;
         r.series.id = std::string(id);
         r.series.first_line = line;
         r.variant = format_variant_;
-        r.refusal = message;
-        all_.push_back(std::move(r));
+        add(std::move(r));
+        refuse(all_.back(), message);
     }
 
     void take(const DecadalLine& line, int number)
@@ -728,10 +784,9 @@ private:
 
     void begin(std::string_view id, int year, int number)
     {
-        for (std::size_t k = 0; k < all_.size(); ++k) {
-            ReadSeries& r = all_[k];
-            if (r.series.id != id)
-                continue;
+        if (ReadSeries* found = find(id)) {
+            ReadSeries& r = *found;
+            const auto k = static_cast<std::size_t>(found - all_.data());
             // The same identifier after its end marker: a further segment of the series
             // when its years come after the series' last.
             Series& s = r.series;
@@ -753,6 +808,7 @@ private:
             open_index_ = k;
             next_ = year;
             open_ = true;
+            refuse_after_stray_line();
             return;
         }
         if (!year_in_range(year))
@@ -764,15 +820,21 @@ private:
         r.series.first_year = year;
         r.series.first_line = number;
         r.variant = variant_for_run();
-        all_.push_back(std::move(r));
+        add(std::move(r));
         open_index_ = all_.size() - 1;
         next_ = year;
         open_ = true;
-        if (stray_line_ != 0) { // a line of text stood before the series
-            const int line = stray_line_;
-            stray_line_ = 0;
-            refuse_at(name_, line, stray_reason_);
-        }
+        refuse_after_stray_line();
+    }
+
+    // A line of text that stood between the last end marker and this series refuses it.
+    void refuse_after_stray_line()
+    {
+        if (stray_line_ == 0)
+            return;
+        const int line = stray_line_;
+        stray_line_ = 0;
+        refuse_at(name_, line, stray_reason_);
     }
 
     // The unit of the run of lines being read: its own end marker's in a file that
@@ -867,6 +929,8 @@ private:
     MeasurementFile file_;
     DecadalPlan plan_;
     std::vector<ReadSeries> all_; // every series in the file's order, refused ones too
+    std::unordered_map<std::string, std::size_t> index_; // position in all_ by identifier
+    int refused_ = 0; // how many of all_ are refused
     const std::string& name_;
     DecadalVariant format_variant_;
     Input input_;
