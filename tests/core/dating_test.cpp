@@ -218,7 +218,7 @@ TEST(DatingCheck, FindsAndPlacesSlipsInRemeasuredRealSeries)
 {
     const std::vector<Series> all = real_series();
     if (all.empty())
-        GTEST_SKIP() << "no real data beside the repository";
+        GTEST_SKIP() << "no real data in tests/data/real";
     Random rnd(20240614);
     Tally one;
     Tally two;
@@ -256,7 +256,7 @@ TEST(DatingCheck, SilentOnCleanRemeasurementsMistypedWidthsAndTwoRadii)
 {
     const std::vector<Series> all = real_series();
     if (all.empty())
-        GTEST_SKIP() << "no real data beside the repository";
+        GTEST_SKIP() << "no real data in tests/data/real";
     Random rnd(1969);
     Tally clean;
     Tally typo;

@@ -786,12 +786,12 @@ TEST(InputFileShown, TheNameAndTheSeriesWhenTheFileHoldsSeveral)
     EXPECT_EQ(chosen.format, DECADAL);
 }
 
-// Real files of laboratories, beside the repository when they are there.
+// Real files of laboratories (tests/data/real).
 TEST(RealFiles, ADecadalLabFileOfManySeriesWithCrLf)
 {
     const auto path = test::real_data("co021.rwl");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, DECADAL, Input::original);
@@ -812,7 +812,7 @@ TEST(RealFiles, ThousandthsWithADataBankHeader)
 {
     const auto path = test::real_data("cana181.rwl");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, DECADAL_THOU, Input::verification);
@@ -834,7 +834,7 @@ TEST(RealFiles, TrimsFileWithoutFinalLineEnd)
 {
     const auto path = test::real_data("GRC04B.txt");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, TRIMS, Input::verification);

@@ -170,7 +170,7 @@ protected:
     void SetUp() override
     {
         if (!fs::exists(test::real_data("cana181.rwl")))
-            GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+            GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
         fs::copy_file(test::real_data("cana181.rwl"), "cana181.rwl");
         original = test::read_file("cana181.rwl", DECADAL_THOU);
         ASSERT_GT(original.series.size(), 20u);
