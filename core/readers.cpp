@@ -631,7 +631,7 @@ public:
         if (open_)
             refuse_open(0, "");
         if (stray_line_ != 0 && !all_.empty()) // after the last series: the series before it
-            refuse(all_.back(), at(stray_line_, stray_reason_));
+            refuse(all_[open_index_], at(stray_line_, stray_reason_));
         if (plan_.mixed())
             check_units();
         return finish(notes, between);
