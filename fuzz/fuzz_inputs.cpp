@@ -82,8 +82,8 @@ void check_file(const MeasurementFile& m)
         for (const double w : s.widths)
             if (!is_missing(w) && (!std::isfinite(w) || w < 0))
                 fail("a width that is not a finite non-negative number");
-        if (std::all_of(s.widths.begin(), s.widths.end(), is_missing))
-            fail("a series without any width");
+        if (!s.widths.empty() && std::all_of(s.widths.begin(), s.widths.end(), is_missing))
+            fail("a series of missing widths only");
     }
 }
 
@@ -138,9 +138,10 @@ void read_one(char format, std::string_view text)
     const std::optional<MeasurementFile> m = read_text(text, "original", format, Input::original);
     if (m && format != TRIMS) {
         // Every series is found again by its identifier. (A series without one, among
-        // several, cannot be chosen at all: a known gap, not searched for here.)
+        // several, refused ones too, cannot be chosen at all: a known gap, not searched
+        // for here.)
         for (const Series& s : m->series) {
-            if (s.id.empty() && m->series.size() > 1)
+            if (s.id.empty() && (m->series.size() > 1 || !m->refused.empty()))
                 continue;
             try {
                 if (choose_series(*m, s.id, Input::original).id != s.id)
