@@ -281,7 +281,7 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
             throw IoError("Cannot write the table to standard output.");
         if (o.reports)
             write_reports(batch, *o.reports);
-        if (batch.counts.no_common_year > 0)
+        if (batch.counts.no_common_year > 0 || batch.counts.refused > 0)
             return kExitNoReport;
         if (o.strict) {
             const BatchCounts& n = batch.counts;
@@ -314,8 +314,10 @@ LoadedInput load_input(const std::string& name, char format, const std::string& 
     TextFile text;
     text.open_text(std::move(bytes), name);
     const MeasurementFile m = read_measurements(text, format, input);
-    if (m.header_lines > 0)
-        ui.note(header_note(m, input));
+    for (const std::string& note : reading_notes(m, input))
+        ui.note(note);
+    for (const std::string& note : refusal_notes(m, input))
+        ui.note(note);
     loaded.series = choose_series(m, series, input);
     loaded.file = input_file(m, loaded.series);
     return loaded;

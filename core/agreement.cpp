@@ -31,9 +31,15 @@ void visit(YearSpan original, YearSpan verification, std::span<const AlignmentSe
         const double* xs = &original.widths[static_cast<std::size_t>(first - original.first_year)];
         const double* ws = &verification.widths[static_cast<std::size_t>(first + seg.offset - verification.first_year)];
         const std::size_t count = static_cast<std::size_t>(last - first) + 1;
-        pair(xs[0], ws[0]);
+        // A year either series lacks (NaN) is unknown: no pair, no change into or out of it.
+        auto known = [&](std::size_t i) { return !std::isnan(xs[i]) && !std::isnan(ws[i]); };
+        if (known(0))
+            pair(xs[0], ws[0]);
         for (std::size_t i = 1; i < count; ++i) {
-            change(xs[i] - xs[i - 1], ws[i] - ws[i - 1]);
+            if (!known(i))
+                continue;
+            if (known(i - 1))
+                change(xs[i] - xs[i - 1], ws[i] - ws[i - 1]);
             pair(xs[i], ws[i]);
         }
     }

@@ -25,7 +25,13 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
 {
     // Two files of one series each are one pair, whatever their identifiers (a TRIMS
     // file has none).
-    const bool one_each = original.series.size() == 1 && verification.series.size() == 1;
+    const bool one_each = original.series.size() == 1 && verification.series.size() == 1 && original.refused.empty() &&
+                          verification.refused.empty();
+    // Series refused in either file, by identifier; each stands in one row.
+    std::unordered_map<std::string, const RefusedSeries*> refused_in_verification;
+    for (const RefusedSeries& r : verification.refused)
+        refused_in_verification.emplace(r.id, &r);
+    std::unordered_set<std::string> listed_refused;
     std::unordered_map<std::string, Series*> in_verification;
     in_verification.reserve(verification.series.size());
     for (Series& s : verification.series)
@@ -41,7 +47,28 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         paired.originals.push_back(o);
         paired.verifications.push_back(v);
     };
-    for (Series& o : original.series) {
+    auto add_refused = [&](const RefusedSeries& r, const MeasurementFile& file, bool in_original) {
+        if (!listed_refused.insert(r.id).second)
+            return;
+        PairOutcome p;
+        p.id = r.id;
+        p.kind = PairOutcome::Kind::refused;
+        p.reason = r.reason;
+        (in_original ? p.original : p.verification) = {file.name, file.format, r.id, file.series.size()};
+        add(std::move(p), nullptr, nullptr);
+    };
+    std::size_t next_refused = 0;
+    auto refused_before = [&](std::size_t k) {
+        for (; next_refused < original.refused.size() && original.refused[next_refused].before <= k; ++next_refused)
+            add_refused(original.refused[next_refused], original, true);
+    };
+    for (std::size_t k = 0; k < original.series.size(); ++k) {
+        refused_before(k);
+        Series& o = original.series[k];
+        if (const auto r = refused_in_verification.find(o.id); r != refused_in_verification.end()) {
+            add_refused(*r->second, verification, false);
+            continue;
+        }
         PairOutcome p;
         p.id = one_each && o.id.empty() ? verification.series[0].id : o.id;
         p.original = input_file(original, o);
@@ -56,8 +83,17 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         p.kind = common_span(o, v) ? PairOutcome::Kind::compared : PairOutcome::Kind::no_common_year;
         add(std::move(p), &o, &v);
     }
-    for (Series& v : verification.series) {
-        if (one_each || in_original.count(v.id))
+    refused_before(original.series.size());
+    std::size_t next_verification_refused = 0;
+    for (std::size_t k = 0; k <= verification.series.size(); ++k) {
+        for (; next_verification_refused < verification.refused.size() &&
+               verification.refused[next_verification_refused].before <= k;
+             ++next_verification_refused)
+            add_refused(verification.refused[next_verification_refused], verification, false);
+        if (k == verification.series.size())
+            break;
+        Series& v = verification.series[k];
+        if (one_each || in_original.count(v.id) || listed_refused.count(v.id))
             continue;
         PairOutcome p;
         p.id = v.id;
@@ -95,6 +131,7 @@ Batch counted(Paired&& paired)
         case PairOutcome::Kind::no_common_year: ++batch.counts.no_common_year; break;
         case PairOutcome::Kind::only_original:
         case PairOutcome::Kind::only_verification: ++batch.counts.only_one_file; break;
+        case PairOutcome::Kind::refused: ++batch.counts.refused; break;
         }
     }
     batch.pairs = std::move(paired.pairs);

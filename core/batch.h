@@ -21,6 +21,7 @@ struct PairOutcome {
         no_common_year, // both hold it, without a year in common
         only_original, // the verification file does not hold it
         only_verification, // the original file does not hold it
+        refused, // a file holds it, but it was refused while reading (see reason)
     };
     std::string id;
     Kind kind = Kind::compared;
@@ -28,6 +29,7 @@ struct PairOutcome {
     InputFile verification; // set unless only_original
     Comparison comparison; // set when compared
     Findings findings; // set when compared
+    std::string reason; // set when refused: names the file, the line and the reason
 
     bool has_slip() const { return kind == Kind::compared && !findings.dating.slips.empty(); }
 };
@@ -39,11 +41,12 @@ struct BatchCounts {
     int accepted_conifers = 0; // at 0.01
     int with_slip = 0; // the dating check found a missed or false ring
     int only_one_file = 0;
+    int refused = 0; // series refused while reading either file
 };
 
 struct Batch {
-    // The original file's identifiers in its order, then those only the verification
-    // file holds, in its order.
+    // The original file's identifiers in its order (refused series among them), then
+    // those only the verification file holds, in its order.
     std::vector<PairOutcome> pairs;
     BatchCounts counts;
 };

@@ -14,7 +14,10 @@ std::optional<Span> common_span(const Series& original, const Series& verificati
                     std::min(original.last_year, verification.last_year)};
     if (span.FIRSTYR > span.LASTYR)
         return std::nullopt;
-    return span;
+    for (int year = span.FIRSTYR; year <= span.LASTYR; ++year)
+        if (!original.missing(year) && !verification.missing(year))
+            return span;
+    return std::nullopt;
 }
 
 void CRUNCH(Comparison& c)
@@ -34,12 +37,14 @@ void remeter_file(Comparison& c)
     c.DIFFSUM = 0;
     c.DIFFSQ = 0;
     for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+        if (c.has_missing() && !c.both_present(year))
+            continue;
         const double diff = std::fabs(c.original[year] - c.verification[year]);
         c.DIFFSUM += diff;
         c.DIFFSQ += diff * diff;
     }
-    c.AVDIFSQ = c.DIFFSQ / c.DATAOBS;
-    c.DIFFAV = c.DIFFSUM / c.DATAOBS;
+    c.AVDIFSQ = c.DIFFSQ / c.compared_years;
+    c.DIFFAV = c.DIFFSUM / c.compared_years;
 }
 
 Comparison compare(Series original, Series verification)
@@ -51,6 +56,14 @@ Comparison compare(Series original, Series verification)
     c.FIRSTYR = span.FIRSTYR;
     c.LASTYR = span.LASTYR;
     c.DATAOBS = span.DATAOBS();
+    c.MISSING1 = c.original.missing_years(c.FIRSTYR, c.LASTYR);
+    c.MISSING2 = c.verification.missing_years(c.FIRSTYR, c.LASTYR);
+    c.compared_years = c.DATAOBS;
+    if (c.has_missing()) {
+        c.compared_years = 0;
+        for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+            c.compared_years += c.both_present(year);
+    }
     CRUNCH(c);
     remeter_file(c);
     return c;
@@ -61,6 +74,10 @@ OutlierRow OUTLIER_TEST(const Comparison& c, int year)
     OutlierRow row;
     const double original = c.original[year];
     const double verification = c.verification[year];
+    if (std::isnan(original) || std::isnan(verification)) {
+        row.PREDICTY = row.RESID = row.STUDENT_RESID = std::numeric_limits<double>::quiet_NaN();
+        return row;
+    }
     row.PREDICTY = c.SLOPE * verification + c.INT;
     row.RESID = original - row.PREDICTY;
     const double divisor = (c.ROOTMSE == 0.0) ? 1.0 : c.ROOTMSE;

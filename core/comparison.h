@@ -17,7 +17,7 @@ struct Span {
     int LASTYR = 0; // the earlier of the two last years
     int DATAOBS() const { return LASTYR - FIRSTYR + 1; }
 };
-// Nothing when the two series share no year.
+// Nothing when the two series share no year, or share none that both hold a width of.
 std::optional<Span> common_span(const Series& original, const Series& verification);
 
 struct Comparison {
@@ -26,6 +26,13 @@ struct Comparison {
 
     // The common span.
     int FIRSTYR = 0, LASTYR = 0, DATAOBS = 0;
+    // The years of the span whose width is missing in the original, in the
+    // verification, and the years both hold a width of (DATAOBS when none is missing).
+    int MISSING1 = 0, MISSING2 = 0;
+    int compared_years = 0;
+    bool has_missing() const { return MISSING1 > 0 || MISSING2 > 0; }
+    // Whether both series hold a width of `year` (FIRSTYR <= year <= LASTYR).
+    bool both_present(int year) const { return !original.missing(year) && !verification.missing(year); }
 
     // The statistics of each series over the common span.
     double MEAN1 = 0, MEAN2 = 0;
@@ -48,7 +55,7 @@ struct Comparison {
 
 // The statistics of both series over the span, then the regression.
 void CRUNCH(Comparison& c);
-// The difference sums over the span.
+// The difference sums over the years of the span both series hold.
 void remeter_file(Comparison& c);
 
 // The whole comparison: span, CRUNCH, remeter_file.
@@ -63,7 +70,8 @@ struct OutlierRow {
     char mark = ' '; // '*' when the year should be inspected
 };
 // A year is marked when its widths differ and their absolute difference is at least
-// kOutlierFactor times DIFFAV. Precondition: FIRSTYR <= year <= LASTYR.
+// kOutlierFactor times DIFFAV. A year either series lacks gives NaN figures and no
+// mark. Precondition: FIRSTYR <= year <= LASTYR.
 OutlierRow OUTLIER_TEST(const Comparison& c, int year);
 
 } // namespace remeter

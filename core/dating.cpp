@@ -61,6 +61,34 @@ double median_in_place(std::vector<double>& v)
 // A width as the check reads it: anything not a positive number counts as an absent ring.
 double width_of(double w) { return std::isfinite(w) && w > 0.0 ? w : 0.0; }
 
+// The changes of a series with missing widths standardized as below, over the known
+// changes only; an unknown change scores nothing (0). Empty when flat.
+std::vector<double> standardized_known_changes(std::vector<double> d)
+{
+    std::vector<double> work;
+    for (std::size_t i = 1; i < d.size(); ++i)
+        if (!std::isnan(d[i]))
+            work.push_back(d[i]);
+    if (work.size() < 2)
+        return {};
+    const std::vector<double> known = work;
+    const double centre = median_in_place(work);
+    for (std::size_t i = 0; i < known.size(); ++i)
+        work[i] = std::fabs(known[i] - centre);
+    double scale = kMadToSd * median_in_place(work);
+    if (!(scale > 0.0)) {
+        double ss = 0.0;
+        for (double c : known)
+            ss += (c - centre) * (c - centre);
+        scale = std::sqrt(ss / static_cast<double>(known.size()));
+    }
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return {};
+    for (std::size_t i = 1; i < d.size(); ++i)
+        d[i] = std::isnan(d[i]) ? 0.0 : std::clamp((d[i] - centre) / scale, -kClip, kClip);
+    return d;
+}
+
 // The standardized year-to-year changes of the log widths: element i is the change
 // into year first_year + i (element 0 has none and stays 0). Empty when flat.
 std::vector<double> standardized_changes(YearSpan s, double unit_mm)
@@ -79,12 +107,17 @@ std::vector<double> standardized_changes(YearSpan s, double unit_mm)
     if (!(floor > 0.0) || !std::isfinite(floor))
         return {};
     std::vector<double> d(n, 0.0);
-    double previous = std::log(width_of(s.widths[0]) + floor);
+    double previous = std::isnan(s.widths[0]) ? s.widths[0] : std::log(width_of(s.widths[0]) + floor);
+    bool gaps = std::isnan(s.widths[0]);
     for (std::size_t i = 1; i < n; ++i) {
-        const double x = std::log(width_of(s.widths[i]) + floor);
+        // A missing width makes the changes into and out of its year unknown (NaN).
+        const double x = std::isnan(s.widths[i]) ? s.widths[i] : std::log(width_of(s.widths[i]) + floor);
+        gaps = gaps || std::isnan(x);
         d[i] = x - previous;
         previous = x;
     }
+    if (gaps)
+        return standardized_known_changes(std::move(d));
     const std::span<const double> changes(d.data() + 1, n - 1);
     work.assign(changes.begin(), changes.end());
     const double centre = median_in_place(work);

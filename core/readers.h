@@ -18,12 +18,22 @@ const char* role_name(Input input); // "original" or "verification"
 // "TRIMS", "DECADAL 0.01 mm" or "DECADAL 0.001 mm".
 const char* format_name(char format);
 
+// A series of a file that could not be read, and why.
+struct RefusedSeries {
+    std::string id;
+    int first_line = 0; // the file's line where it begins
+    std::string reason; // names the file, the line and the reason
+    std::size_t before = 0; // how many readable series of the file come before it
+};
+
 // Everything one measurement file holds.
 struct MeasurementFile {
     std::string name; // the file's name as given
     char format = 0; // the format it was read in
-    std::vector<Series> series; // in the file's order; never empty
+    std::vector<Series> series; // the readable series, in the file's order; never empty
     int header_lines = 0; // lines before the first line of widths, skipped
+    std::vector<RefusedSeries> refused; // series refused, in the file's order
+    std::vector<std::string> notes; // what the reading did beyond the plain layout, for a run to say
 };
 
 // The largest file a reader takes: far more than any measurement file.
@@ -37,7 +47,19 @@ inline constexpr std::size_t kMaxMeasurementFile = 64u * 1024 * 1024;
 // ends with its end marker (999 or -9999) in the slot after its last year; the next
 // line with widths begins the next series. Lines before the first line of widths that
 // cannot be widths (a data bank's header) are skipped and counted. Every later line's
-// year must be the year due.
+// year must be the year due. Beyond that, as files of labs and data banks have it:
+// - -999 or NaN is a missing width (kMissing);
+// - an identifier that comes again after its end marker, with later years, continues
+//   its series (the years between are missing);
+// - when the series of a file end with both markers, each is read in its own
+//   marker's unit, and one whose widths lie ten times from the others' is refused;
+// - when every line of widths holds its year in columns 8-11 with column 12 blank,
+//   identifiers are columns 1-7;
+// - text from column 73 on is a note, a number there a sequence number when every
+//   line of widths has one; 999s after the end marker within its decade pad it;
+// - a data bank's three header lines and '#' comment lines between series are skipped.
+// A defect refuses the series it lies in (MeasurementFile::refused); only a file
+// without any readable series is refused whole, with the first such reason.
 //
 // TRIMS: operator name (first 10 characters of line 1), date (of line 2), first year
 // (the first number of the next line that is not empty), then one width in 0.01 mm a
@@ -56,14 +78,22 @@ MeasurementFile read_measurements(TextFile& file, char format, Input input);
 // start of the original file "a.rwl"."
 std::string header_note(const MeasurementFile& file, Input input);
 
+// Everything a run says of how a file was read: header_note() when header lines were
+// skipped, then the file's notes.
+std::vector<std::string> reading_notes(const MeasurementFile& file, Input input);
+
+// What a run says of the series of a file that were refused, one line each, e.g.
+// "Refused the series AB2 of the original file "a.rwl": a.rwl, line 7: …".
+std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input);
+
 // The format a text is plainly in ('T', 'D' or 'X'), or 0 when its content does not
 // say: a DECADAL file whose series all end with -9999 is 'X', with 999 'D'; a file of
 // one number a line after two lines of text is 'T'.
 char guess_format(std::string_view text);
 
-// The series `id` of the file; an empty id takes the file's only series. Throws
-// Refusal when the file holds several series and none was chosen (listing them), or
-// does not hold `id` (listing those it holds).
+// The series `id` of the file; an empty id takes the file's only series.
+// Throws Refusal when the file holds several series and none was chosen (listing them),
+// when `id` was refused (with its reason), or does not hold `id` (listing those it holds).
 const Series& choose_series(const MeasurementFile& file, const std::string& id, Input input);
 
 // "ID (first-last)" of the first few series, then "… and N more", for messages.

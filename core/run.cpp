@@ -20,8 +20,10 @@ std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std
     std::optional<std::pair<InputFile, Series>> taken;
     try {
         const MeasurementFile m = read_measurements(file.read_rest(kMaxMeasurementFile), name, format, input);
-        if (m.header_lines > 0)
-            ui.file_note(input, header_note(m, input));
+        for (const std::string& note : reading_notes(m, input))
+            ui.file_note(input, note);
+        for (const std::string& note : refusal_notes(m, input))
+            ui.file_note(input, note);
         const Series& s = choose_series(m, series, input);
         taken.emplace(input_file(m, s), s);
     } catch (const Refusal& refusal) {

@@ -1,7 +1,9 @@
 // A measured series: ring widths in millimetres by calendar year, with what came with it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ inline constexpr char DECADAL = 'D'; // DECADAL 0.01 mm
 inline constexpr char DECADAL_THOU = 'X'; // DECADAL 0.001 mm
 constexpr bool is_format_code(char c) { return c == TRIMS || c == DECADAL || c == DECADAL_THOU; }
 
+// A year whose width the file marks as missing (-999 or NaN in a DECADAL file) holds
+// this quiet NaN: no width is known for it, and nothing computed takes it.
+inline constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+inline bool is_missing(double width) { return std::isnan(width); }
+
 // One series as a measurement file gives it. Only the measured years are held:
 // first_year to last_year, the year before the end marker.
 struct Series {
@@ -32,6 +39,16 @@ struct Series {
     // Precondition: first_year <= year <= last_year.
     double operator[](int year) const { return widths[static_cast<std::size_t>(year - first_year)]; }
     int years() const { return last_year - first_year + 1; }
+    // Whether the width of `year` is missing. Precondition as for operator[].
+    bool missing(int year) const { return is_missing((*this)[year]); }
+    // How many years of first..last (within the series) have no width.
+    int missing_years(int first, int last) const
+    {
+        int count = 0;
+        for (int year = first; year <= last; ++year)
+            count += missing(year);
+        return count;
+    }
 };
 
 } // namespace remeter

@@ -18,8 +18,8 @@ MeasurementFile read_source(WholeFileSource& source, Input input, std::vector<Fi
     else
         file.open(source.name);
     MeasurementFile m = read_measurements(file, source.format, input);
-    if (m.header_lines > 0)
-        notes.push_back({input, header_note(m, input)});
+    for (std::string& note : reading_notes(m, input))
+        notes.push_back({input, std::move(note)});
     return m;
 }
 

@@ -64,9 +64,13 @@ void check_refusal(const Refusal& refusal, const std::string& name)
 }
 
 // What a reader gives must be whole: at least one series, one finite non-negative
-// width for each year, every year one a series can hold.
+// width or a missing one for each year and at least one width, every year one a
+// series can hold; every refused series with a reason that names the file.
 void check_file(const MeasurementFile& m)
 {
+    for (const RefusedSeries& r : m.refused)
+        if (r.reason.find(m.name) == std::string::npos || r.before > m.series.size())
+            fail("a refused series without a reason naming the file, or out of place");
     if (m.series.empty())
         fail("a file taken without any series");
     if (m.header_lines < 0)
@@ -77,8 +81,10 @@ void check_file(const MeasurementFile& m)
         if (!year_in_range(s.first_year) || (!s.widths.empty() && !year_in_range(s.last_year)))
             fail("a series with a year it cannot hold");
         for (const double w : s.widths)
-            if (!std::isfinite(w) || w < 0)
+            if (!is_missing(w) && (!std::isfinite(w) || w < 0))
                 fail("a width that is not a finite non-negative number");
+        if (!s.widths.empty() && std::all_of(s.widths.begin(), s.widths.end(), is_missing))
+            fail("a series of missing widths only");
     }
 }
 
@@ -97,7 +103,8 @@ std::optional<MeasurementFile> read_text(std::string_view text, const std::strin
     }
 }
 
-void check_report(const std::string& report, int dataobs)
+// The base information has one more line when a series misses years.
+void check_report(const std::string& report, int dataobs, bool missing)
 {
     std::size_t lines = 0;
     for (std::size_t k = 0; k < report.size(); ++k) {
@@ -109,15 +116,15 @@ void check_report(const std::string& report, int dataobs)
     }
     if (report.empty() || report.back() != '\n')
         fail("a report whose last line has no line end");
-    if (lines != 65 + static_cast<std::size_t>(dataobs))
-        fail("a report without 65 + DATAOBS lines");
+    if (lines != 65 + static_cast<std::size_t>(dataobs) + (missing ? 1 : 0))
+        fail("a report without 65 + DATAOBS lines (and one for missing years)");
 }
 
 // The last series that a run can be told to take: among several, one without an
 // identifier cannot be named (a file holds at most one such series).
 const Series* last_choosable(const MeasurementFile& m)
 {
-    if (m.series.size() == 1)
+    if (m.series.size() == 1 && m.refused.empty())
         return &m.series.front();
     for (auto s = m.series.rbegin(); s != m.series.rend(); ++s)
         if (!s->id.empty())
@@ -132,9 +139,10 @@ void read_one(char format, std::string_view text)
     const std::optional<MeasurementFile> m = read_text(text, "original", format, Input::original);
     if (m && format != TRIMS) {
         // Every series is found again by its identifier. (A series without one, among
-        // several, cannot be chosen at all: a known gap, not searched for here.)
+        // several, refused ones too, cannot be chosen at all: a known gap, not searched
+        // for here.)
         for (const Series& s : m->series) {
-            if (s.id.empty() && m->series.size() > 1)
+            if (s.id.empty() && (m->series.size() > 1 || !m->refused.empty()))
                 continue;
             try {
                 if (choose_series(*m, s.id, Input::original).id != s.id)
@@ -168,7 +176,9 @@ void compare(std::string_view bytes)
         if (c.DATAOBS != c.LASTYR - c.FIRSTYR + 1 || c.DATAOBS < 1)
             fail("a span whose count of years does not match it");
         direct = results_report(RunResult{input_file(*a, *first), input_file(*b, *second), c});
-        check_report(direct, c.DATAOBS);
+        const bool missing = c.original.missing_years(c.original.first_year, c.original.last_year) > 0 ||
+                             c.verification.missing_years(c.verification.first_year, c.verification.last_year) > 0;
+        check_report(direct, c.DATAOBS, missing);
     }
 
     // The same through a run, which must give the same report byte for byte.

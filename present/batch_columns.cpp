@@ -201,6 +201,13 @@ RowFlags row_flags(const PairOutcome& p)
     return {true, !v.hardwoods_accept || !v.conifers_accept, p.has_slip()};
 }
 
+std::string status_text(const PairOutcome& p)
+{
+    if (p.kind == PairOutcome::Kind::refused)
+        return std::string(pair_status(p)) + ": " + p.reason;
+    return pair_status(p);
+}
+
 std::string cell_text(const PairOutcome& p, int column)
 {
     const BatchColumn* c = column_at(column);
@@ -208,7 +215,7 @@ std::string cell_text(const PairOutcome& p, int column)
         return {};
     if (column == 0 || compared(p))
         return c->text(p);
-    return column == kStatusColumn ? std::string(pair_status(p)) : std::string();
+    return column == kStatusColumn ? status_text(p) : std::string();
 }
 
 CellMark cell_mark(const PairOutcome& p, int column)
@@ -257,7 +264,7 @@ std::string batch_table(const Batch& batch)
             std::string row = line([&](std::size_t k) { return cell_text(p, static_cast<int>(k)); }, kStatusColumn);
             row.pop_back();
             out +=
-                row + std::string(static_cast<std::size_t>(kColumns[kStatusColumn].gap), ' ') + pair_status(p) + "\n";
+                row + std::string(static_cast<std::size_t>(kColumns[kStatusColumn].gap), ' ') + status_text(p) + "\n";
         }
     }
     out += batch_counts(batch.counts) + "\n";

@@ -47,7 +47,7 @@ struct BatchColumn {
 // The columns, left to right.
 std::span<const BatchColumn> batch_columns();
 
-// A row without a comparison shows why (pair_status) in this column, across it and
+// A row without a comparison shows why (status_text) in this column, across it and
 // every column to its right.
 inline constexpr int kStatusColumn = 1;
 
@@ -58,6 +58,10 @@ struct RowFlags {
     bool slip = false; // compared, and the dating check found a missed or an extra ring
 };
 RowFlags row_flags(const PairOutcome& p);
+
+// Why a pair has no comparison: its status ("only in the original file"), and for a
+// refused series the reason ("refused: site.rwl, line 12: ...").
+std::string status_text(const PairOutcome& p);
 
 // The text of a pair's cell in a column, as the window shows it: the column's text for
 // a compared pair; for a pair without a comparison its identifier, its status in

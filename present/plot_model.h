@@ -37,7 +37,8 @@ struct PlotModel {
     std::string original_file;
     std::string verification_file;
 
-    // One entry per year of the common span, FIRSTYR to LASTYR ascending; widths in mm.
+    // One entry per year of the common span, FIRSTYR to LASTYR ascending; widths in mm,
+    // NaN for a year a series lacks (and its difference).
     std::vector<int> years;
     std::vector<double> original;
     std::vector<double> verification;

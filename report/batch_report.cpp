@@ -30,6 +30,7 @@ const char* pair_status(const PairOutcome& p)
     case PairOutcome::Kind::no_common_year: return "no common year";
     case PairOutcome::Kind::only_original: return "only in the original file";
     case PairOutcome::Kind::only_verification: return "only in the verification file";
+    case PairOutcome::Kind::refused: return "refused";
     }
     return "";
 }
@@ -39,7 +40,8 @@ std::string batch_counts(const BatchCounts& c)
     return "Compared: " + std::to_string(c.compared) + "   Accepted at 0.05: " + std::to_string(c.accepted_hardwoods) +
            "   Accepted at 0.01: " + std::to_string(c.accepted_conifers) +
            "   With a slip: " + std::to_string(c.with_slip) + "   No common year: " + std::to_string(c.no_common_year) +
-           "   Only in one file: " + std::to_string(c.only_one_file);
+           "   Only in one file: " + std::to_string(c.only_one_file) +
+           (c.refused > 0 ? "   Refused: " + std::to_string(c.refused) : std::string());
 }
 
 std::string report_file_name(const std::string& id)

@@ -21,7 +21,7 @@ json number(double value) { return std::isfinite(value) ? json(value) : json(nul
 
 json input_json(const InputFile& in, const Series& s)
 {
-    return {
+    json out = {
         {"name", in.name},
         {"series", in.series_in_file > 1 || !in.series.empty() ? json(in.series) : json(nullptr)},
         {"format", std::string(1, in.format)},
@@ -30,6 +30,9 @@ json input_json(const InputFile& in, const Series& s)
         {"operator", s.operator_name},
         {"date", s.date},
     };
+    if (const int missing = s.missing_years(s.first_year, s.last_year); missing > 0)
+        out["missing_years"] = missing;
+    return out;
 }
 
 json statistics_json(double mean, double median, double variance, double skew, double gamma, double kurt, double sense,
@@ -173,10 +176,12 @@ json batch_json(const Batch& batch)
         }
         item["id"] = p.id;
         item["status"] = pair_status(p);
+        if (p.kind == PairOutcome::Kind::refused)
+            item["reason"] = p.reason;
         pairs.push_back(std::move(item));
     }
     const BatchCounts& c = batch.counts;
-    return {
+    json out = {
         {"pairs", pairs},
         {"counts",
          {{"compared", c.compared},
@@ -186,6 +191,9 @@ json batch_json(const Batch& batch)
           {"no_common_year", c.no_common_year},
           {"only_in_one_file", c.only_one_file}}},
     };
+    if (c.refused > 0)
+        out["counts"]["refused"] = c.refused;
+    return out;
 }
 
 // A value's text: a text that is not valid UTF-8 (a file name in another encoding) gets

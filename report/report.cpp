@@ -171,6 +171,10 @@ std::string results_report(const Comparison& s, const std::string& original_name
         "     Total years  : ", in(static_cast<long long>(s.original.last_year) - s.original.first_year + 1, 12),
         "        Total years  : ",
         in(static_cast<long long>(s.verification.last_year) - s.verification.first_year + 1, 12)));
+    const int missing1 = s.original.missing_years(s.original.first_year, s.original.last_year);
+    const int missing2 = s.verification.missing_years(s.verification.first_year, s.verification.last_year);
+    if (missing1 > 0 || missing2 > 0)
+        line(pair_line("     Missing years: ", in(missing1, 12), "        Missing years: ", in(missing2, 12)));
     line("");
     line(kSeparator1);
     line("           FIRST ANALYSIS: COMPARATIVE STATISTICS, " + span);
@@ -228,6 +232,15 @@ std::string results_report(const Comparison& s, const std::string& original_name
     line("         Value       Value                   Value              Residual");
     line(kSeparator2);
     for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
+        if (!s.both_present(year)) {
+            // A year without a width in one series: "missing" ends where its value would.
+            out += ' ';
+            append_right(out, whole(year), 4);
+            out += s.original.missing(year) ? "  missing" : "    " + fixed(s.original[year], 5, 2);
+            out += s.verification.missing(year) ? "    missing" : "      " + fixed(s.verification[year], 5, 2);
+            out += kEol;
+            continue;
+        }
         const OutlierRow row = OUTLIER_TEST(s, year);
         out += row.mark;
         append_right(out, whole(year), 4);

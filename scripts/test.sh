@@ -268,12 +268,11 @@ targets=0
 if ((fuzz_seconds > 0)); then
   targets=$(ls fuzz/corpus | wc -l)
 fi
-# A test that cannot run here (real data not beside the repository, a permission
-# test run as root) is counted apart, so a skip never passes for a pass.
+# A test that cannot run here (a permission test run as root) is counted apart, so a skip
+# never passes for a pass.
 skipped=$(cat build/ctest-summary.log build/ctest-desktop-fonts.log build-asan/ctest-summary.log | grep -c '\*\*\*Skipped' || true)
 echo "== All tests passed"
 if ((skipped > 0)); then
-  [ -d ../shared/data/real ] || echo "(../shared/data/real is not beside the repository: the tests on real files were skipped)"
   echo "$((suites - skipped + checks + web + targets)) passed, ${skipped} skipped, 0 failed"
 else
   echo "$((suites + checks + web + targets)) passed, 0 failed"

@@ -447,6 +447,10 @@ void BatchWindow::showPair(int row)
     const PairOutcome* p = model_->pairAt(row);
     if (!p)
         return;
+    if (p->kind == PairOutcome::Kind::refused) {
+        message(QStringLiteral("The series %1 has no report: it was refused. %2").arg(qs(p->id), qs(p->reason)));
+        return;
+    }
     if (p->kind != PairOutcome::Kind::compared) {
         message(QStringLiteral("The series %1 has no report: it is %2.")
                     .arg(qs(p->id), QString::fromLatin1(pair_status(*p))));

@@ -36,7 +36,7 @@ TEST(AgreementFigures, RealPairsAgainstIndependentValues)
 {
     const std::vector<test::Series> all = test::real_series();
     if (all.empty())
-        GTEST_SKIP() << "no real data beside the repository";
+        GTEST_SKIP() << "no real data in tests/data/real";
     auto series = [&](const std::string& id) {
         for (const test::Series& s : all)
             if (s.id == id)

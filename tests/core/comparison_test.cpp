@@ -386,7 +386,7 @@ TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
 {
     if (!std::filesystem::exists(test::real_data("co021.rwl")) ||
         !std::filesystem::exists(test::real_data("GRC04B.txt")))
-        GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+        GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
     auto s = test::started_files();
     s->RWFORMAT = DECADAL;
     s->VERFORMAT = TRIMS;
@@ -436,7 +436,7 @@ TEST(ComparisonRun, EverySeriesOfRealFilesAgainstItself)
     for (const auto& real : files) {
         const auto path = test::real_data(real.file);
         if (!std::filesystem::exists(path))
-            GTEST_SKIP() << "no real data beside the repository: " << path;
+            GTEST_SKIP() << "no real data in tests/data/real: " << path;
         TextFile whole;
         whole.open(path.string());
         const MeasurementFile m = read_measurements(whole, real.format, Input::original);

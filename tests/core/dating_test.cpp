@@ -218,7 +218,7 @@ TEST(DatingCheck, FindsAndPlacesSlipsInRemeasuredRealSeries)
 {
     const std::vector<Series> all = real_series();
     if (all.empty())
-        GTEST_SKIP() << "no real data beside the repository";
+        GTEST_SKIP() << "no real data in tests/data/real";
     Random rnd(20240614);
     Tally one;
     Tally two;
@@ -256,7 +256,7 @@ TEST(DatingCheck, SilentOnCleanRemeasurementsMistypedWidthsAndTwoRadii)
 {
     const std::vector<Series> all = real_series();
     if (all.empty())
-        GTEST_SKIP() << "no real data beside the repository";
+        GTEST_SKIP() << "no real data in tests/data/real";
     Random rnd(1969);
     Tally clean;
     Tally typo;
@@ -580,6 +580,30 @@ TEST(DatingCheck, WholeSeriesOffsetIsOneSegment)
     EXPECT_EQ(same.realigned.within_tolerance, 100.0);
 
     // The verification dated one year late throughout; no slip, one offset.
+    const DatingCheck late = check_dating({1500, o}, {1501, o}, 0.01);
+    ASSERT_TRUE(late.decided());
+    EXPECT_EQ(late.segments, (std::vector<AlignmentSegment>{{1500, 1619, 1}}));
+    EXPECT_TRUE(late.slips.empty());
+}
+
+// A missing width is unknown, not an absent ring: a series with missing years against
+// itself lines up throughout without a slip, and against itself one year late it is
+// off by one throughout; the agreement figures leave out the years either lacks and
+// the changes into and out of them.
+TEST(DatingCheck, MissingWidthsAreUnknownNotAbsentRings)
+{
+    std::vector<double> o = synthetic(120, 11);
+    for (const int k : {30, 31, 75})
+        o[static_cast<std::size_t>(k)] = kMissing;
+    const DatingCheck same = check_dating({1500, o}, {1500, o}, 0.01);
+    ASSERT_TRUE(same.decided());
+    EXPECT_EQ(same.segments, (std::vector<AlignmentSegment>{{1500, 1619, 0}}));
+    EXPECT_TRUE(same.slips.empty());
+    EXPECT_EQ(same.realigned.years, 117);
+    EXPECT_EQ(same.realigned.changes, 119 - 5); // none into or out of 1530, 1531 and 1575
+    EXPECT_EQ(same.realigned.within_tolerance, 100.0);
+    EXPECT_EQ(same.realigned.bias, 0.0);
+
     const DatingCheck late = check_dating({1500, o}, {1501, o}, 0.01);
     ASSERT_TRUE(late.decided());
     EXPECT_EQ(late.segments, (std::vector<AlignmentSegment>{{1500, 1619, 1}}));

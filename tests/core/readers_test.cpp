@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -88,8 +89,15 @@ TEST(DecadalReader, FixtureFiles)
          1771,
          {{1755, 1.23}, {1759, 2.01}, {1760, 1.00}, {1769, 1.90}, {1770, 1.00}, {1771, 2.00}}},
         {"Ctrl-Z ends the file", "decadal-ctrlz.rw", "", DECADAL, 1760, 1771, {{1770, 1.00}, {1771, 2.00}}},
-        // "SHORT1 1" is the identifier (columns 1-8), so the year reads as 755.
-        {"short identifier", "decadal-short-id.rw", "", DECADAL, 755, 760, {{755, 1.23}, {759, 2.01}, {760, 1.00}}},
+        // Every line holds its year in columns 8-11 with column 12 blank: the
+        // identifier is SHORT1 and the year 1755, not "SHORT1 1" and 755.
+        {"short identifier",
+         "decadal-short-id.rw",
+         "",
+         DECADAL,
+         1755,
+         1760,
+         {{1755, 1.23}, {1759, 2.01}, {1760, 1.00}}},
         // An empty line is no line of widths: it moves no year.
         {"empty line among the data",
          "decadal-empty-line.rw",
@@ -473,15 +481,21 @@ struct RefusalCase {
     std::string message; // "{}" stands for the file's name
 };
 
+// A refusal is the file's when no series of it reads, else the series' it lies in:
+// either way its message names the file, the line and the reason.
 void check_refusals(const std::vector<RefusalCase>& cases)
 {
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string expected = with_name(c.message, name_of(c.fixture));
         try {
-            read(c.fixture, c.text, c.code);
-            ADD_FAILURE() << "not refused";
+            const MeasurementFile m = read(c.fixture, c.text, c.code);
+            const auto found = std::find_if(m.refused.begin(), m.refused.end(),
+                                            [&](const RefusedSeries& r) { return r.reason == expected; });
+            EXPECT_NE(found, m.refused.end()) << "not refused; refused series: " << m.refused.size()
+                                              << (m.refused.empty() ? "" : ", first: " + m.refused[0].reason);
         } catch (const Refusal& refusal) {
-            EXPECT_EQ(refusal.what(), with_name(c.message, name_of(c.fixture)));
+            EXPECT_EQ(refusal.what(), expected);
         }
     }
 }
@@ -530,8 +544,10 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 1: \"7\" follows the end marker of the series ID."},
         {"a second end marker", "decadal-two-markers.rw", "", DECADAL,
          "{}, line 1: \"130\" follows the end marker of the series QA17A."},
-        {"values of the same series after its end marker", nullptr, "ID      1758 1 999\nID      1760 5 999\n", DECADAL,
-         "{}, line 2: a second series ID begins; the first one began on line 1."},
+        {"a second series of one identifier over the years of the first", nullptr,
+         "ID      1758 1 2 999\nAB      1758 1 999\nID      1759 5 999\n", DECADAL,
+         "{}, line 3: a second series ID begins with the year 1759, which the series ID from line 1 already holds; "
+         "both are refused."},
         {"a negative width in hundredths", nullptr, "ID      1758 1 -2 999\n", DECADAL,
          "{}, line 1: the width of 1759 is -2; a negative width (some files mark a missing ring so) cannot be "
          "compared."},
@@ -677,8 +693,8 @@ TEST(ReaderRefusals, TheVerificationFileIsNamedAsSuch)
 // Texts of random digits, signs, points, letters, blanks, line ends and Ctrl-Z, and
 // sound files with one random character put in: every reader returns a file or
 // refuses it, nothing else; a file it takes holds at least one series, and each
-// series holds one finite, non-negative width for each of its years, all years a
-// series can hold.
+// series holds one finite, non-negative width or a missing one for each of its years,
+// all years a series can hold, and at least one width.
 TEST(ReaderRefusals, RandomTextsAreTakenWholeOrRefused)
 {
     const std::string alphabet = "0123456789999-+.eE aID\t\r\n\r\n      \x1A";
@@ -715,7 +731,8 @@ TEST(ReaderRefusals, RandomTextsAreTakenWholeOrRefused)
                 ASSERT_TRUE(year_in_range(s.first_year));
                 ASSERT_TRUE(s.widths.empty() || year_in_range(s.last_year));
                 for (const double w : s.widths)
-                    ASSERT_TRUE(std::isfinite(w) && w >= 0) << testing::PrintToString(text);
+                    ASSERT_TRUE(is_missing(w) || (std::isfinite(w) && w >= 0)) << testing::PrintToString(text);
+                ASSERT_FALSE(std::all_of(s.widths.begin(), s.widths.end(), is_missing));
             }
         }
     }
@@ -822,12 +839,12 @@ TEST(InputFileShown, TheNameAndTheSeriesWhenTheFileHoldsSeveral)
     EXPECT_EQ(chosen.format, DECADAL);
 }
 
-// Real files of laboratories, beside the repository when they are there.
+// Real files of laboratories (tests/data/real).
 TEST(RealFiles, ADecadalLabFileOfManySeriesWithCrLf)
 {
     const auto path = test::real_data("co021.rwl");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, DECADAL, Input::original);
@@ -848,7 +865,7 @@ TEST(RealFiles, ThousandthsWithADataBankHeader)
 {
     const auto path = test::real_data("cana181.rwl");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, DECADAL_THOU, Input::verification);
@@ -870,7 +887,7 @@ TEST(RealFiles, TrimsFileWithoutFinalLineEnd)
 {
     const auto path = test::real_data("GRC04B.txt");
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no real data beside the repository: " << path;
+        GTEST_SKIP() << "no real data in tests/data/real: " << path;
     TextFile file;
     file.open(path.string());
     const MeasurementFile m = read_measurements(file, TRIMS, Input::verification);
@@ -882,6 +899,291 @@ TEST(RealFiles, TrimsFileWithoutFinalLineEnd)
     EXPECT_EQ(s.last_year, 1875); // 60 widths
     EXPECT_NEAR(s[1816], 1.69, 1e-12);
     EXPECT_NEAR(s[1817], 0.96, 1e-12);
+}
+
+} // namespace
+} // namespace remeter
+
+namespace remeter {
+namespace {
+
+// What one series of a file read in a shape case must be.
+struct SeriesExpect {
+    std::string id;
+    int first;
+    int last;
+    std::vector<YearValue> values; // widths of some years
+    std::vector<int> missing; // years without a width
+};
+
+struct ShapeCase {
+    const char* what;
+    std::string text;
+    char code;
+    std::vector<SeriesExpect> series; // the readable series, in the file's order
+    std::vector<std::string> refused; // identifiers of the refused series
+    std::string note; // a note the reading must give ("" none)
+    int header_lines = 0;
+};
+
+// A line padded with blanks to `column` characters, then `tail`: for text in column 73 on.
+std::string at_column(const std::string& line, std::size_t column, const std::string& tail)
+{
+    return line + std::string(column > line.size() ? column - line.size() : 0, ' ') + tail;
+}
+
+// Decadal files as labs and the data bank write them, made from real lines of the
+// bank's files: each shape is read right, or its series refused, never misread.
+TEST(DecadalShapes, ReadAsLabsAndTheDataBankWriteThem)
+{
+    const std::string ten = "ID      1750     1     2     3     4     5     6     7     8     9    10";
+    const ShapeCase cases[] = {
+        {"every line one column to the left: years in 8-11, not 1,000 years early",
+         "ATK101 1856   450  1000   340   430\r\nATK101 1860   380   570   630   390   540   930   860   680  1170   "
+         "810\r\n"
+         "ATK101 1870  1170 -9999\r\n",
+         DECADAL_THOU,
+         {{"ATK101", 1856, 1870, {{1856, 0.450}, {1859, 0.430}, {1870, 1.170}}, {}}},
+         {},
+         "columns 8-11"},
+        {"-999 inside one series, CR line ends",
+         "862022  1940    28    23    38    25    17    34    23    10    12  -999\r862022  1950    30   999\r"
+         "862011  1988    24    25   999\r",
+         DECADAL,
+         {{"862022", 1940, 1950, {{1940, 0.28}, {1948, 0.12}, {1950, 0.30}}, {1949}}, {"862011", 1988, 1989, {}, {}}},
+         {},
+         ""},
+        {"NaN and nan are missing too",
+         "ID      1750    12   NaN   nan    14   999\n",
+         DECADAL,
+         {{"ID", 1750, 1753, {{1750, 0.12}, {1753, 0.14}}, {1751, 1752}}},
+         {},
+         ""},
+        {"a core in two segments under one identifier",
+         "OT5S    1730  1406   789   500   760  1086   449 -9999\nOT5S    1743   676   749   962   542   504   554   "
+         "436\n"
+         "OT5S    1750   657 -9999\n",
+         DECADAL_THOU,
+         {{"OT5S",
+           1730,
+           1750,
+           {{1735, 0.449}, {1743, 0.676}, {1750, 0.657}},
+           {1736, 1737, 1738, 1739, 1740, 1741, 1742}}},
+         {},
+         ""},
+        {"mixed units: each series in its own marker's unit",
+         "Te11_01b1877   944   685   288\nTe11_01b1880   241   241   999\n"
+         "Te13_01a2000  1214  1399  1327  1735  3492  3271  3945 -9999\n",
+         DECADAL,
+         {{"Te11_01b", 1877, 1881, {{1877, 9.44}, {1881, 2.41}}, {}},
+          {"Te13_01a", 2000, 2006, {{2000, 1.214}, {2006, 3.945}}, {}}},
+         {},
+         "1 in 0.01 mm (999), 1 in 0.001 mm (-9999)"},
+        {"a note in columns 73 and on",
+         "AJT011  1723   700   920   620   360   500   260   340\r\n"
+         "AJT011  1730   510   180   270   160   220   320   250   610   420   340  GAP\r\nAJT011  1740   360 "
+         "-9999\r\n",
+         DECADAL_THOU,
+         {{"AJT011", 1723, 1740, {{1739, 0.340}, {1740, 0.360}}, {}}},
+         {},
+         "notes after the tenth value on 1 line"},
+        {"sequence numbers in columns 73-80 on every line",
+         at_column(ten, 72, "     1") + "\n" + at_column("ID      1760    11   999", 72, "     2") + "\n",
+         DECADAL,
+         {{"ID", 1750, 1760, {{1759, 0.10}, {1760, 0.11}}, {}}},
+         {},
+         "sequence numbers"},
+        {"a comment line between two series",
+         "a9809b  1840   541   550   495   521   515   739 -9999\n# Brown House, Winnipeg\n"
+         "bh02a   1740  1047   873 -9999\n",
+         DECADAL_THOU,
+         {{"a9809b", 1840, 1845, {}, {}}, {"bh02a", 1740, 1741, {{1741, 0.873}}, {}}},
+         {},
+         "Skipped 1 header and comment line between"},
+        {"a data bank's header between two series (sites joined in one file)",
+         "AB1     1758     1 -9999\nK00    1 Assiniboine Park                                    QUMA\n"
+         "K00    2 Canada       Bur Oak            230M +4956-09706    _R    1720 1999\nK00    3 Scott St. George\n"
+         "AB2     1758     3 -9999\n",
+         DECADAL_THOU,
+         {{"AB1", 1758, 1758, {}, {}}, {"AB2", 1758, 1758, {{1758, 0.003}}, {}}},
+         {},
+         "Skipped 3 header and comment lines between"},
+        {"a header whose line 2 holds numbers",
+         "ANFF    1 Apalachicola National Forest - Flatwoods           PIPA\r\n"
+         "ANFF    2 Florida     longleaf pine     nanM   3002 -8452       1869 2020\r\n"
+         "ANFF    3 Zampieri, Nicole; Pau, Stephanie\r\nANFF001A1904   416    46    63    30    18    21\r\n"
+         "ANFF001A1910    73   999\r\n",
+         DECADAL,
+         {{"ANFF001A", 1904, 1910, {{1904, 4.16}, {1910, 0.73}}, {}}},
+         {},
+         "",
+         3},
+        {"999s pad the last decade after the end marker",
+         "ID      1985    12    13   999   999   999\n",
+         DECADAL,
+         {{"ID", 1985, 1986, {{1986, 0.13}}, {}}},
+         {},
+         ""},
+        {"a first value written against the year",
+         "HNA0417A185225    23   999\n",
+         DECADAL,
+         {{"HNA0417A", 1852, 1853, {{1852, 0.25}, {1853, 0.23}}, {}}},
+         {},
+         ""},
+        // Refusals of one series that leave the others readable.
+        {"a lab code -8888 as a width refuses its series only",
+         "AB1     1750    12    13   999\nAB2     1750    12 -8888   999\nAB3     1750    14   999\n",
+         DECADAL,
+         {{"AB1", 1750, 1751, {}, {}}, {"AB3", 1750, 1750, {}, {}}},
+         {"AB2"},
+         ""},
+        {"two segments over the same years refuse that series",
+         "ID      1758     1     2   999\nAB      1758     1   999\nID      1759     5   999\n",
+         DECADAL,
+         {{"AB", 1758, 1758, {}, {}}},
+         {"ID"},
+         ""},
+        {"in a file of mixed units, widths ten times the others' refuse their series",
+         "AB1     1750   150   160   999\nAB2     1750   140   150   999\nAB3     1750  1500  1600   999\n"
+         "AB4     1750  1450  1550 -9999\n",
+         DECADAL,
+         {{"AB1", 1750, 1751, {}, {}}, {"AB2", 1750, 1751, {}, {}}, {"AB4", 1750, 1751, {{1750, 1.45}}, {}}},
+         {"AB3"},
+         "2 in 0.01 mm (999), 1 in 0.001 mm (-9999)"},
+        {"a comment inside a series refuses it",
+         "AB1     1750    12   999\nAB2     1750    12\n# cracked\nAB2     1751    13   999\n",
+         DECADAL,
+         {{"AB1", 1750, 1750, {}, {}}},
+         {"AB2"},
+         ""},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementFile m;
+        ASSERT_NO_THROW(m = read(nullptr, c.text, c.code));
+        EXPECT_EQ(m.header_lines, c.header_lines);
+        ASSERT_EQ(m.series.size(), c.series.size());
+        for (std::size_t k = 0; k < c.series.size(); ++k) {
+            const Series& s = m.series[k];
+            const SeriesExpect& e = c.series[k];
+            EXPECT_EQ(s.id, e.id);
+            EXPECT_EQ(s.first_year, e.first);
+            EXPECT_EQ(s.last_year, e.last);
+            ASSERT_EQ(static_cast<int>(s.widths.size()), s.years());
+            for (const YearValue& v : e.values)
+                EXPECT_NEAR(s[v.year], v.mm, 1e-12) << s.id << " " << v.year;
+            std::vector<int> missing;
+            for (int year = s.first_year; year <= s.last_year; ++year)
+                if (s.missing(year))
+                    missing.push_back(year);
+            EXPECT_EQ(missing, e.missing) << s.id;
+        }
+        std::vector<std::string> refused;
+        for (const RefusedSeries& r : m.refused) {
+            refused.push_back(r.id);
+            EXPECT_EQ(r.reason.rfind("case.rw, line ", 0), 0u) << r.reason;
+        }
+        EXPECT_EQ(refused, c.refused);
+        std::string notes;
+        for (const std::string& n : m.notes)
+            notes += n + "\n";
+        if (c.note.empty())
+            EXPECT_EQ(notes, "");
+        else
+            EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+    }
+}
+
+// What stays refused: where a line could be read two ways, or a value is not a width.
+TEST(DecadalShapes, WhatStaysRefused)
+{
+    const std::string ten = "ID      1750     1     2     3     4     5     6     7     8     9    10";
+    check_refusals({
+        {"a lab code -7 as a width", nullptr, "ID      1750    12    -7   999\n", DECADAL,
+         "{}, line 1: the width of 1751 is -7; a negative width (some files mark a missing ring so) cannot be "
+         "compared."},
+        {"a number after the tenth value on some lines only", nullptr,
+         at_column(ten, 72, "     7") + "\nID      1760    11   999\n", DECADAL,
+         "{}, line 1: the line holds more values than the years 1750 to 1759; only the end marker 999 may follow "
+         "them."},
+        {"a value after the end marker that is no padding", nullptr, "ID      1750    12   999    13\n", DECADAL,
+         "{}, line 1: \"13\" follows the end marker of the series ID."},
+        {"nine values in eight slots", nullptr, "ID      1752 1 2 3 4 5 6 7 8 9\nID      1760 999\n", DECADAL,
+         "{}, line 1: the line holds more values than the years 1752 to 1759; only the end marker 999 may follow "
+         "them."},
+        {"an identifier that differs only by case", nullptr, "ab      1750    12\nAB      1751    13   999\n", DECADAL,
+         "{}, line 2: the series ab (from line 1) has no end marker: 999 must follow its last value before the "
+         "series AB begins."},
+        {"the shifted layout on some lines only: two readings", nullptr,
+         "ATK101 1856   450   999\nAB      1750     1   999\n", DECADAL,
+         "{}, line 1: the year may stand in columns 8-11 (as on this line) or in columns 9-12 (as on other lines "
+         "of the file); the line can be read either way."},
+        {"a comment inside the only series", nullptr, "ID      1755 1 2 3 4 5\n# cracked\nID      1760 999\n", DECADAL,
+         "{}, line 2: a comment line (\"# cracked\") stands inside the series ID, before its end marker."},
+        {"a series of missing values only", nullptr, "ID      1755  -999  -999   999\n", DECADAL,
+         "{}, line 1: the series ID holds no width: every value of it is missing."},
+    });
+}
+
+// The data bank's files that show one shape each: every series reads, none is
+// refused, and the shape is read as described.
+TEST(RealFiles, DataBankFilesOfOneShapeEach)
+{
+    auto read_real = [](const char* name, char code) {
+        TextFile file;
+        file.open(test::real_data(name).string());
+        return read_measurements(file, code, Input::original);
+    };
+    {
+        const MeasurementFile m = read_real("russ022w.rwl", DECADAL);
+        EXPECT_TRUE(m.refused.empty());
+        const Series& s = choose_series(m, "862022", Input::original);
+        EXPECT_TRUE(s.missing(1949));
+        EXPECT_EQ(s.missing_years(s.first_year, s.last_year), 1);
+    }
+    {
+        const MeasurementFile m = read_real("mong006.rwl", DECADAL_THOU);
+        EXPECT_TRUE(m.refused.empty());
+        const Series& s = choose_series(m, "OT5S", Input::original);
+        EXPECT_EQ(s.first_year, 1663);
+        EXPECT_NEAR(s[1735], 0.449, 1e-12);
+        EXPECT_EQ(s.missing_years(1736, 1742), 7);
+        EXPECT_NEAR(s[1743], 0.676, 1e-12);
+    }
+    {
+        const MeasurementFile m = read_real("chn086.rwl", DECADAL);
+        EXPECT_TRUE(m.refused.empty());
+        EXPECT_NEAR(choose_series(m, "Te13_01a", Input::original)[2000], 1.214, 1e-12);
+        ASSERT_EQ(m.notes.size(), 1u);
+        EXPECT_NE(m.notes[0].find("(-9999)"), std::string::npos);
+    }
+    {
+        const MeasurementFile m = read_real("kyrg008.rwl", DECADAL_THOU);
+        EXPECT_TRUE(m.refused.empty());
+        EXPECT_EQ(m.header_lines, 3);
+        EXPECT_NEAR(choose_series(m, "AJT011", Input::original)[1739], 0.340, 1e-12);
+    }
+    {
+        const MeasurementFile m = read_real("cana176.rwl", DECADAL_THOU);
+        EXPECT_TRUE(m.refused.empty());
+        EXPECT_EQ(choose_series(m, "bh02a", Input::original).first_year, 1740);
+    }
+    {
+        const MeasurementFile m = read_real("can694.rwl", DECADAL_THOU);
+        EXPECT_TRUE(m.refused.empty());
+        const Series& s = choose_series(m, "ATK101", Input::original);
+        EXPECT_EQ(s.first_year, 1856);
+        EXPECT_NEAR(s[1856], 0.450, 1e-12);
+        for (const Series& t : m.series) // the header says 1846-1990
+            EXPECT_TRUE(t.first_year >= 1846 && t.last_year <= 1990) << t.id;
+    }
+    {
+        const MeasurementFile m = read_real("fl014.rwl", DECADAL);
+        EXPECT_TRUE(m.refused.empty());
+        EXPECT_EQ(m.header_lines, 6);
+        EXPECT_EQ(m.series.front().id, "ANFF001A");
+        EXPECT_EQ(m.series.front().first_year, 1904);
+    }
 }
 
 } // namespace

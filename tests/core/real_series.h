@@ -1,4 +1,4 @@
-// The series of the real lab files beside the repository (co021.rwl, cana181.rwl),
+// The series of the real lab files in tests/data/real (co021.rwl, cana181.rwl),
 // read with a few lines for the tests of the dating check and the agreement figures.
 #pragma once
 

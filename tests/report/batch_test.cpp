@@ -170,7 +170,7 @@ protected:
     void SetUp() override
     {
         if (!fs::exists(test::real_data("cana181.rwl")))
-            GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+            GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
         fs::copy_file(test::real_data("cana181.rwl"), "cana181.rwl");
         original = test::read_file("cana181.rwl", DECADAL_THOU);
         ASSERT_GT(original.series.size(), 20u);
@@ -619,6 +619,118 @@ TEST(Batch, UnsafeIdentifiersAreEscapedInsideTheFolderAndQuotedInCsv)
         EXPECT_TRUE(test::read_bytes(fs::path("out") / report_file_name(id)) == single.out);
     }
     EXPECT_EQ(files_under("."), expected);
+}
+
+} // namespace
+} // namespace remeter
+
+namespace remeter {
+namespace {
+
+// One bad series never blocks a file: --all compares every readable pair and lists
+// the refused series as a row with its reason, counted; the table, the CSV and the
+// JSON say so, and the exit status is 1 (not every pair compared).
+TEST(RefusedSeries, OneBadSeriesIsARowNotARefusedFile)
+{
+    test::ScratchDirectory dir;
+    const std::string good = "AB1     1750   120   130   125   140   999\r\n"
+                             "AB2     1750   110   115   120   125   999\r\n"
+                             "AB3     1750   100   105   110   120   999\r\n";
+    test::write_bytes("original.rw", good);
+    // AB2 of the copy holds a lab code where a width must stand.
+    test::write_bytes("copy.rw", "AB1     1750   120   130   125   140   999\r\n"
+                                 "AB2     1750   110 -8888   120   125   999\r\n"
+                                 "AB3     1750   100   105   110   120   999\r\n");
+    const std::string reason = "copy.rw, line 2: the width of 1751 is -8888; a negative width (some files mark a "
+                               "missing ring so) cannot be compared.";
+
+    const test::CliResult table = cli({"--all", "original.rw", "copy.rw"});
+    EXPECT_EQ(table.status, kExitNoReport);
+    const std::vector<std::string> rows = lines_of(table.out, "\n");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].rfind("AB1         1750-1753", 0), 0u);
+    EXPECT_EQ(rows[2], "AB2         refused: " + reason);
+    EXPECT_EQ(rows[3].rfind("AB3         1750-1753", 0), 0u);
+    EXPECT_EQ(rows[4], "Compared: 2   Accepted at 0.05: 2   Accepted at 0.01: 2   With a slip: 0   No common year: 0"
+                       "   Only in one file: 0   Refused: 1");
+
+    const std::vector<std::vector<std::string>> csv = parse_csv(cli({"--all", "--csv", "original.rw", "copy.rw"}).out);
+    ASSERT_EQ(csv.size(), 4u);
+    EXPECT_EQ(csv[2][0], "AB2");
+    EXPECT_EQ(csv[2][1], "refused");
+
+    const json j = json::parse(cli({"--all", "--json", "original.rw", "copy.rw"}).out);
+    EXPECT_EQ(j.at("pairs").at(1).at("status"), "refused");
+    EXPECT_EQ(j.at("pairs").at(1).at("reason"), reason);
+    EXPECT_EQ(j.at("pairs").at(1).at("verification").at("series"), "AB2");
+    EXPECT_EQ(j.at("counts").at("refused"), 1);
+    EXPECT_EQ(j.at("counts").at("compared"), 2);
+
+    // The refused series stands in one row whichever file refused it, and in its
+    // file's order among the others.
+    const test::CliResult reversed = cli({"--all", "copy.rw", "original.rw"});
+    const std::vector<std::string> back = lines_of(reversed.out, "\n");
+    ASSERT_EQ(back.size(), 5u);
+    EXPECT_EQ(back[2], "AB2         refused: " + reason);
+
+    // A single comparison of a good series of the file works, and names the refused one.
+    const test::CliResult one =
+        cli({"--original-series", "AB3", "--verification-series", "AB3", "original.rw", "copy.rw"});
+    EXPECT_EQ(one.status, kExitReport);
+    EXPECT_EQ(one.err,
+              "remeter-cli: note: Refused the series AB2 of the verification file \"copy.rw\": " + reason + "\n");
+    // Choosing the refused series gives its reason.
+    const test::CliResult bad =
+        cli({"--original-series", "AB2", "--verification-series", "AB2", "original.rw", "copy.rw"});
+    EXPECT_EQ(bad.status, kExitNoReport);
+    EXPECT_NE(bad.err.find("remeter-cli: " + reason + "\n"), std::string::npos) << bad.err;
+}
+
+// JSON of a pair with missing years: null for a missing width and every figure made
+// from it, no mark, and the count of missing years with each input.
+TEST(MissingYears, JsonGivesNullForAMissingWidth)
+{
+    const test::CliResult r = cli({"--json", "--verification-format", "X", (kFixtures / "missing-original.rw").string(),
+                                   (kFixtures / "missing-verification.rwl").string()});
+    ASSERT_EQ(r.status, kExitReport) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j.at("original").at("missing_years"), 2);
+    EXPECT_EQ(j.at("verification").at("missing_years"), 1);
+    const json& years = j.at("years");
+    ASSERT_EQ(years.size(), 19u);
+    EXPECT_EQ(years.at(4), json::parse("[1955,null,1.28,null,null,null,null,false]"));
+    EXPECT_EQ(years.at(11), json::parse("[1962,1.27,null,null,null,null,null,false]"));
+    EXPECT_EQ(years.at(0).at(1), 1.35);
+}
+
+// The data bank's files of one shape each, every one against itself: every readable
+// series is compared, with slope 1 and no year marked, and none is refused.
+TEST(RealFiles, EachShapeAgainstItselfComparesEverySeries)
+{
+    const struct {
+        const char* name;
+        char code;
+    } files[] = {{"russ022w.rwl", DECADAL},     {"mong006.rwl", DECADAL_THOU}, {"chn086.rwl", DECADAL},
+                 {"kyrg008.rwl", DECADAL_THOU}, {"cana176.rwl", DECADAL_THOU}, {"can694.rwl", DECADAL_THOU},
+                 {"fl014.rwl", DECADAL}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        MeasurementFile m = test::read_file(test::real_data(f.name), f.code);
+        const std::size_t series = m.series.size();
+        EXPECT_TRUE(m.refused.empty());
+        MeasurementFile copy = m;
+        const Batch batch = compare_files(std::move(copy), std::move(m));
+        EXPECT_EQ(batch.counts.compared, static_cast<int>(series));
+        EXPECT_EQ(batch.counts.refused, 0);
+        for (const PairOutcome& p : batch.pairs) {
+            ASSERT_EQ(p.kind, PairOutcome::Kind::compared) << p.id;
+            const Comparison& c = p.comparison;
+            EXPECT_NEAR(c.SLOPE, 1.0, 1e-9) << p.id;
+            EXPECT_EQ(c.DIFFSUM, 0.0) << p.id;
+            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+                ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << p.id << " " << year;
+        }
+    }
 }
 
 } // namespace

@@ -88,9 +88,14 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
          "remeter-cli: The original file \"nomarker.rw\" has no end marker: 999 must follow its last value.\n"},
         {{"pair-original.rw", "short.rw"},
          "remeter-cli: short.rw, line 2: the line says 2000 but 1997 is due (a value missing on line 1?)\n"},
+        // The line refuses the series after it; the file's other series is not
+        // taken unasked.
         {{"pair-original.rw", "between.rw"},
-         "remeter-cli: between.rw, line 2: a header line (\"K00    1 Kildonan Pa…\") stands after the first line of "
-         "widths; header lines may only come before it.\n"},
+         "remeter-cli: note: Refused the series AB2 of the verification file \"between.rw\": between.rw, line 2: a "
+         "header line (\"K00    1 Kildonan Pa…\") stands after the first line of widths; header lines may only come "
+         "before it.\n"
+         "remeter-cli: The verification file \"between.rw\" holds 2 series; choose one: AB1 (1995-1995); refused: "
+         "AB2.\n"},
         {{"pair-verification.rwl", "pair-original.rw"},
          "remeter-cli: The original file \"pair-verification.rwl\" looks like DECADAL 0.001 mm (its series end with "
          "-9999), not DECADAL 0.01 mm: choose X.\n"},

@@ -301,7 +301,7 @@ protected:
     void SetUp() override
     {
         if (!fs::exists(test::real_data("co021.rwl")))
-            GTEST_SKIP() << "no real data beside the repository: " << test::real_data("");
+            GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
         fs::copy_file(test::real_data("co021.rwl"), "co021.rwl");
         const MeasurementFile file = test::read_file("co021.rwl", DECADAL);
         for (const Series& s : file.series)

@@ -92,7 +92,9 @@ TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
     if (std::getenv("REMETER_UPDATE_EXPECTED"))
         test::write_bytes(expected, report);
     EXPECT_EQ(report, test::read_bytes(expected));
-    EXPECT_EQ(lines_of(report).size(), 65u + static_cast<unsigned>(run.result->comparison.DATAOBS));
+    // One more line in the base information when a series misses years.
+    const bool missing_line = report.find("     Missing years: ") != std::string::npos;
+    EXPECT_EQ(lines_of(report).size(), 65u + missing_line + static_cast<unsigned>(run.result->comparison.DATAOBS));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReportCase{"decadal-pair.ver", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
                       ReportCase{"trims-decadal.ver", "keller.txt", 'T', "pair-verification.rwl", 'X'},
                       ReportCase{"one-year.ver", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'}),
+                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'},
+                      ReportCase{"missing-years.ver", "missing-original.rw", 'D', "missing-verification.rwl", 'X'}),
     [](const auto& info) {
         std::string name = info.param.expected;
         name = name.substr(0, name.find('.'));
@@ -338,6 +341,67 @@ TEST(PrintCopy, FailureKeepsTheReportAndTheOpenFiles)
     EXPECT_EQ(s->IN1FILE, "o.rw");
     EXPECT_EQ(s->IN3FILE, "out.ver");
     EXPECT_NE(ui.progress.back(), "Verification process completed.");
+}
+
+} // namespace
+} // namespace remeter
+
+namespace remeter {
+namespace {
+
+// The pair of missing-years.ver: the original misses 1955 and 1967, the verification
+// 1962 (-999 in both files). Its figures against an independent computation in plain
+// Python (the statistics module: mean, median, variance, correlation,
+// linear_regression), written from the definitions: each series over its years
+// present in the common span 1951-1969, the lag-one figures over consecutive years
+// both present, the regression and the differences over the 16 years both series hold.
+TEST(MissingYears, FiguresAgreeWithAnIndependentComputation)
+{
+    const MeasurementFile o = test::read_file(kFixtures / "missing-original.rw", DECADAL);
+    const MeasurementFile v = test::read_file(kFixtures / "missing-verification.rwl", DECADAL_THOU);
+    const Comparison c = compare(o.series.at(0), v.series.at(0));
+    EXPECT_EQ(c.FIRSTYR, 1951);
+    EXPECT_EQ(c.LASTYR, 1969);
+    EXPECT_EQ(c.DATAOBS, 19);
+    EXPECT_EQ(c.MISSING1, 2);
+    EXPECT_EQ(c.MISSING2, 1);
+    EXPECT_EQ(c.compared_years, 16);
+    const struct {
+        const char* name;
+        double value;
+        double expected;
+    } figures[] = {
+        {"MEAN1", c.MEAN1, 1.1576470588235295},
+        {"MED1", c.MED1, 1.18},
+        {"VAR1", c.VAR1, 0.044969117647058826},
+        {"SKEW1", c.SKEW1, 0.004673590810812787},
+        {"KURT1", c.KURT1, 1.4918299422960863},
+        {"GAMMA1", c.GAMMA1, -0.3162268535445448},
+        {"SENSE1", c.SENSE1, 0.1541300920961907},
+        {"R1", c.R1, 0.386128954198309},
+        {"MEAN2", c.MEAN2, 1.153888888888889},
+        {"MED2", c.MED2, 1.145},
+        {"VAR2", c.VAR2, 0.040919281045751627},
+        {"SKEW2", c.SKEW2, 0.04338042616418048},
+        {"KURT2", c.KURT2, 1.4815189937736315},
+        {"GAMMA2", c.GAMMA2, 0.131827111127277},
+        {"SENSE2", c.SENSE2, 0.1531829719654513},
+        {"R2", c.R2, 0.39351190052495894},
+        {"SLOPE", c.SLOPE, 1.019730193315099},
+        {"INT", c.INT, -0.022702053683185897},
+        {"R", c.R, 0.9963553225418452},
+        {"ROOTMSE", c.ROOTMSE, 0.019156476765442566},
+        {"DIFFSUM", c.DIFFSUM, 0.28},
+        {"DIFFSQ", c.DIFFSQ, 0.0054},
+        {"DIFFAV", c.DIFFAV, 0.0175},
+        {"AVDIFSQ", c.AVDIFSQ, 0.0003375},
+    };
+    for (const auto& f : figures)
+        EXPECT_NEAR(f.value, f.expected, 1e-9) << f.name;
+    // A year either series lacks has no figures and no mark.
+    const OutlierRow row = OUTLIER_TEST(c, 1962);
+    EXPECT_TRUE(std::isnan(row.RESID));
+    EXPECT_EQ(row.mark, ' ');
 }
 
 } // namespace

@@ -45,7 +45,7 @@ Series series(int first_year, const std::vector<double>& widths, const std::stri
 
 std::filesystem::path real_data(const std::string& name)
 {
-    return std::filesystem::path(REMETER_SOURCE_DIR) / ".." / "shared" / "data" / "real" / name;
+    return std::filesystem::path(REMETER_SOURCE_DIR) / "tests" / "data" / "real" / name;
 }
 
 std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(REMETER_FIXTURE_DIR) / name; }

@@ -32,8 +32,7 @@ std::unique_ptr<RunFiles> started_files();
 // A series in memory: widths in mm from `first_year` on, identifier `id`.
 Series series(int first_year, const std::vector<double>& widths, const std::string& id = "TEST");
 
-// A file of shared/data/real beside the repository (../shared/data/real from its top
-// folder); tests skip when it is absent.
+// A file of tests/data/real: public measurement files of the data bank, kept unchanged.
 std::filesystem::path real_data(const std::string& name);
 
 // A file of tests/fixtures, and one of the repository (examples/..., shared data).

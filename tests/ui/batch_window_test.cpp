@@ -577,7 +577,8 @@ TEST_F(BatchWindowSmallFiles, APairsReportLinesUpItsColumnsInTheViewsFont)
     }
 }
 
-TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
+// A series of a file that cannot be read is a row of the table, with its reason.
+TEST_F(BatchWindowTest, ARefusedSeriesIsARowWithItsReason)
 {
     // Line 5 of the copy: a letter where a width must stand.
     std::string broken = read_bytes(verificationName);
@@ -587,6 +588,27 @@ TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
     broken.replace(at + 14, 4, "12x4");
     const std::string brokenName = (here / "broken.rwl").string();
     write_bytes(brokenName, broken);
+    window->originalEdit->setText(QString::fromStdString(originalName));
+    window->guessOriginalFormat();
+    window->verificationEdit->setText(QString::fromStdString(brokenName));
+    window->guessVerificationFormat();
+    ASSERT_TRUE(runToEnd());
+    int refused = 0;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (cell(row, kSpan).toString() != QStringLiteral("refused"))
+            continue;
+        ++refused;
+        const std::string reason = cell(row, kSpan, Qt::ToolTipRole).toString().toStdString();
+        EXPECT_NE(reason.find(brokenName + ", line 5: "), std::string::npos) << reason;
+    }
+    EXPECT_EQ(refused, 1);
+}
+
+TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
+{
+    // A file whose only series holds a letter where a width must stand.
+    const std::string brokenName = (here / "broken.rwl").string();
+    write_bytes(brokenName, "k001ba  1721   929   319\nk001ba  1730   12x4 -9999\n");
 
     const struct {
         const char* what;
@@ -594,7 +616,7 @@ TEST_F(BatchWindowTest, ARefusedFileIsOneMessageNamingTheFileAndLine)
         int originalFormat; // -1: as preset
         std::vector<std::string> said;
     } cases[] = {
-        {"a value that is no number", originalName, brokenName, -1, {brokenName, "line 5"}},
+        {"a value that is no number", originalName, brokenName, -1, {brokenName, "line 2"}},
         {"the wrong format chosen", originalName, verificationName, 1, {originalName, "DECADAL 0.001 mm"}},
         {"a file that does not exist", originalName, (here / "gone.rwl").string(), -1, {"gone.rwl"}},
     };

@@ -184,11 +184,17 @@ void PlotWindow::setData(present::PlotModel data)
     double farthest = data_.band;
     for (std::size_t i = 0; i < data_.years.size(); ++i) {
         const double year = data_.years[i];
-        original.append({year, data_.original[i]});
-        verification.append({year, data_.verification[i]});
-        difference.append({year, data_.difference[i]});
-        widest = std::max({widest, data_.original[i], data_.verification[i]});
-        farthest = std::max(farthest, std::fabs(data_.difference[i]));
+        // A missing width (NaN) gets no point.
+        auto add = [&](QList<QPointF>& line, double value) {
+            if (!std::isnan(value))
+                line.append({year, value});
+        };
+        add(original, data_.original[i]);
+        add(verification, data_.verification[i]);
+        add(difference, data_.difference[i]);
+        for (const double w : {data_.original[i], data_.verification[i]})
+            widest = std::isnan(w) ? widest : std::max(widest, w);
+        farthest = std::isnan(data_.difference[i]) ? farthest : std::max(farthest, std::fabs(data_.difference[i]));
         if (data_.is_marked(data_.years[i])) {
             markedWidths.append({year, data_.original[i]});
             markedWidths.append({year, data_.verification[i]});
