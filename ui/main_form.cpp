@@ -361,8 +361,12 @@ void TRemeterMainForm::arrange_controls()
     files->setContentsMargins(kLeft, kLeft, kMargin, 0);
     files->setHorizontalSpacing(kBoxGap);
     files->setVerticalSpacing(kRowGap);
-    files->addWidget(OstrelLabel, 0, 0, 1, 2);
-    files->addWidget(VersionLabel, 0, 1, Qt::AlignRight);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(kBoxGap);
+    title->addWidget(OstrelLabel);
+    title->addStretch(1);
+    title->addWidget(VersionLabel);
+    files->addLayout(title, 0, 0, 1, 2);
     const struct {
         QLabel* label;
         QPushButton* button;
@@ -435,7 +439,9 @@ void TRemeterMainForm::arrange_controls()
     layout->addSpacing(kStatusGap);
     layout->addWidget(FileStatusBar);
     layout->addWidget(RemeterStatusBar);
-    client->setMinimumWidth(kClientWidth);
+    // At least the designed width; wider when the texts need it (a minimum width set on
+    // the client itself would hide what its layout needs).
+    layout->addStrut(kClientWidth);
 }
 
 bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
