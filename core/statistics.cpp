@@ -164,7 +164,7 @@ SeriesStatistics describe_present(const Series& series, int first, int last)
     }
     p.TOP = pairs * p.SUMALLXY - p.SUMALLX * p.SUMALLY;
     f.SENSE = sense / pairs;
-    f.MEAN = MEAN(a, n) / n;
+    f.MEAN = SUM_VALUES(a, n) / n;
     Moments m = MOMENTS(a, n, f.MEAN);
     f.VAR = m.SUM / (n - 1);
     const bool constant = n >= 2 && work_array_constant(a, n);
