@@ -3,6 +3,7 @@
 
 #include "core/batch.h"
 #include "core/errors.h"
+#include "core/formats/registry.h"
 #include "core/paths.h"
 #include "core/run.h"
 #include "remeter_version.h"
@@ -20,22 +21,29 @@ namespace remeter {
 
 namespace {
 
-constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
+constexpr const char* kUsage = "Usage: remeter-cli [--original-format FORMAT] [--verification-format FORMAT]\n"
                                "                   [--original-series ID] [--verification-series ID]\n"
                                "                   [-o FILE] [--print-copy] [--json | --summary]\n"
                                "                   ORIGINAL VERIFICATION\n"
-                               "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "       remeter-cli --all [--original-format FORMAT] [--verification-format FORMAT]\n"
                                "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
                                "                   ORIGINAL VERIFICATION\n"
+                               "       remeter-cli --convert FORMAT [--original-format FORMAT] IN OUT\n"
                                "\n"
                                "Compares the original ring-width measurements of a specimen with its\n"
                                "verification measurements and writes the results report. With --all, compares\n"
                                "every series of ORIGINAL with the series of the same identifier in\n"
-                               "VERIFICATION and writes one table, a row per identifier.\n"
+                               "VERIFICATION and writes one table, a row per identifier. With --convert,\n"
+                               "writes every series of IN to OUT in FORMAT.\n"
                                "\n"
-                               "  --original-format CODE       format of ORIGINAL (default D)\n"
-                               "  --verification-format CODE   format of VERIFICATION (default D)\n"
-                               "                               T: TRIMS, D: DECADAL 0.01 mm, X: DECADAL 0.001 mm\n"
+                               "  --original-format FORMAT     format of ORIGINAL (default auto: told from the\n"
+                               "                               file's content)\n"
+                               "  --verification-format FORMAT format of VERIFICATION (default auto)\n"
+                               "                               FORMAT is a name or a letter, either case:\n"
+                               "                               A auto, T trims, D decadal (0.01 mm),\n"
+                               "                               X decadal-thou (0.001 mm), H heidelberg,\n"
+                               "                               R tridas, C compact, K catras, B besancon,\n"
+                               "                               S sheffield, V csv\n"
                                "  --original-series ID         the series of ORIGINAL to compare, by its\n"
                                "                               identifier (needed when the file holds several)\n"
                                "  --verification-series ID     the series of VERIFICATION to compare\n"
@@ -53,6 +61,9 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "                               DIR/ID.txt (DIR must exist)\n"
                                "  --strict LEVEL               with --all: exit 1 when any pair is rejected at\n"
                                "                               LEVEL (0.05 hardwoods, 0.01 conifers)\n"
+                               "  --convert FORMAT             write IN's series to OUT in FORMAT (heidelberg,\n"
+                               "                               tridas or csv); OUT is written whole or not at\n"
+                               "                               all, and never IN itself\n"
                                "  --help                       show this text\n"
                                "  --version                    show the version\n"
                                "\n"
@@ -62,8 +73,9 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "--strict, rejected, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
-    char original_format = DECADAL;
-    char verification_format = DECADAL;
+    char original_format = AUTOMATIC;
+    char verification_format = AUTOMATIC;
+    std::optional<char> convert; // the format to write
     std::string original_series;
     std::string verification_series;
     std::optional<std::string> output;
@@ -81,14 +93,12 @@ struct UsageError {
     std::string reason;
 };
 
+// A format by its letter or its name, either case: "D", "d", "decadal", "Heidelberg".
 char format_code(const std::string& option, const std::string& value)
 {
-    if (value.size() == 1) {
-        const char c = static_cast<char>(value[0] & ~0x20); // t, d, x are accepted too
-        if (is_format_code(c))
-            return c;
-    }
-    throw UsageError{option + " takes T, D or X, not \"" + value + "\""};
+    if (const std::optional<char> code = format_code_of(value))
+        return *code;
+    throw UsageError{option + " takes a format's letter or name (" + format_choices() + "), not \"" + value + "\""};
 }
 
 Options parse(const std::vector<std::string>& args)
@@ -104,7 +114,13 @@ Options parse(const std::vector<std::string>& args)
             return args[++k];
         };
         auto is = [&](const std::string& name) { return a == name || a.rfind(name + "=", 0) == 0; };
-        if (is("--original-format"))
+        if (is("--convert")) {
+            const char code = format_code("--convert", value("--convert"));
+            const Format* f = find_format(code);
+            if (!f || !f->write)
+                throw UsageError{"--convert writes heidelberg, tridas or csv, not \"" + format_label(code) + "\""};
+            o.convert = code;
+        } else if (is("--original-format"))
             o.original_format = format_code("--original-format", value("--original-format"));
         else if (is("--verification-format"))
             o.verification_format = format_code("--verification-format", value("--verification-format"));
@@ -137,6 +153,16 @@ Options parse(const std::vector<std::string>& args)
             throw UsageError{"unknown option " + a};
         else
             o.files.push_back(a);
+    }
+    if (o.convert) {
+        if (o.files.size() != 2)
+            throw UsageError{"--convert takes the file to read and the file to write"};
+        if (o.all || o.output || o.print_copy || o.json || o.summary || o.csv || o.reports || o.strict ||
+            !o.original_series.empty() || !o.verification_series.empty() || o.verification_format != AUTOMATIC)
+            throw UsageError{"--convert takes only --original-format besides its two files"};
+        if (same_file(o.files[0], o.files[1]))
+            throw UsageError{"--convert will not write over the file it reads"};
+        return o;
     }
     if (o.files.size() != 2)
         throw UsageError{"give the original and the verification file"};
@@ -196,7 +222,7 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
     auto read = [&](const std::string& name, char format, Input input) {
         TextFile file;
         file.open(name);
-        MeasurementFile m = read_measurements(file, format, input);
+        MeasurementFile m = read_file_as(file, format, input);
         if (m.header_lines > 0)
             ui.note(header_note(m, input));
         return m;
@@ -219,6 +245,46 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
             const BatchCounts& n = batch.counts;
             if ((*o.strict == kHardwoodLevel ? n.accepted_hardwoods : n.accepted_conifers) < n.compared)
                 return kExitNoReport;
+        }
+        return kExitReport;
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+// Reads IN whole and writes its series to OUT in the format asked for: into a new file
+// beside OUT first, which then takes OUT's name, so OUT is whole or untouched.
+int run_convert(const Options& o, std::ostream& err)
+{
+    ConsoleFrontend ui(err);
+    namespace fs = std::filesystem;
+    const fs::path out_path(o.files[1]);
+    const fs::path temporary = out_path.parent_path() / (out_path.filename().string() + ".remeter-partial");
+    try {
+        TextFile in;
+        in.open(o.files[0]);
+        const MeasurementFile m = read_file_as(in, o.original_format, Input::original);
+        const std::string text = write_file_as(m.series, *o.convert);
+        OutputFile out;
+        out.create(temporary.string());
+        try {
+            out.write(text);
+            out.close();
+        } catch (const IoError&) {
+            out.release();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            throw;
+        }
+        std::error_code ec;
+        fs::rename(temporary, out_path, ec);
+        if (ec) {
+            fs::remove(temporary, ec);
+            throw io_failure("write", o.files[1], ec.value());
         }
         return kExitReport;
     } catch (const Refusal& r) {
@@ -254,6 +320,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailure;
     }
 
+    if (o.convert)
+        return run_convert(o, err);
     if (o.all)
         return run_all(o, out, err);
 

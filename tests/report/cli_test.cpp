@@ -91,7 +91,7 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
         {{"pair-original.rw", "between.rw"},
          "remeter-cli: between.rw, line 2: a header line (\"K00    1 Kildonan Pa…\") stands after the first line of "
          "widths; header lines may only come before it.\n"},
-        {{"pair-verification.rwl", "pair-original.rw"},
+        {{"--original-format", "D", "pair-verification.rwl", "pair-original.rw"},
          "remeter-cli: The original file \"pair-verification.rwl\" looks like DECADAL 0.001 mm (its series end with "
          "-9999), not DECADAL 0.01 mm: choose X.\n"},
         {{"--original-format", "X", "site-three.rwl", "pair-original.rw"},
