@@ -86,10 +86,14 @@ Sniff sniff_csv(std::string_view text, char)
     const char separator = separator_of(head);
     if (separator == 0)
         return Sniff::no;
-    std::vector<Cell> cells_of_row;
-    if (!split_row(row.text, separator, cells_of_row, 4) || cells_of_row.size() < 2)
+    // The first row's first cell (quoted or not) must be a year, and more cells follow.
+    const std::size_t end = row.text.find(separator);
+    if (end == std::string_view::npos)
         return Sniff::no;
-    return integer(trim(cells_of_row[0].text)) ? Sniff::sure : Sniff::no;
+    std::string_view year = trim(row.text.substr(0, end));
+    if (year.size() >= 2 && year.front() == '"' && year.back() == '"')
+        year = year.substr(1, year.size() - 2);
+    return integer(year) ? Sniff::sure : Sniff::no;
 }
 
 MeasurementFile read_csv(std::string_view text, const std::string& name, Input input)
