@@ -1,0 +1,14 @@
+// libFuzzer target: the CSV reader on any bytes.
+#include "fuzz/fuzz_inputs.h"
+
+#include "core/series.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    remeter::fuzz::read_one(remeter::CSV, std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
