@@ -63,7 +63,7 @@ std::optional<std::string> file_text(const std::string& name)
     try {
         TextFile file;
         file.open(name);
-        return file.read_rest(kMaxMeasurementFile);
+        return file.read_rest(kMaxMeasurementFile, false); // a binary format's bytes too
     } catch (const IoError&) {
         return std::nullopt;
     }
@@ -73,7 +73,7 @@ MeasurementFile read_file(const std::string& name, char format, Input input)
 {
     TextFile file;
     file.open(name);
-    return read_measurements(file, format, input);
+    return read_file_as(file, format, input);
 }
 
 } // namespace
@@ -323,8 +323,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        for (const char* item : kFormatItems)
-            list->addItem(QString::fromLatin1(item));
+        for (const Format& f : all_formats())
+            list->addItem(QString::fromUtf8(f.name));
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -482,7 +482,7 @@ void BatchWindow::guessFormat(bool original)
         c.note->clear();
         return;
     }
-    const char guess = guess_format(*text);
+    const char guess = sniff_format(*text);
     const int position = guess == 0 ? -1 : format_position(guess);
     if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
@@ -490,7 +490,7 @@ void BatchWindow::guessFormat(bool original)
     }
     c.format->setCurrentIndex(position);
     c.note->setText(QStringLiteral("Format set to %1, as the file's content shows; change it if that is wrong.")
-                        .arg(QString::fromLatin1(format_name(guess))));
+                        .arg(QString::fromStdString(format_label(guess))));
 }
 
 // ---- The run ----
@@ -505,8 +505,8 @@ void BatchWindow::run()
         message(QStringLiteral("Choose the original file and the verification file first."));
         return;
     }
-    const char originalCode = kFormatCodes[std::clamp(originalFormat->currentIndex(), 0, 2)];
-    const char verificationCode = kFormatCodes[std::clamp(verificationFormat->currentIndex(), 0, 2)];
+    const char originalCode = format_code_at(std::clamp(originalFormat->currentIndex(), 0, format_count() - 1));
+    const char verificationCode = format_code_at(std::clamp(verificationFormat->currentIndex(), 0, format_count() - 1));
 
     batch_.reset();
     model_->setBatch(nullptr);
@@ -528,10 +528,11 @@ void BatchWindow::run()
                 outcome->notes << qs(header_note(original, Input::original));
             if (verification.header_lines > 0)
                 outcome->notes << qs(header_note(verification, Input::verification));
-            outcome->batch = runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
-                emit pairsDone(static_cast<int>(done), static_cast<int>(total));
-                return !stop->load();
-            });
+            outcome->batch =
+                runner(std::move(original), std::move(verification), [this, stop](std::size_t done, std::size_t total) {
+                    emit pairsDone(static_cast<int>(done), static_cast<int>(total));
+                    return !stop->load();
+                });
         } catch (const Refusal& e) {
             outcome->refusal = QString::fromStdString(e.what());
         } catch (const IoError& e) {

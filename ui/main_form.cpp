@@ -91,8 +91,8 @@ QComboBox* formatList(const char* name, const QString& tip, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(tip);
-    for (const char* item : kFormatItems)
-        list->addItem(QString::fromLatin1(item));
+    for (const Format& f : all_formats())
+        list->addItem(QString::fromUtf8(f.name));
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }
@@ -216,7 +216,7 @@ void TRemeterMainForm::build_controls()
         panels_[k]->setFrameShadow(QFrame::Sunken);
         RemeterStatusBar->addWidget(panels_[k]);
     }
-    panels_[3]->setToolTip(QString::fromLatin1(kFormatsTip));
+    panels_[3]->setToolTip(QString::fromStdString(formats_tip()));
 
     connect(RWFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenRWFile);
     connect(VerFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenVerFile);
@@ -543,8 +543,8 @@ void TRemeterMainForm::guarded(const std::function<void()>& step)
 void TRemeterMainForm::ComboRWDataFormatChange()
 {
     const int position = ComboRWDataFormat->currentIndex();
-    if (position >= 0 && position < 3)
-        state_->RWFORMAT = kFormatCodes[position];
+    if (position >= 0 && position < format_count())
+        state_->RWFORMAT = format_code_at(position);
     show_formats();
     if (!showing_code_)
         reread_series(1); // the series a file holds depend on its format
@@ -553,8 +553,8 @@ void TRemeterMainForm::ComboRWDataFormatChange()
 void TRemeterMainForm::ComboVerDataFormatChange()
 {
     const int position = ComboVerDataFormat->currentIndex();
-    if (position >= 0 && position < 3)
-        state_->VERFORMAT = kFormatCodes[position];
+    if (position >= 0 && position < format_count())
+        state_->VERFORMAT = format_code_at(position);
     show_formats();
     if (!showing_code_)
         reread_series(2);

@@ -41,7 +41,7 @@ std::string formats_set_text(const std::vector<std::pair<int, char>>& set)
 {
     if (set.size() == 1)
         return std::string("The ") + (set[0].first == 1 ? "original" : "verification") + " file looks like " +
-               format_name(set[0].second) + ": its format is set to " + set[0].second +
+               format_label(set[0].second) + ": its format is set to " + set[0].second +
                ".  Change it in step 4 if that is wrong.";
     return std::string("By their content the formats of the original and verification files are set to ") +
            set[0].second + " / " + set[1].second + ".  Change them in step 4 if that is wrong.";

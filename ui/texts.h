@@ -2,6 +2,7 @@
 // window is made wide enough for the longest of them.
 #pragma once
 
+#include "core/formats/registry.h"
 #include "core/series.h"
 
 #include <iterator>
@@ -26,21 +27,26 @@ inline std::string formats_text(char original, char verification)
 {
     return std::string("Formats: ") + original + " / " + verification;
 }
-inline constexpr const char* kFormatsTip =
-    "Data formats of the original / verification file: T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm";
+// "Data formats of the original / verification file: T TRIMS, D DECADAL 0.01 mm, ..."
+inline std::string formats_tip()
+{
+    std::string tip = "Data formats of the original / verification file:";
+    for (const Format& f : all_formats())
+        tip += std::string(tip.back() == ':' ? " " : ", ") + f.code + " " + f.name;
+    return tip;
+}
 
-// The format lists of both windows: their items in order, and the code of each;
-// an item's position gives its code.
-inline constexpr char kFormatCodes[] = {TRIMS, DECADAL, DECADAL_THOU};
-inline constexpr const char* kFormatItems[] = {"TRIMS", "DECADAL 0.01 mm", "DECADAL 0.001 mm"};
-static_assert(std::size(kFormatCodes) == std::size(kFormatItems));
+// The format lists of both windows: every format of the registry in its order (TRIMS,
+// DECADAL 0.01 mm, DECADAL 0.001 mm first); an item's position gives its code.
+inline int format_count() { return static_cast<int>(all_formats().size()); }
+inline char format_code_at(int position) { return all_formats()[static_cast<std::size_t>(position)].code; }
 
 // The position of a format code in the lists, or -1 for a code they lack.
 inline int format_position(char code)
 {
-    for (std::size_t k = 0; k < std::size(kFormatCodes); ++k)
-        if (kFormatCodes[k] == code)
-            return static_cast<int>(k);
+    for (int k = 0; k < format_count(); ++k)
+        if (format_code_at(k) == code)
+            return k;
     return -1;
 }
 

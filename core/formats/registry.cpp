@@ -80,7 +80,10 @@ std::string candidates(const std::vector<const Format*>& list)
 
 } // namespace
 
-char detect_format(std::string_view content, const std::string& name, Input input)
+namespace {
+
+// The formats sure of a content, or, when none is, those that might be.
+std::vector<const Format*> candidates_for(std::string_view content)
 {
     std::vector<const Format*> sure;
     std::vector<const Format*> maybe;
@@ -92,7 +95,20 @@ char detect_format(std::string_view content, const std::string& name, Input inpu
         else if (s == Sniff::maybe)
             maybe.push_back(&f);
     }
-    const std::vector<const Format*>& found = sure.empty() ? maybe : sure;
+    return sure.empty() ? maybe : sure;
+}
+
+} // namespace
+
+char sniff_format(std::string_view content)
+{
+    const std::vector<const Format*> found = candidates_for(content);
+    return found.size() == 1 ? found.front()->code : 0;
+}
+
+char detect_format(std::string_view content, const std::string& name, Input input)
+{
+    const std::vector<const Format*> found = candidates_for(content);
     if (found.size() == 1)
         return found.front()->code;
     if (found.empty())

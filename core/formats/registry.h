@@ -26,6 +26,11 @@ std::string format_label(char code);
 // The command line's names and codes, for its help: "T trims, D decadal, ...".
 std::string format_choices();
 
+// The format a file's content plainly shows (the one format sure of it, or, none being
+// sure, the one that alone might be), or 0 when it shows none or several. For lists that
+// are set from a file's content.
+char sniff_format(std::string_view content);
+
 // The format a file's content shows: the one whose signature is sure; when none is,
 // the one that alone might be; when none might be, DECADAL 0.01 mm, whose reader then
 // says what is wrong. Throws Refusal listing the candidates when two are sure (or,

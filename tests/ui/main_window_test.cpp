@@ -79,10 +79,13 @@ TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
             ADD_FAILURE() << "neither a label nor a button";
     }
     for (auto* list : {form->ComboRWDataFormat, form->ComboVerDataFormat}) {
-        ASSERT_EQ(list->count(), 3);
+        // The three older formats first, then every other format the program reads.
+        ASSERT_EQ(list->count(), 10);
         EXPECT_EQ(list->itemText(0), "TRIMS");
         EXPECT_EQ(list->itemText(1), "DECADAL 0.01 mm");
         EXPECT_EQ(list->itemText(2), "DECADAL 0.001 mm");
+        EXPECT_EQ(list->itemText(3), "Heidelberg");
+        EXPECT_EQ(list->itemText(9), "CSV");
         EXPECT_FALSE(list->isEditable());
     }
     EXPECT_TRUE(form->ProgressUpdateMemo->isReadOnly());
