@@ -21,21 +21,24 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 } // namespace
 
+std::size_t LineCursor::find(char c, std::size_t from) const
+{
+    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+}
+
 bool LineCursor::next(Line& line)
 {
     if (start_ >= text_.size())
         return false;
-    const char* const begin = text_.data() + start_;
-    const std::size_t left = text_.size() - start_;
-    const void* lf = std::memchr(begin, '\n', left);
-    const void* cr = std::memchr(begin, '\r', left);
-    std::size_t end = text_.size();
-    if (lf)
-        end = static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data());
-    if (cr)
-        end = std::min(end, static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data()));
+    if (!found_ || lf_ < start_)
+        lf_ = find('\n', start_);
+    if (!found_ || cr_ < start_)
+        cr_ = find('\r', start_);
+    found_ = true;
+    const std::size_t end = std::min(lf_, cr_);
     line = {text_.substr(start_, end - start_), ++number_};
-    start_ = end + (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n' ? 2 : 1);
+    start_ = end + (end == cr_ && end + 1 == lf_ ? 2 : 1);
     return true;
 }
 

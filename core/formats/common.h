@@ -32,8 +32,16 @@ public:
     int number() const { return number_; } // of the line read last
 
 private:
+    // Where the next c at or after `from` stands, or the text's size.
+    std::size_t find(char c, std::size_t from) const;
+
     std::string_view text_;
     std::size_t start_ = 0;
+    // The next LF and CR at or after start_ (or the size), found once each, so that a
+    // file of one kind of line end is not searched to its end for the other line after line.
+    std::size_t lf_ = 0;
+    std::size_t cr_ = 0;
+    bool found_ = false;
     int number_ = 0;
 };
 
