@@ -5,6 +5,7 @@
 #include "core/errors.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace remeter::formats {
@@ -147,21 +148,24 @@ private:
                           " of this series is none that the program knows (1/100 mm, 1/1000 mm, mm, µm).");
         const std::optional<int> begin = key_integer(header_, "datebegin", name_);
         const std::optional<int> end = key_integer(header_, "dateend", name_);
-        length_ = key_integer(header_, "length", name_);
-        if (length_ && *length_ < 1)
-            refuse_at(name_, header_.line, "the series' Length is " + std::to_string(*length_) + ".");
-        if (!length_ && begin && end)
-            length_ = *end - *begin + 1;
-        if (begin && end && length_ && static_cast<long long>(*end) - *begin + 1 != *length_)
+        const std::optional<int> length = key_integer(header_, "length", name_);
+        // In long long: dates far apart must not wrap around.
+        length_ = length ? *length : begin && end ? static_cast<long long>(*end) - *begin + 1 : kNoLength;
+        if (length_ != kNoLength && length_ < 1)
+            refuse_at(name_, header_.line,
+                      "the series has " + std::to_string(length_) + " rings by its Length or its dates.");
+        if (begin && end && length && static_cast<long long>(*end) - *begin + 1 != *length)
             refuse_at(name_, header_.line,
                       "the header says DateBegin=" + std::to_string(*begin) + ", DateEnd=" + std::to_string(*end) +
-                          " and Length=" + std::to_string(*length_) + ", which disagree.");
+                          " and Length=" + std::to_string(*length) + ", which disagree.");
         long long first = 1; // an undated series counts its years from 1
         if (begin)
             first = *begin;
-        else if (end && length_)
-            first = static_cast<long long>(*end) - *length_ + 1;
+        else if (end && length_ != kNoLength)
+            first = static_cast<long long>(*end) - length_ + 1;
         check_year(input_, name_, first);
+        if (length_ != kNoLength)
+            check_year(input_, name_, first + length_ - 1);
         const std::string* key = header_.find("keycode");
         if (!key || key->empty())
             key = header_.find("keyno");
@@ -171,8 +175,8 @@ private:
         if (const std::string* date = header_.find("creationdate"); date && !date->empty())
             current_.date = *date;
         field_ = 0;
-        if (length_)
-            current_.widths.reserve(static_cast<std::size_t>(std::min(*length_, 100000)));
+        if (length_ != kNoLength)
+            current_.widths.reserve(static_cast<std::size_t>(length_));
     }
 
     void take_values(std::string_view t, int number)
@@ -188,12 +192,12 @@ private:
             const bool width = field_++ % per_ring_ == 0;
             if (!width)
                 continue;
-            if (length_ && current_.widths.size() >= static_cast<std::size_t>(*length_)) {
+            if (length_ != kNoLength && current_.widths.size() >= static_cast<std::size_t>(length_)) {
                 // Lines are filled up with zeros after the last ring.
                 if (*v != 0)
                     refuse_at(name_, number,
                               "the series " + current_.id + " has more values than its Length of " +
-                                  std::to_string(*length_) + ".");
+                                  std::to_string(length_) + ".");
                 continue;
             }
             const long long year =
@@ -208,10 +212,10 @@ private:
 
     void end_series()
     {
-        if (length_ && current_.widths.size() < static_cast<std::size_t>(*length_))
+        if (length_ != kNoLength && current_.widths.size() < static_cast<std::size_t>(length_))
             refuse_at(name_, header_.line,
                       "the series " + current_.id + " has " + std::to_string(current_.widths.size()) +
-                          " widths, but its Length is " + std::to_string(*length_) + ".");
+                          " widths, but its Length is " + std::to_string(length_) + ".");
         close_series(current_, input_, name_);
         series_.push_back(std::move(current_));
     }
@@ -220,7 +224,8 @@ private:
     Input input_;
     Header header_;
     Series current_;
-    std::optional<int> length_;
+    static constexpr long long kNoLength = std::numeric_limits<long long>::min();
+    long long length_ = kNoLength; // the rings the header gives, or kNoLength
     int per_ring_ = 1;
     double per_mm_ = 100.0;
     long long field_ = 0;
