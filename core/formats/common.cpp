@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -223,20 +225,55 @@ MeasurementFile finish(const std::string& name, char format, std::vector<Series>
 
 long long in_units(double width_mm, double per_mm) { return std::llround(width_mm * per_mm); }
 
-std::string mm_text(double width_mm, int max_decimals)
+namespace {
+
+// The shortest text of a number that reads back to it, and the number in fixed notation.
+#if defined(__cpp_lib_to_chars)
+std::string shortest_text(double value)
 {
     char buffer[64];
-    // The shortest text that reads back to the same number; a rounded one when that is longer.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, width_mm);
-    std::string shortest(buffer, ec == std::errc() ? end : buffer);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+std::string fixed_text(double value, int decimals)
+{
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+#else
+// A C++ library without floating-point std::to_chars (the browser build's) writes with
+// snprintf, whose C library there knows only the "C" locale: the fewest digits that
+// read back to the same number.
+std::string shortest_text(double value)
+{
+    char buffer[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+std::string fixed_text(double value, int decimals)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+#endif
+
+} // namespace
+
+std::string mm_text(double width_mm, int max_decimals)
+{
+    const std::string shortest = shortest_text(width_mm);
     const std::size_t point = shortest.find('.');
     const bool exponent = shortest.find_first_of("eE") != std::string::npos;
     if (!exponent &&
         (point == std::string::npos || shortest.size() - point - 1 <= static_cast<std::size_t>(max_decimals)))
         return shortest;
-    auto [fixed_end, fixed_ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, width_mm, std::chars_format::fixed, max_decimals);
-    std::string text(buffer, fixed_ec == std::errc() ? fixed_end : buffer);
+    std::string text = fixed_text(width_mm, max_decimals);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0')
             text.pop_back();

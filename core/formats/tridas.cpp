@@ -16,9 +16,6 @@ namespace remeter::formats {
 
 namespace {
 
-// Years before present count back from 1950.
-constexpr int kPresent = 1950;
-
 Sniff sniff_tridas(std::string_view text, char)
 {
     const std::string_view first = trim(first_filled_line(text));
@@ -32,6 +29,9 @@ Sniff sniff_tridas(std::string_view text, char)
 }
 
 #if REMETER_HAVE_PUGIXML
+
+// Years before present count back from 1950.
+constexpr int kPresent = 1950;
 
 // An element's name without its namespace prefix.
 std::string_view local_name(const pugi::xml_node& node)
