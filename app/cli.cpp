@@ -5,6 +5,7 @@
 #include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/file_bytes.h"
+#include "core/formats/registry.h"
 #include "core/paths.h"
 #include "core/reconcile.h"
 #include "core/run.h"
@@ -27,29 +28,36 @@ namespace remeter {
 
 namespace {
 
-constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--verification-format T|D|X]\n"
+constexpr const char* kUsage = "Usage: remeter-cli [--original-format FORMAT] [--verification-format FORMAT]\n"
                                "                   [--original-series ID] [--verification-series ID]\n"
                                "                   [-o FILE] [--print-copy] [--json | --summary]\n"
                                "                   ORIGINAL VERIFICATION\n"
-                               "       remeter-cli --all [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "       remeter-cli --all [--original-format FORMAT] [--verification-format FORMAT]\n"
                                "                   [--csv | --json] [--reports DIR] [--strict 0.05|0.01]\n"
                                "                   ORIGINAL VERIFICATION\n"
-                               "       remeter-cli --propose [--original-format T|D|X] [--verification-format T|D|X]\n"
+                               "       remeter-cli --propose [--original-format FORMAT] [--verification-format FORMAT]\n"
                                "                   [--original-series ID] [--verification-series ID]\n"
                                "                   ORIGINAL VERIFICATION\n"
                                "       remeter-cli --reconcile PLAN [--accept-proposed] --write D|X OUT\n"
                                "                   [ORIGINAL VERIFICATION]\n"
+                               "       remeter-cli --convert FORMAT [--original-format FORMAT] IN OUT\n"
                                "\n"
                                "Compares the original ring-width measurements of a specimen with its\n"
                                "verification measurements and writes the results report. With --all, compares\n"
                                "every series of ORIGINAL with the series of the same identifier in\n"
                                "VERIFICATION and writes one table, a row per identifier. With --propose, writes\n"
                                "a plan to reconcile the two series ring by ring; with --reconcile, applies such a\n"
-                               "plan and writes the reconciled series (see docs/reconcile.md).\n"
+                               "plan and writes the reconciled series (see docs/reconcile.md). With\n"
+                               "--convert, writes every series of IN to OUT in FORMAT.\n"
                                "\n"
-                               "  --original-format CODE       format of ORIGINAL (default D)\n"
-                               "  --verification-format CODE   format of VERIFICATION (default D)\n"
-                               "                               T: TRIMS, D: DECADAL 0.01 mm, X: DECADAL 0.001 mm\n"
+                               "  --original-format FORMAT     format of ORIGINAL (default auto: told from the\n"
+                               "                               file's content)\n"
+                               "  --verification-format FORMAT format of VERIFICATION (default auto)\n"
+                               "                               FORMAT is a name or a letter, either case:\n"
+                               "                               A auto, T trims, D decadal (0.01 mm),\n"
+                               "                               X decadal-thou (0.001 mm), H heidelberg,\n"
+                               "                               R tridas, C compact, K catras, B besancon,\n"
+                               "                               S sheffield, V csv\n"
                                "  --original-series ID         the series of ORIGINAL to compare, by its\n"
                                "                               identifier (needed when the file holds several)\n"
                                "  --verification-series ID     the series of VERIFICATION to compare\n"
@@ -78,6 +86,9 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "  --write FORMAT OUT           with --reconcile: write the reconciled series to\n"
                                "                               OUT, whole or not at all, in FORMAT (D: DECADAL\n"
                                "                               0.01 mm, X: DECADAL 0.001 mm); never over an input\n"
+                               "  --convert FORMAT             write IN's series to OUT in FORMAT (heidelberg,\n"
+                               "                               tridas or csv); OUT is written whole or not at\n"
+                               "                               all, and never IN itself\n"
                                "  --help                       show this text\n"
                                "  --version                    show the version\n"
                                "\n"
@@ -89,8 +100,9 @@ constexpr const char* kUsage = "Usage: remeter-cli [--original-format T|D|X] [--
                                "plan, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
-    char original_format = DECADAL;
-    char verification_format = DECADAL;
+    char original_format = AUTOMATIC;
+    char verification_format = AUTOMATIC;
+    std::optional<char> convert; // the format to write
     std::string original_series;
     std::string verification_series;
     std::optional<std::string> output;
@@ -114,14 +126,12 @@ struct UsageError {
     std::string reason;
 };
 
+// A format by its letter or its name, either case: "D", "d", "decadal", "Heidelberg".
 char format_code(const std::string& option, const std::string& value)
 {
-    if (value.size() == 1) {
-        const char c = static_cast<char>(value[0] & ~0x20); // t, d, x are accepted too
-        if (is_format_code(c))
-            return c;
-    }
-    throw UsageError{option + " takes T, D or X, not \"" + value + "\""};
+    if (const std::optional<char> code = format_code_of(value))
+        return *code;
+    throw UsageError{option + " takes a format's letter or name (" + format_choices() + "), not \"" + value + "\""};
 }
 
 Options parse(const std::vector<std::string>& args)
@@ -140,7 +150,13 @@ Options parse(const std::vector<std::string>& args)
         if (is("--original-format") || is("--verification-format") || is("--original-series") ||
             is("--verification-series"))
             o.input_options = true;
-        if (is("--original-format"))
+        if (is("--convert")) {
+            const char code = format_code("--convert", value("--convert"));
+            const Format* f = find_format(code);
+            if (!f || !f->write)
+                throw UsageError{"--convert writes heidelberg, tridas or csv, not \"" + format_label(code) + "\""};
+            o.convert = code;
+        } else if (is("--original-format"))
             o.original_format = format_code("--original-format", value("--original-format"));
         else if (is("--verification-format"))
             o.verification_format = format_code("--verification-format", value("--verification-format"));
@@ -204,6 +220,16 @@ Options parse(const std::vector<std::string>& args)
             throw UsageError{"--reconcile takes the formats and series from the plan"};
         if (!o.files.empty() && o.files.size() != 2)
             throw UsageError{"give both the original and the verification file after the plan, or neither"};
+        return o;
+    }
+    if (o.convert) {
+        if (o.files.size() != 2)
+            throw UsageError{"--convert takes the file to read and the file to write"};
+        if (o.all || o.output || o.print_copy || o.json || o.summary || o.csv || o.reports || o.strict ||
+            !o.original_series.empty() || !o.verification_series.empty() || o.verification_format != AUTOMATIC)
+            throw UsageError{"--convert takes only --original-format besides its two files"};
+        if (same_file(o.files[0], o.files[1]))
+            throw UsageError{"--convert will not write over the file it reads"};
         return o;
     }
     if (o.files.size() != 2)
@@ -313,7 +339,7 @@ LoadedInput load_input(const std::string& name, char format, const std::string& 
         check_plan_file(*plan, input, name, loaded.sha256);
     TextFile text;
     text.open_text(std::move(bytes), name);
-    const MeasurementFile m = read_measurements(text, format, input);
+    const MeasurementFile m = read_file_as(text, format, input);
     for (const std::string& note : reading_notes(m, input))
         ui.note(note);
     for (const std::string& note : refusal_notes(m, input))
@@ -432,6 +458,46 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
     }
 }
 
+// Reads IN whole and writes its series to OUT in the format asked for: into a new file
+// beside OUT first, which then takes OUT's name, so OUT is whole or untouched.
+int run_convert(const Options& o, std::ostream& err)
+{
+    ConsoleFrontend ui(err);
+    namespace fs = std::filesystem;
+    const fs::path out_path(o.files[1]);
+    const fs::path temporary = out_path.parent_path() / (out_path.filename().string() + ".remeter-partial");
+    try {
+        TextFile in;
+        in.open(o.files[0]);
+        const MeasurementFile m = read_file_as(in, o.original_format, Input::original);
+        const std::string text = write_file_as(m.series, *o.convert);
+        OutputFile out;
+        out.create(temporary.string());
+        try {
+            out.write(text);
+            out.close();
+        } catch (const IoError&) {
+            out.release();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            throw;
+        }
+        std::error_code ec;
+        fs::rename(temporary, out_path, ec);
+        if (ec) {
+            fs::remove(temporary, ec);
+            throw io_failure("write", o.files[1], ec.value());
+        }
+        return kExitReport;
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
 } // namespace
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -456,6 +522,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailure;
     }
 
+    if (o.convert)
+        return run_convert(o, err);
     if (o.all)
         return run_all(o, out, err);
     if (o.propose)

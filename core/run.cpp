@@ -2,6 +2,7 @@
 #include "core/run.h"
 
 #include "core/errors.h"
+#include "core/formats/registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,8 @@ std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std
 {
     std::optional<std::pair<InputFile, Series>> taken;
     try {
-        const MeasurementFile m = read_measurements(file.read_rest(kMaxMeasurementFile), name, format, input);
+        // Every byte: a binary format reads them all, a text format stops at a Ctrl-Z.
+        const MeasurementFile m = read_file_as(file.read_rest(kMaxMeasurementFile, false), name, format, input);
         for (const std::string& note : reading_notes(m, input))
             ui.file_note(input, note);
         for (const std::string& note : refusal_notes(m, input))

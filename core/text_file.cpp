@@ -256,7 +256,7 @@ NumberRead<int> TextFile::read_integer() { return parse_integer(read_token()); }
 
 NumberRead<double> TextFile::read_value() { return parse_value(read_token()); }
 
-std::string TextFile::read_rest(std::size_t limit)
+std::string TextFile::read_rest(std::size_t limit, bool stop_at_ctrl_z)
 {
     if (!open_)
         throw IoError("Cannot read: the file \"" + name_ + "\" is not open.");
@@ -273,7 +273,9 @@ std::string TextFile::read_rest(std::size_t limit)
                        std::to_string(limit / (1024 * 1024)) + " MiB, far more than a measurement file holds.");
     };
     // Ends the text at a Ctrl-Z among its characters from `from` on.
-    auto stop_at_ctrl_z = [&](std::size_t from) {
+    auto end_at_ctrl_z = [&](std::size_t from) {
+        if (!stop_at_ctrl_z)
+            return;
         const void* stop = std::memchr(text.data() + from, kCtrlZ, text.size() - from);
         if (!stop)
             return;
@@ -295,12 +297,12 @@ std::string TextFile::read_rest(std::size_t limit)
                     throw io_failure("read", name_, errno);
                 ended_ = true;
             }
-            stop_at_ctrl_z(have);
+            end_at_ctrl_z(have);
         } else if (pos_ < end_ || refill()) {
             const std::size_t have = text.size();
             text.append(reinterpret_cast<const char*>(buffer_.data() + pos_), end_ - pos_);
             pos_ = end_;
-            stop_at_ctrl_z(have);
+            end_at_ctrl_z(have);
         } else {
             ended_ = true;
         }

@@ -73,8 +73,9 @@ public:
     void skip_line();
 
     // Takes everything from the current position to the end of the file (a Ctrl-Z
-    // ends it). Throws IoError when more than `limit` bytes remain.
-    std::string read_rest(std::size_t limit);
+    // ends it, unless `stop_at_ctrl_z` is false: a binary file's bytes are all taken).
+    // Throws IoError when more than `limit` bytes remain.
+    std::string read_rest(std::size_t limit, bool stop_at_ctrl_z = true);
 
 private:
     int peek(); // next character code (0-255), or -1 at the end

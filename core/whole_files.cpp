@@ -2,6 +2,7 @@
 #include "core/whole_files.h"
 
 #include "core/errors.h"
+#include "core/formats/registry.h"
 #include "core/text_file.h"
 
 #include <new>
@@ -17,7 +18,7 @@ MeasurementFile read_source(WholeFileSource& source, Input input, std::vector<Fi
         file.open_text(std::move(*source.text), source.name);
     else
         file.open(source.name);
-    MeasurementFile m = read_measurements(file, source.format, input);
+    MeasurementFile m = read_file_as(file, source.format, input);
     for (std::string& note : reading_notes(m, input))
         notes.push_back({input, std::move(note)});
     return m;

@@ -4,6 +4,7 @@
 
 #include "core/comparison.h"
 #include "core/errors.h"
+#include "core/formats/registry.h"
 #include "core/readers.h"
 #include "core/run.h"
 #include "report/plan_json.h"
@@ -88,13 +89,14 @@ void check_file(const MeasurementFile& m)
     }
 }
 
-// Reads one text as a run reads an open file (a Ctrl-Z ends it); nothing when it is refused.
+// Reads one text as a run reads an open file (a Ctrl-Z ends a text format's file); nothing
+// when it is refused.
 std::optional<MeasurementFile> read_text(std::string_view text, const std::string& name, char format, Input input)
 {
     TextFile file;
     file.open_text(std::string(text), name);
     try {
-        MeasurementFile m = read_measurements(file, format, input);
+        MeasurementFile m = read_file_as(file, format, input);
         check_file(m);
         return m;
     } catch (const Refusal& refusal) {

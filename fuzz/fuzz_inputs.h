@@ -6,7 +6,8 @@
 
 namespace remeter::fuzz {
 
-// Reads `text` as the original file with the reader of the format code (T, D or X).
+// Reads `text` as the original file with the reader of the format code (any format's, or
+// A for the one detected from the content).
 // A refusal is an expected outcome (it must name the file); any other exception or a
 // crash is a finding. A file taken must hold at least one series, each with one
 // finite, non-negative width for each of its years, found again by its identifier.

@@ -1,5 +1,5 @@
 // libFuzzer target: one reader on any bytes, the reader of the format code the build
-// gives in REMETER_FUZZ_FORMAT ('T', 'D' or 'X'; see fuzz/CMakeLists.txt).
+// gives in REMETER_FUZZ_FORMAT (a format's letter; see fuzz/CMakeLists.txt).
 #include "fuzz/fuzz_inputs.h"
 
 #include <cstddef>

@@ -2,7 +2,6 @@
 #include "present/words.h"
 
 #include <cstdlib>
-#include <iterator>
 
 namespace remeter::present {
 
@@ -16,29 +15,34 @@ std::string lag_words(int offset)
     return std::to_string(n) + (n == 1 ? " year " : " years ") + (offset > 0 ? "late" : "early");
 }
 
+int format_count() { return static_cast<int>(all_formats().size()); }
+
+char format_code_at(int position) { return all_formats()[static_cast<std::size_t>(position)].code; }
+
 int format_position(char code)
 {
-    for (std::size_t k = 0; k < std::size(kFormats); ++k)
-        if (kFormats[k].code == code)
-            return static_cast<int>(k);
+    for (int k = 0; k < format_count(); ++k)
+        if (format_code_at(k) == code)
+            return k;
     return -1;
 }
 
 const char* format_title(char code)
 {
     const int k = format_position(code);
-    return k < 0 ? "" : kFormats[k].name;
+    return k < 0 ? "" : all_formats()[static_cast<std::size_t>(k)].name;
 }
 
 std::string formats_list(bool with_codes)
 {
+    const std::vector<Format>& formats = all_formats();
     std::string text;
-    for (std::size_t k = 0; k < std::size(kFormats); ++k) {
+    for (std::size_t k = 0; k < formats.size(); ++k) {
         if (k > 0)
-            text += with_codes ? ", " : k + 1 == std::size(kFormats) ? " and " : ", ";
+            text += with_codes ? ", " : k + 1 == formats.size() ? " and " : ", ";
         if (with_codes)
-            text += std::string(1, kFormats[k].code) + " ";
-        text += kFormats[k].name;
+            text += std::string(1, formats[k].code) + " ";
+        text += formats[k].name;
     }
     return text;
 }

@@ -2,6 +2,7 @@
 // lies off, the names of the measurement formats.
 #pragma once
 
+#include "core/formats/registry.h"
 #include "core/series.h"
 
 #include <string>
@@ -15,25 +16,14 @@ const char* verdict_word(bool accept);
 // (positive: late): "1 year late", "3 years early"; "in line" at 0.
 std::string lag_words(int offset);
 
-// A measurement format as the lists of every front end offer it: its code (as the
-// command line, the settings file and the report write it), its name and the endings
-// its files usually have.
-struct FormatEntry {
-    char code;
-    const char* name;
-    const char* extensions; // space-separated, without dots
-};
-
-// The formats, in the order of the format lists: a list item's position is its place here.
-inline constexpr FormatEntry kFormats[] = {
-    {TRIMS, "TRIMS", "txt"},
-    {DECADAL, "DECADAL 0.01 mm", "rwl rw raw dat"},
-    {DECADAL_THOU, "DECADAL 0.001 mm", "rwl rw raw dat"},
-};
-
-// The place of a format code in kFormats, or -1 for a code it lacks.
+// The format lists of every front end offer the registry's formats in its order (TRIMS,
+// DECADAL 0.01 mm and DECADAL 0.001 mm first): a list item's position is its place there.
+int format_count();
+// The code of the format at a list position (0 <= position < format_count()).
+char format_code_at(int position);
+// The list position of a format code, or -1 for a code the lists lack.
 int format_position(char code);
-// The name of a format code, e.g. "DECADAL 0.01 mm"; "" for a code kFormats lacks.
+// The name of a format code, e.g. "DECADAL 0.01 mm"; "" for a code the lists lack.
 const char* format_title(char code);
 // Every format, e.g. "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm" (with codes) or
 // "TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm" (names only).

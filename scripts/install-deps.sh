@@ -17,7 +17,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libpugixml-dev
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev clang-format-14
   help2man man-db desktop-file-utils appstream dpkg-dev file

@@ -225,7 +225,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DREMETER_FUZZ=ON -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF
 # Only the fuzz targets: the rest of the tree (the command line, its man page) is built
 # and tested above.
-cmake --build build-fuzz --target fuzz_decadal fuzz_decadal_thou fuzz_trims fuzz_comparison fuzz_plan
+cmake --build build-fuzz --target fuzz_decadal fuzz_decadal_thou fuzz_trims fuzz_comparison \
+  fuzz_heidelberg fuzz_tridas fuzz_compact fuzz_catras fuzz_besancon fuzz_sheffield fuzz_csv fuzz_automatic fuzz_plan
 # Every seed and every input that once failed, once.
 ctest --test-dir build-fuzz/fuzz --output-on-failure
 
@@ -247,7 +248,8 @@ fuzz() {
 if ((fuzz_seconds > 0)); then
   failed=0
   # Two at a time: the machine has two cores.
-  for pair in "fuzz_decadal fuzz_decadal_thou" "fuzz_trims fuzz_comparison" "fuzz_plan"; do
+  for pair in "fuzz_decadal fuzz_decadal_thou" "fuzz_trims fuzz_comparison" "fuzz_heidelberg fuzz_tridas" \
+    "fuzz_compact fuzz_catras" "fuzz_besancon fuzz_sheffield" "fuzz_csv fuzz_automatic" "fuzz_plan"; do
     pids=()
     for target in $pair; do
       fuzz "$target" &

@@ -43,7 +43,7 @@ std::optional<std::string> file_text(const std::string& name)
     try {
         TextFile file;
         file.open(name);
-        return file.read_rest(kMaxMeasurementFile);
+        return file.read_rest(kMaxMeasurementFile, false); // a binary format's bytes too
     } catch (const IoError&) {
         return std::nullopt;
     }
@@ -111,8 +111,8 @@ void BatchWindow::buildControls()
     auto formatList = [&](const char* name, const QString& tip) {
         auto* list = new QComboBox(client);
         named(list, name);
-        for (const present::FormatEntry& format : present::kFormats)
-            list->addItem(QString::fromLatin1(format.name));
+        for (const Format& f : all_formats())
+            list->addItem(QString::fromUtf8(f.name));
         list->setCurrentIndex(1);
         list->setToolTip(tip);
         return list;
@@ -274,8 +274,8 @@ void BatchWindow::guessFormat(bool original)
         c.note->clear();
         return;
     }
-    const char guess = guess_format(*text);
-    const int position = present::format_position(guess);
+    const char guess = sniff_format(*text);
+    const int position = guess == 0 ? -1 : present::format_position(guess);
     if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
         return;
@@ -297,8 +297,10 @@ void BatchWindow::run()
         message(QStringLiteral("Choose the original file and the verification file first."));
         return;
     }
-    const char originalCode = present::kFormats[std::clamp(originalFormat->currentIndex(), 0, 2)].code;
-    const char verificationCode = present::kFormats[std::clamp(verificationFormat->currentIndex(), 0, 2)].code;
+    const char originalCode =
+        present::format_code_at(std::clamp(originalFormat->currentIndex(), 0, present::format_count() - 1));
+    const char verificationCode =
+        present::format_code_at(std::clamp(verificationFormat->currentIndex(), 0, present::format_count() - 1));
 
     batch_.reset();
     model_->setBatch(nullptr);

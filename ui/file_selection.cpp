@@ -218,8 +218,8 @@ void TRemeterMainForm::check_input(int panel, bool guess)
             // Read on its own: the slot's file stays at its start for the run.
             TextFile probe;
             probe.open(name);
-            const std::string text = probe.read_rest(kMaxMeasurementFile);
-            const char guessed = guess ? guess_format(text) : 0;
+            const std::string text = probe.read_rest(kMaxMeasurementFile, false); // a binary format's bytes too
+            const char guessed = guess ? sniff_format(text) : 0;
             if (guessed != 0 && guessed != slot_format(panel)) {
                 slot_format(panel) = guessed;
                 show_code(slot_list(panel), guessed);
@@ -243,7 +243,7 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
     slot_series(panel) = wanted;
     MeasurementFile file;
     try {
-        file = read_measurements(text, name, slot_format(panel), input);
+        file = read_file_as(text, name, slot_format(panel), input);
     } catch (const Refusal& refusal) {
         // The run refuses it with the reader's message, unless there is nothing to read.
         if (plainly_no_series(text)) {
@@ -290,7 +290,7 @@ void TRemeterMainForm::reread_series(int panel)
     try {
         TextFile probe;
         probe.open(slot_name(panel));
-        if (take_series(panel, probe.read_rest(kMaxMeasurementFile), slot_series(panel)))
+        if (take_series(panel, probe.read_rest(kMaxMeasurementFile, false), slot_series(panel)))
             slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
     } catch (const IoError& e) {
         refuse(panel, e.what());

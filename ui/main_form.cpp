@@ -105,8 +105,8 @@ QComboBox* formatList(const char* name, const QString& tip, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->setObjectName(QLatin1String(name));
     list->setToolTip(tip);
-    for (const present::FormatEntry& format : present::kFormats)
-        list->addItem(QString::fromLatin1(format.name));
+    for (const Format& f : all_formats())
+        list->addItem(QString::fromUtf8(f.name));
     list->setFocusPolicy(Qt::StrongFocus);
     return list;
 }
@@ -519,8 +519,8 @@ void TRemeterMainForm::guarded(const std::function<void()>& step)
 void TRemeterMainForm::ComboRWDataFormatChange()
 {
     const int position = ComboRWDataFormat->currentIndex();
-    if (position >= 0 && position < static_cast<int>(std::size(present::kFormats)))
-        session_.files().RWFORMAT = present::kFormats[position].code;
+    if (position >= 0 && position < present::format_count())
+        session_.files().RWFORMAT = present::format_code_at(position);
     show_formats();
     if (!showing_code_)
         reread_series(1); // the series a file holds depend on its format
@@ -529,8 +529,8 @@ void TRemeterMainForm::ComboRWDataFormatChange()
 void TRemeterMainForm::ComboVerDataFormatChange()
 {
     const int position = ComboVerDataFormat->currentIndex();
-    if (position >= 0 && position < static_cast<int>(std::size(present::kFormats)))
-        session_.files().VERFORMAT = present::kFormats[position].code;
+    if (position >= 0 && position < present::format_count())
+        session_.files().VERFORMAT = present::format_code_at(position);
     show_formats();
     if (!showing_code_)
         reread_series(2);

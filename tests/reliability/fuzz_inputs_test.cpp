@@ -24,6 +24,14 @@ const Target kTargets[] = {
     {"fuzz_trims", [](std::string_view b) { fuzz::read_one(TRIMS, b); }},
     {"fuzz_comparison", fuzz::compare},
     {"fuzz_plan", fuzz::read_plan_text},
+    {"fuzz_heidelberg", [](std::string_view b) { fuzz::read_one(HEIDELBERG, b); }},
+    {"fuzz_tridas", [](std::string_view b) { fuzz::read_one(TRIDAS, b); }},
+    {"fuzz_compact", [](std::string_view b) { fuzz::read_one(COMPACT, b); }},
+    {"fuzz_catras", [](std::string_view b) { fuzz::read_one(CATRAS, b); }},
+    {"fuzz_besancon", [](std::string_view b) { fuzz::read_one(BESANCON, b); }},
+    {"fuzz_sheffield", [](std::string_view b) { fuzz::read_one(SHEFFIELD, b); }},
+    {"fuzz_csv", [](std::string_view b) { fuzz::read_one(CSV, b); }},
+    {"fuzz_automatic", [](std::string_view b) { fuzz::read_one(AUTOMATIC, b); }},
 };
 
 std::vector<fs::path> inputs_of(const std::string& target)

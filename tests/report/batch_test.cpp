@@ -401,7 +401,8 @@ TEST_F(SiteFiles, ExitStatusSaysWhetherEveryPairWasComparedAndStrictRejects)
 // A refused file: no table, the reader's sentence, status 1.
 TEST_F(SiteFiles, RefusedFileEndsWithStatusOneAndNoTable)
 {
-    const auto r = cli({"--all", "--original-format", "X", "cana181.rwl", "remeasured.rwl"});
+    const auto r =
+        cli({"--all", "--original-format", "X", "--verification-format", "D", "cana181.rwl", "remeasured.rwl"});
     EXPECT_EQ(r.status, kExitNoReport);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("remeter-cli: The verification file \"remeasured.rwl\""), std::string::npos) << r.err;

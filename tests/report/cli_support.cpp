@@ -2,6 +2,7 @@
 #include "tests/report/cli_support.h"
 
 #include "app/cli.h"
+#include "core/formats/registry.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& en
 
 MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)
 {
-    return read_measurements(read_bytes(path), path.filename().string(), format, input);
+    return read_file_as(read_bytes(path), path.filename().string(), format, input);
 }
 
 Series remeasured(const Series& s, int seed)

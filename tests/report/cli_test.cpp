@@ -96,7 +96,7 @@ TEST_F(CommandLine, RefusedFileEndsWithStatusOneAndItsMessage)
          "before it.\n"
          "remeter-cli: The verification file \"between.rw\" holds 2 series; choose one: AB1 (1995-1995); refused: "
          "AB2.\n"},
-        {{"pair-verification.rwl", "pair-original.rw"},
+        {{"--original-format", "D", "pair-verification.rwl", "pair-original.rw"},
          "remeter-cli: The original file \"pair-verification.rwl\" looks like DECADAL 0.001 mm (its series end with "
          "-9999), not DECADAL 0.01 mm: choose X.\n"},
         {{"--original-format", "X", "site-three.rwl", "pair-original.rw"},
@@ -159,6 +159,11 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         {"/dev/zero", "pair-original.rw"}, // never ends: refused, not read forever
         {".", "pair-original.rw"},
         {"-o", "./remeterprint.txt", "--print-copy", "pair-original.rw", "pair-original.rw"},
+        {"--original-format", "xml", "pair-original.rw", "pair-original.rw"},
+        {"--convert", "catras", "pair-original.rw", "out.cat"}, // no CATRAS writer
+        {"--convert", "csv", "pair-original.rw", "./pair-original.rw"}, // never over what it reads
+        {"--convert", "csv", "--all", "pair-original.rw", "out.csv"},
+        {"--convert", "csv", "missing.rw", "out.csv"},
     };
     for (const auto& args : cases) {
         const test::CliResult r = cli(args);
@@ -168,6 +173,47 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         EXPECT_EQ(r.err.rfind("remeter-cli: ", 0), 0u) << r.err;
     }
     EXPECT_NE(cli({"missing.rw", "pair-original.rw"}).err.find("missing.rw"), std::string::npos);
+}
+
+TEST_F(CommandLine, FormatsByNameOrLetterInEitherCaseGiveTheSameReport)
+{
+    const std::string expected = cli({"--verification-format", "X", "pair-original.rw", "pair-verification.rwl"}).out;
+    ASSERT_NE(expected, "");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"pair-original.rw", "pair-verification.rwl"}, // automatic
+             {"--original-format", "decadal", "--verification-format=Decadal-Thou", "pair-original.rw",
+              "pair-verification.rwl"},
+             {"--original-format=AUTO", "--verification-format", "a", "pair-original.rw", "pair-verification.rwl"}}) {
+        const test::CliResult r = cli(args);
+        EXPECT_EQ(r.status, kExitReport) << r.err;
+        EXPECT_EQ(r.out, expected) << testing::PrintToString(args);
+    }
+}
+
+TEST_F(CommandLine, ConvertWritesEverySeriesThatReadsBackTheSame)
+{
+    const MeasurementFile original = test::read_file("site-three.rwl", DECADAL_THOU);
+    for (const char* format : {"heidelberg", "TRIDAS", "csv"}) {
+        SCOPED_TRACE(format);
+        const test::CliResult r = cli({"--convert", format, "site-three.rwl", "out.txt"});
+        ASSERT_EQ(r.status, kExitReport) << r.err;
+        EXPECT_EQ(r.out, "");
+        const MeasurementFile back = test::read_file("out.txt", AUTOMATIC);
+        ASSERT_EQ(back.series.size(), original.series.size());
+        for (std::size_t k = 0; k < back.series.size(); ++k) {
+            EXPECT_EQ(back.series[k].id, original.series[k].id);
+            EXPECT_EQ(back.series[k].first_year, original.series[k].first_year);
+            EXPECT_EQ(back.series[k].widths, original.series[k].widths);
+        }
+        EXPECT_FALSE(fs::exists("out.txt.remeter-partial"));
+    }
+    // A refused file writes nothing, and an earlier OUT stays as it was.
+    test::write_bytes("bad.rw", "X 1900 1 2\n");
+    const std::string before = test::read_bytes("out.txt");
+    const test::CliResult refused = cli({"--convert", "csv", "bad.rw", "out.txt"});
+    EXPECT_EQ(refused.status, kExitNoReport);
+    EXPECT_NE(refused.err.find("bad.rw"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::read_bytes("out.txt"), before);
 }
 
 TEST_F(CommandLine, HelpAndVersion)

@@ -4,6 +4,7 @@
 
 #include "core/comparison.h"
 #include "core/run_files.h"
+#include "tests/support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,10 +79,13 @@ TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
             ADD_FAILURE() << "neither a label nor a button";
     }
     for (auto* list : {form->ComboRWDataFormat, form->ComboVerDataFormat}) {
-        ASSERT_EQ(list->count(), 3);
+        // The three older formats first, then every other format the program reads.
+        ASSERT_EQ(list->count(), 10);
         EXPECT_EQ(list->itemText(0), "TRIMS");
         EXPECT_EQ(list->itemText(1), "DECADAL 0.01 mm");
         EXPECT_EQ(list->itemText(2), "DECADAL 0.001 mm");
+        EXPECT_EQ(list->itemText(3), "Heidelberg");
+        EXPECT_EQ(list->itemText(9), "CSV");
         EXPECT_FALSE(list->isEditable());
     }
     EXPECT_TRUE(form->ProgressUpdateMemo->isReadOnly());
@@ -406,6 +410,32 @@ std::string expectedReport(const std::string& file, const std::string& original,
             report.replace(at, from.size(), to);
     }
     return report;
+}
+
+TEST_F(MainWindow, FilesOfOtherFormatsSetTheListsAndCompare)
+{
+    // The same four widths as a binary CATRAS file (0.26 mm is the byte 26, which ends
+    // every text file) and as a Heidelberg file.
+    std::string cat(128, '\0');
+    cat.replace(32, 2, "K1");
+    cat.replace(40, 3, "CAT");
+    cat[44] = 4;
+    cat[54] = static_cast<char>(1950 & 0xFF), cat[55] = static_cast<char>(1950 >> 8);
+    for (const int w : {26, 120, 26, 90})
+        cat += std::string{static_cast<char>(w), '\0'};
+    remeter::test::write_bytes("k1.cat", cat);
+    remeter::test::write_bytes("k1.fh", "HEADER:\r\nKeyCode=K1\r\nDateBegin=1950\r\nLength=4\r\nDATA:Tree\r\n"
+                                        "    26   120    26    90\r\n");
+    chooseAll("k1.cat", "k1.fh", "result.ver");
+    EXPECT_EQ(state().RWFORMAT, 'K');
+    EXPECT_EQ(state().VERFORMAT, 'H');
+    EXPECT_EQ(form->ComboRWDataFormat->currentText(), "CATRAS");
+    EXPECT_EQ(form->ComboVerDataFormat->currentText(), "Heidelberg");
+    EXPECT_EQ(form->panelText(4), "Formats: K / H");
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    const std::string report = readFile(here() / "result.ver");
+    EXPECT_NE(report.find("Average squared difference:        0.000"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total years  :            4"), std::string::npos) << report;
 }
 
 TEST_F(MainWindow, AWholeRunFromTheWindow)

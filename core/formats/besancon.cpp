@@ -1,0 +1,158 @@
+// Besançon (.txt): each series a line ". NAME", keywords (LONgueur, POSition, ORIgine,
+// TERme, ...; three letters count), then VAL and its widths in 1/100 mm, ended by ";".
+#include "core/formats/common.h"
+#include "core/formats/formats.h"
+
+namespace remeter::formats {
+
+namespace {
+
+constexpr double kPerMm = 100.0;
+
+bool is_series_line(std::string_view t) { return t.size() > 1 && t[0] == '.' && is_blank_char(t[1]); }
+bool is_values_line(std::string_view t) { return starts_with_nocase(t, "VAL"); }
+
+// The keyword a token stands for: its first three letters, in lower case.
+std::string keyword(std::string_view token)
+{
+    std::string k;
+    for (std::size_t i = 0; i < token.size() && k.size() < 3; ++i) {
+        const char c = token[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return {};
+        k.push_back(static_cast<char>(c | 0x20));
+    }
+    return k.size() == 3 ? k : std::string();
+}
+
+// The values of a data line: numbers, "," (a ring of zero width) and ";" (the end).
+std::vector<std::string_view> value_tokens(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    for (std::string_view t : tokens(text)) {
+        while (!t.empty()) {
+            const std::size_t mark = t.find_first_of(",;");
+            if (mark == 0) {
+                out.push_back(t.substr(0, 1));
+                t.remove_prefix(1);
+            } else {
+                out.push_back(t.substr(0, mark));
+                t = mark == std::string_view::npos ? std::string_view() : t.substr(mark);
+            }
+        }
+    }
+    return out;
+}
+
+Sniff sniff_besancon(std::string_view text, char)
+{
+    LineCursor lines(text);
+    bool series = false;
+    for (Line line; lines.next(line);) {
+        const std::string_view t = trim(line.text);
+        if (is_series_line(t))
+            series = true;
+        else if (series && is_values_line(t))
+            return text.find(';') != std::string_view::npos ? Sniff::sure : Sniff::maybe;
+    }
+    return Sniff::no;
+}
+
+MeasurementFile read_besancon(std::string_view text, const std::string& name, Input input)
+{
+    LineCursor lines(text);
+    std::vector<Series> series;
+    enum class State { between, keys, values } state = State::between;
+    Series s;
+    // The keywords' numbers; kNone until given.
+    constexpr long long kNone = -(1LL << 40);
+    long long length = kNone, position = kNone, origin = kNone;
+    int header_line = 0;
+    std::string pending; // a keyword whose number is due
+    for (Line line; lines.next(line);) {
+        const std::string_view t = trim(line.text);
+        if (state != State::values && is_series_line(t)) {
+            if (state == State::keys)
+                refuse_at(name, line.number,
+                          "a new series begins before the series " + s.id + " (line " + std::to_string(header_line) +
+                              ") had its VAL line.");
+            const std::vector<std::string_view> words = tokens(t.substr(1));
+            s = new_series(words.empty() ? std::string() : std::string(words[0]), 0, line.number);
+            length = position = origin = kNone;
+            pending.clear();
+            header_line = line.number;
+            state = State::keys;
+            continue;
+        }
+        if (state == State::between)
+            continue;
+        if (state == State::keys) {
+            if (is_values_line(t)) {
+                const long long first = origin != kNone ? origin : position != kNone ? position : 1;
+                check_year(input, name, first);
+                s.first_year = static_cast<int>(first);
+                s.first_line = line.number + 1;
+                state = State::values;
+                continue;
+            }
+            for (const std::string_view token : tokens(t)) {
+                if (token == ":")
+                    continue;
+                if (!pending.empty()) {
+                    if (const std::optional<int> n = integer(token)) {
+                        (pending == "lon" ? length : pending == "pos" ? position : origin) = *n;
+                        pending.clear();
+                        continue;
+                    }
+                    pending.clear();
+                }
+                const std::string k = keyword(token);
+                if (k == "lon" || k == "pos" || k == "ori")
+                    pending = k;
+            }
+            continue;
+        }
+        // The widths, up to ";".
+        for (const std::string_view token : value_tokens(line.text)) {
+            if (state != State::values)
+                refuse_at(name, line.number, quoted(token) + " follows the \";\" that ends the series " + s.id + ".");
+            const long long year = static_cast<long long>(s.first_year) + static_cast<long long>(s.widths.size());
+            if (token == ";") {
+                if (length != kNone && length != static_cast<long long>(s.widths.size()))
+                    refuse_at(name, line.number,
+                              "the series " + s.id + " has " + std::to_string(s.widths.size()) +
+                                  " widths, but its length (LON) is " + std::to_string(length) + ".");
+                close_series(s, input, name);
+                series.push_back(std::move(s));
+                state = State::between;
+                continue;
+            }
+            if (token == ",") {
+                check_year(input, name, year);
+                s.widths.push_back(0.0);
+                continue;
+            }
+            const std::optional<double> v = number(token);
+            if (!v)
+                refuse_at(name, line.number,
+                          quoted(token) + " stands where the width of " + std::to_string(year) + " must stand.");
+            check_width(name, line.number, year, *v, token);
+            check_year(input, name, year);
+            s.widths.push_back(*v / kPerMm);
+        }
+    }
+    if (state == State::keys)
+        refuse_at(name, header_line, "the series " + s.id + " has no VAL line.");
+    if (state == State::values)
+        refuse_at(name, s.first_line, "the series " + s.id + " does not end with \";\".");
+    return finish(name, BESANCON, std::move(series), input);
+}
+
+} // namespace
+
+Format besancon_format()
+{
+    return {BESANCON, "besancon", "Besançon", ".txt", false, sniff_besancon, read_besancon, nullptr};
+}
+
+} // namespace remeter::formats

@@ -1,0 +1,286 @@
+// The shared reading rules of core/formats/.
+#include "core/formats/common.h"
+
+#include "core/errors.h"
+#include "core/text_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace remeter::formats {
+
+namespace {
+
+// A token longer than this is no number anyone writes.
+constexpr std::size_t kMaxToken = 512;
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+std::size_t LineCursor::find(char c, std::size_t from) const
+{
+    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+}
+
+bool LineCursor::next(Line& line)
+{
+    if (start_ >= text_.size())
+        return false;
+    if (!found_ || lf_ < start_)
+        lf_ = find('\n', start_);
+    if (!found_ || cr_ < start_)
+        cr_ = find('\r', start_);
+    found_ = true;
+    const std::size_t end = std::min(lf_, cr_);
+    line = {text_.substr(start_, end - start_), ++number_};
+    start_ = end + (end == cr_ && end + 1 == lf_ ? 2 : 1);
+    return true;
+}
+
+bool LineCursor::next_filled(Line& line)
+{
+    while (next(line))
+        if (!is_blank_line(line.text))
+            return true;
+    return false;
+}
+
+bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && is_blank_char(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank_char(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> tokens(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        while (k < text.size() && is_blank_char(text[k]))
+            ++k;
+        const std::size_t start = k;
+        while (k < text.size() && !is_blank_char(text[k]))
+            ++k;
+        if (k > start)
+            out.push_back(text.substr(start, k - start));
+    }
+    return out;
+}
+
+std::vector<std::string_view> cells(std::string_view text, char separator)
+{
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        out.push_back(trim(text.substr(0, at)));
+        if (at == std::string_view::npos)
+            return out;
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool starts_with_nocase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equals_nocase(text.substr(0, prefix.size()), prefix);
+}
+
+bool equals_nocase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string_view first_filled_line(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    LineCursor lines(text);
+    Line line;
+    return lines.next_filled(line) ? line.text : std::string_view();
+}
+
+std::optional<int> integer(std::string_view token)
+{
+    if (token.size() > kMaxToken)
+        return std::nullopt;
+    const NumberRead<int> n = parse_integer(token);
+    return n.ok ? std::optional<int>(n.value) : std::nullopt;
+}
+
+std::optional<double> number(std::string_view token)
+{
+    if (token.size() > kMaxToken)
+        return std::nullopt;
+    const NumberRead<double> n = parse_value(token);
+    return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
+}
+
+std::string quoted(std::string_view token)
+{
+    constexpr std::size_t kShown = 20;
+    auto inside = [&](std::size_t k) { return (static_cast<unsigned char>(token[k]) & 0xC0) == 0x80; };
+    std::size_t shown = std::min(token.size(), kShown);
+    // Never cut a UTF-8 character in two.
+    for (std::size_t k = shown; k < token.size() && k > 0 && k + 3 >= shown; --k)
+        if (!inside(k)) {
+            shown = k;
+            break;
+        }
+    std::string text(token.substr(0, shown));
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+    return "\"" + text + (token.size() > shown ? "…" : "") + "\"";
+}
+
+std::string file_role(Input input, const std::string& name)
+{
+    return "The " + std::string(role_name(input)) + " file \"" + name + "\"";
+}
+
+void refuse_at(const std::string& name, int line, const std::string& reason)
+{
+    throw Refusal(name + ", line " + std::to_string(line) + ": " + reason);
+}
+
+void refuse_at_byte(const std::string& name, std::size_t offset, const std::string& reason)
+{
+    throw Refusal(name + ", byte " + std::to_string(offset) + ": " + reason);
+}
+
+void refuse_file(Input input, const std::string& name, const std::string& reason)
+{
+    throw Refusal(file_role(input, name) + " " + reason);
+}
+
+void check_year(Input input, const std::string& name, long long year)
+{
+    if (!year_in_range(year))
+        refuse_file(input, name,
+                    "has a value for the year " + std::to_string(year) + ", outside the years " +
+                        std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
+}
+
+void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)
+{
+    if (!std::isfinite(width) || width < 0)
+        refuse_at(name, line,
+                  "the width of " + std::to_string(year) + " is " + std::string(shown) +
+                      "; a negative width (some files mark a missing ring so) cannot be compared.");
+}
+
+Series new_series(std::string id, int first_year, int first_line)
+{
+    Series s;
+    s.id = std::move(id);
+    s.operator_name = "N/A";
+    s.date = "N/A";
+    s.first_year = first_year;
+    s.first_line = first_line;
+    return s;
+}
+
+void close_series(Series& s, Input input, const std::string& name)
+{
+    check_year(input, name, s.first_year);
+    const long long last = static_cast<long long>(s.first_year) + static_cast<long long>(s.widths.size()) - 1;
+    if (!s.widths.empty())
+        check_year(input, name, last);
+    s.last_year = static_cast<int>(last);
+}
+
+MeasurementFile finish(const std::string& name, char format, std::vector<Series> series, Input input)
+{
+    if (series.empty())
+        refuse_file(input, name, "holds no series: no ring widths were found.");
+    std::unordered_map<std::string_view, const Series*> seen;
+    for (const Series& s : series) {
+        if (s.widths.empty())
+            refuse_file(input, name, "holds the series " + quoted(s.id) + " without any width.");
+        const auto [at, fresh] = seen.emplace(s.id, &s);
+        if (!fresh)
+            refuse_file(input, name,
+                        "holds two series " + quoted(s.id) + " (from line " + std::to_string(at->second->first_line) +
+                            " and line " + std::to_string(s.first_line) + "); identifiers must differ.");
+    }
+    MeasurementFile file;
+    file.name = name;
+    file.format = format;
+    file.series = std::move(series);
+    return file;
+}
+
+long long in_units(double width_mm, double per_mm) { return std::llround(width_mm * per_mm); }
+
+namespace {
+
+// The shortest text of a number that reads back to it, and the number in fixed notation.
+#if defined(__cpp_lib_to_chars)
+std::string shortest_text(double value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+std::string fixed_text(double value, int decimals)
+{
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+#else
+// A C++ library without floating-point std::to_chars (the browser build's) writes with
+// snprintf, whose C library there knows only the "C" locale: the fewest digits that
+// read back to the same number.
+std::string shortest_text(double value)
+{
+    char buffer[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+std::string fixed_text(double value, int decimals)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+#endif
+
+} // namespace
+
+std::string mm_text(double width_mm, int max_decimals)
+{
+    const std::string shortest = shortest_text(width_mm);
+    const std::size_t point = shortest.find('.');
+    const bool exponent = shortest.find_first_of("eE") != std::string::npos;
+    if (!exponent &&
+        (point == std::string::npos || shortest.size() - point - 1 <= static_cast<std::size_t>(max_decimals)))
+        return shortest;
+    std::string text = fixed_text(width_mm, max_decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+} // namespace remeter::formats

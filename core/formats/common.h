@@ -1,0 +1,97 @@
+// What every reader of core/formats/ shares: the lines of a text, the number rules, the
+// refusal sentences and the checks on years and widths, so that each format's file holds
+// only what is its own.
+#pragma once
+
+#include "core/readers.h"
+#include "core/series.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace remeter::formats {
+
+// One line of a text, without its line end, and its number counted from 1.
+struct Line {
+    std::string_view text;
+    int number = 0;
+};
+
+// The lines of a text one after another, as the text-reading rules have them: a line
+// ends with CR LF, LF or a lone CR; a last line without a line end counts too.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) { }
+    // The next line, or false after the last.
+    bool next(Line& line);
+    // The next line that is not blank, or false.
+    bool next_filled(Line& line);
+    int number() const { return number_; } // of the line read last
+
+private:
+    // Where the next c at or after `from` stands, or the text's size.
+    std::size_t find(char c, std::size_t from) const;
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    // The next LF and CR at or after start_ (or the size), found once each, so that a
+    // file of one kind of line end is not searched to its end for the other line after line.
+    std::size_t lf_ = 0;
+    std::size_t cr_ = 0;
+    bool found_ = false;
+    int number_ = 0;
+};
+
+bool is_blank_char(char c);
+bool is_blank_line(std::string_view text);
+std::string_view trim(std::string_view text);
+// The text's tokens, split at blanks (characters of code 32 or less).
+std::vector<std::string_view> tokens(std::string_view text);
+// The same, split at `separator`, each cell trimmed.
+std::vector<std::string_view> cells(std::string_view text, char separator);
+// Whether `text` begins with `prefix`, letters of either case alike.
+bool starts_with_nocase(std::string_view text, std::string_view prefix);
+bool equals_nocase(std::string_view a, std::string_view b);
+// The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
+std::string_view first_filled_line(std::string_view text);
+
+// The program's number grammar (core/text_file.h), with a cap on a token's length.
+std::optional<int> integer(std::string_view token);
+std::optional<double> number(std::string_view token);
+
+// A token for a message: quoted, and cut when it is long.
+std::string quoted(std::string_view token);
+
+// "The original file "a.fh"", for refusals about the whole file.
+std::string file_role(Input input, const std::string& name);
+// "a.fh, line 12: reason"
+[[noreturn]] void refuse_at(const std::string& name, int line, const std::string& reason);
+// "a.cat, byte 44: reason", for binary files.
+[[noreturn]] void refuse_at_byte(const std::string& name, std::size_t offset, const std::string& reason);
+// "The original file "a.fh" reason"
+[[noreturn]] void refuse_file(Input input, const std::string& name, const std::string& reason);
+
+// Refuses a year a series cannot hold.
+void check_year(Input input, const std::string& name, long long year);
+// Refuses a width that is negative or not finite, at a line (or, with `byte`, an offset).
+void check_width(const std::string& name, int line, long long year, double width, std::string_view shown);
+
+// A series as a format without operator or date gives it ("N/A" for both, as DECADAL).
+Series new_series(std::string id, int first_year, int first_line);
+// Sets last_year from the widths and checks that every year fits.
+void close_series(Series& s, Input input, const std::string& name);
+
+// The file read: refuses one without series, or with two series of one identifier.
+MeasurementFile finish(const std::string& name, char format, std::vector<Series> series, Input input);
+
+// ---- Writing ----
+
+// The width in whole units of 1/per_mm mm, e.g. 1.23 mm at 100 per mm is 123.
+long long in_units(double width_mm, double per_mm);
+// A width in mm with as many decimals as it needs up to `max_decimals`.
+std::string mm_text(double width_mm, int max_decimals = 6);
+
+} // namespace remeter::formats

@@ -1,0 +1,235 @@
+// CSV and spreadsheet columns (.csv): a header row of identifiers, then a row a year: the
+// year, then each series' width in mm. Comma, semicolon or tab between cells.
+#include "core/formats/common.h"
+#include "core/formats/formats.h"
+
+#include "core/errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace remeter::formats {
+
+namespace {
+
+// More columns than this are no ring-width table: refused before any is kept.
+constexpr std::size_t kMaxColumns = 10000;
+
+// The separator of a table: whichever of tab, semicolon and comma its header row holds most.
+char separator_of(std::string_view header)
+{
+    const auto tabs = std::count(header.begin(), header.end(), '\t');
+    const auto semicolons = std::count(header.begin(), header.end(), ';');
+    const auto commas = std::count(header.begin(), header.end(), ',');
+    if (tabs == 0 && semicolons == 0 && commas == 0)
+        return 0;
+    if (tabs >= semicolons && tabs >= commas)
+        return '\t';
+    return semicolons >= commas ? ';' : ',';
+}
+
+// One cell: its text without the quotes around it ("" inside a quoted cell is one ").
+struct Cell {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a row into out (emptied first); false when it holds more than `limit` cells.
+bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std::size_t limit)
+{
+    out.clear();
+    std::size_t k = 0;
+    for (;;) {
+        if (out.size() >= limit)
+            return false;
+        Cell& cell = out.emplace_back();
+        while (k < row.size() && row[k] == ' ')
+            ++k;
+        if (k < row.size() && row[k] == '"') {
+            cell.quoted = true;
+            for (++k; k < row.size(); ++k) {
+                if (row[k] == '"') {
+                    if (k + 1 < row.size() && row[k + 1] == '"') {
+                        cell.text.push_back('"');
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                    break;
+                }
+                cell.text.push_back(row[k]);
+            }
+            while (k < row.size() && row[k] != separator)
+                ++k;
+        } else {
+            const std::size_t end = std::min(row.find(separator, k), row.size());
+            cell.text = std::string(trim(row.substr(k, end - k)));
+            k = end;
+        }
+        if (k >= row.size())
+            return true;
+        ++k; // the separator
+    }
+}
+
+bool is_missing(const Cell& c) { return trim(c.text).empty() || c.text == "NA" || c.text == "NaN"; }
+
+Sniff sniff_csv(std::string_view text, char)
+{
+    LineCursor lines(text);
+    Line header, row;
+    if (!lines.next_filled(header) || !lines.next_filled(row))
+        return Sniff::no;
+    std::string_view head = header.text;
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        head.remove_prefix(3);
+    const char separator = separator_of(head);
+    if (separator == 0)
+        return Sniff::no;
+    // The first row's first cell (quoted or not) must be a year, and more cells follow.
+    const std::size_t end = row.text.find(separator);
+    if (end == std::string_view::npos)
+        return Sniff::no;
+    std::string_view year = trim(row.text.substr(0, end));
+    if (year.size() >= 2 && year.front() == '"' && year.back() == '"')
+        year = year.substr(1, year.size() - 2);
+    return integer(year) ? Sniff::sure : Sniff::no;
+}
+
+MeasurementFile read_csv(std::string_view text, const std::string& name, Input input)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    LineCursor lines(text);
+    Line header;
+    if (!lines.next_filled(header))
+        refuse_file(input, name, "holds no series: it is empty.");
+    const char separator = separator_of(header.text);
+    if (separator == 0)
+        refuse_at(name, header.number,
+                  "the header row holds no comma, semicolon or tab between a year column and the series' "
+                  "identifiers.");
+    std::vector<Cell> row;
+    if (!split_row(header.text, separator, row, kMaxColumns + 1))
+        refuse_at(name, header.number,
+                  "the header row has more than " + std::to_string(kMaxColumns) + " columns; no ring-width table has.");
+    if (row.size() < 2)
+        refuse_at(name, header.number, "the header row names no series after the year column.");
+    const std::size_t columns = row.size();
+    std::vector<Series> series;
+    series.reserve(columns - 1);
+    for (std::size_t c = 1; c < columns; ++c) {
+        if (trim(row[c].text).empty())
+            refuse_at(name, header.number, "column " + std::to_string(c + 1) + " of the header row has no identifier.");
+        series.push_back(new_series(std::string(trim(row[c].text)), 0, 0));
+    }
+    // Per series: whether it has begun, and the year after its last width.
+    std::vector<long long> next_year(columns - 1, 0);
+    std::vector<bool> ended(columns - 1, false);
+    std::optional<long long> previous;
+    for (Line line; lines.next_filled(line);) {
+        if (!split_row(line.text, separator, row, columns + 1) || row.size() != columns) {
+            const bool comma_decimals = separator == ',' && row.size() > columns;
+            refuse_at(name, line.number,
+                      "the row has " + std::string(row.size() > columns ? "more" : "fewer") + " cells than the " +
+                          std::to_string(columns) + " of the header row" +
+                          (comma_decimals ? " (widths with a decimal comma in a comma-separated file?)." : "."));
+        }
+        const std::optional<int> year = integer(trim(row[0].text));
+        if (!year)
+            refuse_at(name, line.number, quoted(row[0].text) + " stands where the year of the row must stand.");
+        if (previous && *year != *previous + 1)
+            refuse_at(name, line.number,
+                      "the row is for " + std::to_string(*year) + " but " + std::to_string(*previous + 1) +
+                          " is due: a table has one row a year, in order.");
+        previous = *year;
+        check_year(input, name, *year);
+        for (std::size_t c = 1; c < columns; ++c) {
+            Series& s = series[c - 1];
+            const Cell& cell = row[c];
+            if (is_missing(cell)) {
+                if (!s.widths.empty())
+                    ended[c - 1] = true;
+                continue;
+            }
+            std::string value = cell.text;
+            if (value.find(',') != std::string::npos) {
+                // A decimal comma is plain where the comma cannot be the separator.
+                if (separator == ',' || value.find('.') != std::string::npos)
+                    refuse_at(name, line.number,
+                              quoted(value) + " in column " + std::to_string(c + 1) +
+                                  " has a decimal comma in a comma-separated file: widths need a decimal point.");
+                std::replace(value.begin(), value.end(), ',', '.');
+            }
+            const std::optional<double> v = number(value);
+            if (!v)
+                refuse_at(name, line.number,
+                          quoted(cell.text) + " stands where the width of " + s.id + " in " + std::to_string(*year) +
+                              " must stand.");
+            check_width(name, line.number, *year, *v, cell.text);
+            if (ended[c - 1])
+                refuse_at(name, line.number,
+                          "the series " + s.id + " has a width for " + std::to_string(*year) +
+                              " after empty cells for " + std::to_string(next_year[c - 1]) + "-" +
+                              std::to_string(*year - 1) + "; a ring without width inside a series cannot be compared.");
+            if (s.widths.empty()) {
+                s.first_year = *year;
+                s.first_line = line.number;
+            }
+            s.widths.push_back(*v);
+            next_year[c - 1] = *year + 1;
+        }
+    }
+    for (Series& s : series) {
+        if (s.widths.empty())
+            refuse_at(name, header.number, "the series " + s.id + " has no width in any row.");
+        close_series(s, input, name);
+    }
+    return finish(name, CSV, std::move(series), input);
+}
+
+std::string csv_cell(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (const char c : text)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string write_csv(const std::vector<Series>& series)
+{
+    if (series.empty())
+        throw Refusal("There is no series to write.");
+    int first = series.front().first_year;
+    int last = series.front().first_year + static_cast<int>(series.front().widths.size()) - 1;
+    for (const Series& s : series) {
+        first = std::min(first, s.first_year);
+        last = std::max(last, s.first_year + static_cast<int>(s.widths.size()) - 1);
+        for (const double w : s.widths)
+            if (!std::isfinite(w))
+                throw Refusal("The series " + s.id + " has a missing width; a CSV table written here holds none.");
+    }
+    std::string out = "Year";
+    for (const Series& s : series)
+        out += "," + csv_cell(s.id);
+    out += "\r\n";
+    for (int year = first; year <= last; ++year) {
+        out += std::to_string(year);
+        for (const Series& s : series) {
+            out += ',';
+            const long long k = static_cast<long long>(year) - s.first_year;
+            if (k >= 0 && k < static_cast<long long>(s.widths.size()))
+                out += mm_text(s.widths[static_cast<std::size_t>(k)]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+Format csv_format() { return {CSV, "csv", "CSV", ".csv .txt", false, sniff_csv, read_csv, write_csv}; }
+
+} // namespace remeter::formats

@@ -1,0 +1,300 @@
+// Heidelberg (.fh): blocks of a HEADER: with Key=Value lines, then DATA: with the values.
+#include "core/formats/common.h"
+#include "core/formats/formats.h"
+
+#include "core/errors.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace remeter::formats {
+
+namespace {
+
+struct Header {
+    std::map<std::string, std::string, std::less<>> keys; // by the key in lower case
+    int line = 0; // the HEADER: line
+
+    const std::string* find(std::string_view key) const
+    {
+        const auto at = keys.find(key);
+        return at == keys.end() ? nullptr : &at->second;
+    }
+};
+
+std::string lower_text(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// How many numbers a ring takes in a DATA: block: Tree and Single one, HalfChrono and
+// Double two (the width, the sample count), Chrono and Quad four (the width, the count,
+// those increasing, those decreasing). Only the first is the width.
+int values_per_ring(std::string_view kind)
+{
+    if (equals_nocase(kind, "Double") || equals_nocase(kind, "HalfChrono"))
+        return 2;
+    if (equals_nocase(kind, "Quad") || equals_nocase(kind, "Chrono"))
+        return 4;
+    if (kind.empty() || equals_nocase(kind, "Tree") || equals_nocase(kind, "Single"))
+        return 1;
+    return 0;
+}
+
+// The widths' unit from the Unit key: "1/100 mm", "1/1000 mm", "mm", "µm"; 1/100 mm
+// when the key is missing. Zero for a unit it does not know.
+double units_per_mm(const std::string* unit)
+{
+    if (!unit || trim(*unit).empty())
+        return 100.0;
+    std::string_view u = trim(*unit);
+    if (equals_nocase(u, "mm"))
+        return 1.0;
+    if (equals_nocase(u, "\xC2\xB5m") || equals_nocase(u, "um") || equals_nocase(u, "micrometres") ||
+        equals_nocase(u, "micrometer"))
+        return 1000.0;
+    if (u.size() > 2 && u.substr(0, 2) == "1/") {
+        const std::vector<std::string_view> parts = tokens(u.substr(2));
+        if (parts.size() == 2 && equals_nocase(parts[1], "mm")) {
+            const std::optional<int> n = integer(parts[0]);
+            if (n && *n > 0)
+                return *n;
+        }
+    }
+    return 0.0;
+}
+
+std::optional<int> key_integer(const Header& h, std::string_view key, const std::string& name)
+{
+    const std::string* text = h.find(key);
+    if (!text || trim(*text).empty())
+        return std::nullopt;
+    const std::optional<int> n = integer(trim(*text));
+    if (!n)
+        refuse_at(name, h.line,
+                  "the key " + std::string(key) + " of the header holds " + quoted(*text) + ", not a whole number.");
+    return n;
+}
+
+class HeidelbergReader {
+public:
+    HeidelbergReader(const std::string& name, Input input) : name_(name), input_(input) { }
+
+    MeasurementFile read(std::string_view text)
+    {
+        LineCursor lines(text);
+        enum class State { before, header, data } state = State::before;
+        for (Line line; lines.next(line);) {
+            const std::string_view t = trim(line.text);
+            if (starts_with_nocase(t, "HEADER:")) {
+                if (state == State::data)
+                    end_series();
+                header_ = Header{};
+                header_.line = line.number;
+                state = State::header;
+                continue;
+            }
+            if (starts_with_nocase(t, "DATA:")) {
+                if (state != State::header)
+                    refuse_at(name_, line.number, "a DATA: line stands without a HEADER: before it.");
+                begin_data(trim(t.substr(5)), line.number);
+                state = State::data;
+                continue;
+            }
+            switch (state) {
+            case State::before:
+                if (!t.empty())
+                    refuse_at(name_, line.number,
+                              quoted(t) + " stands before the first HEADER: line of a Heidelberg file.");
+                break;
+            case State::header: take_key(t); break;
+            case State::data: take_values(t, line.number); break;
+            }
+        }
+        if (state == State::header)
+            refuse_at(name_, header_.line, "the header that begins here has no DATA: line.");
+        if (state == State::data)
+            end_series();
+        return finish(name_, HEIDELBERG, std::move(series_), input_);
+    }
+
+private:
+    void take_key(std::string_view t)
+    {
+        // Lines without "=" are comments among the keys.
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+            return;
+        header_.keys[lower_text(trim(t.substr(0, eq)))] = std::string(trim(t.substr(eq + 1)));
+    }
+
+    void begin_data(std::string_view kind, int number)
+    {
+        const std::string* format = header_.find("dataformat");
+        per_ring_ = values_per_ring(kind.empty() && format ? std::string_view(*format) : kind);
+        if (per_ring_ == 0)
+            refuse_at(name_, number,
+                      "the data layout " + quoted(kind) +
+                          " is none of Tree, Single, HalfChrono, Double, Chrono and Quad.");
+        per_mm_ = units_per_mm(header_.find("unit"));
+        if (per_mm_ == 0)
+            refuse_at(name_, header_.line,
+                      "the unit " + quoted(*header_.find("unit")) +
+                          " of this series is none that the program knows (1/100 mm, 1/1000 mm, mm, µm).");
+        const std::optional<int> begin = key_integer(header_, "datebegin", name_);
+        const std::optional<int> end = key_integer(header_, "dateend", name_);
+        const std::optional<int> length = key_integer(header_, "length", name_);
+        // In long long: dates far apart must not wrap around.
+        length_ = length ? *length : begin && end ? static_cast<long long>(*end) - *begin + 1 : kNoLength;
+        if (length_ != kNoLength && length_ < 1)
+            refuse_at(name_, header_.line,
+                      "the series has " + std::to_string(length_) + " rings by its Length or its dates.");
+        if (begin && end && length && static_cast<long long>(*end) - *begin + 1 != *length)
+            refuse_at(name_, header_.line,
+                      "the header says DateBegin=" + std::to_string(*begin) + ", DateEnd=" + std::to_string(*end) +
+                          " and Length=" + std::to_string(*length) + ", which disagree.");
+        long long first = 1; // an undated series counts its years from 1
+        if (begin)
+            first = *begin;
+        else if (end && length_ != kNoLength)
+            first = static_cast<long long>(*end) - length_ + 1;
+        check_year(input_, name_, first);
+        if (length_ != kNoLength)
+            check_year(input_, name_, first + length_ - 1);
+        const std::string* key = header_.find("keycode");
+        if (!key || key->empty())
+            key = header_.find("keyno");
+        current_ = new_series(key ? *key : std::string(), static_cast<int>(first), number + 1);
+        if (const std::string* person = header_.find("persid"); person && !person->empty())
+            current_.operator_name = *person;
+        if (const std::string* date = header_.find("creationdate"); date && !date->empty())
+            current_.date = *date;
+        field_ = 0;
+        if (length_ != kNoLength)
+            current_.widths.reserve(static_cast<std::size_t>(length_));
+    }
+
+    void take_values(std::string_view t, int number)
+    {
+        // A line "value;flag;comment" holds one value.
+        const std::size_t semicolon = t.find(';');
+        if (semicolon != std::string_view::npos)
+            t = trim(t.substr(0, semicolon));
+        for (const std::string_view token : tokens(t)) {
+            const std::optional<double> v = number_of(token);
+            if (!v)
+                refuse_at(name_, number, quoted(token) + " stands where a value of the series must stand.");
+            const bool width = field_++ % per_ring_ == 0;
+            if (!width)
+                continue;
+            if (length_ != kNoLength && current_.widths.size() >= static_cast<std::size_t>(length_)) {
+                // Lines are filled up with zeros after the last ring.
+                if (*v != 0)
+                    refuse_at(name_, number,
+                              "the series " + current_.id + " has more values than its Length of " +
+                                  std::to_string(length_) + ".");
+                continue;
+            }
+            const long long year =
+                static_cast<long long>(current_.first_year) + static_cast<long long>(current_.widths.size());
+            check_width(name_, number, year, *v, token);
+            check_year(input_, name_, year);
+            current_.widths.push_back(*v / per_mm_);
+        }
+    }
+
+    static std::optional<double> number_of(std::string_view token) { return number(token); }
+
+    void end_series()
+    {
+        if (length_ != kNoLength && current_.widths.size() < static_cast<std::size_t>(length_))
+            refuse_at(name_, header_.line,
+                      "the series " + current_.id + " has " + std::to_string(current_.widths.size()) +
+                          " widths, but its Length is " + std::to_string(length_) + ".");
+        close_series(current_, input_, name_);
+        series_.push_back(std::move(current_));
+    }
+
+    const std::string& name_;
+    Input input_;
+    Header header_;
+    Series current_;
+    static constexpr long long kNoLength = std::numeric_limits<long long>::min();
+    long long length_ = kNoLength; // the rings the header gives, or kNoLength
+    int per_ring_ = 1;
+    double per_mm_ = 100.0;
+    long long field_ = 0;
+    std::vector<Series> series_;
+};
+
+Sniff sniff_heidelberg(std::string_view text, char)
+{
+    const std::string_view first = trim(first_filled_line(text));
+    if (starts_with_nocase(first, "HEADER:"))
+        return Sniff::sure;
+    return Sniff::no;
+}
+
+MeasurementFile read_heidelberg(std::string_view text, const std::string& name, Input input)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return HeidelbergReader(name, input).read(text);
+}
+
+// The unit a series can be written in exactly: 1/100 mm, else 1/1000 mm.
+int exact_units(const Series& s)
+{
+    for (const int per_mm : {100, 1000}) {
+        bool exact = true;
+        for (const double w : s.widths)
+            exact = exact && std::isfinite(w) && std::fabs(w * per_mm - std::round(w * per_mm)) < 1e-6;
+        if (exact)
+            return per_mm;
+    }
+    return 0;
+}
+
+std::string write_heidelberg(const std::vector<Series>& series)
+{
+    std::string out;
+    for (const Series& s : series) {
+        const int per_mm = exact_units(s);
+        if (per_mm == 0)
+            throw Refusal("The series " + s.id + " has widths that 1/1000 mm cannot hold exactly (or missing " +
+                          "widths); Heidelberg files hold whole numbers of 1/100 or 1/1000 mm.");
+        out += "HEADER:\r\n";
+        out += "KeyCode=" + s.id + "\r\n";
+        out += "DataFormat=Tree\r\n";
+        out += per_mm == 100 ? "Unit=1/100 mm\r\n" : "Unit=1/1000 mm\r\n";
+        out += "Length=" + std::to_string(s.widths.size()) + "\r\n";
+        out += "DateBegin=" + std::to_string(s.first_year) + "\r\n";
+        out += "DateEnd=" + std::to_string(s.first_year + static_cast<int>(s.widths.size()) - 1) + "\r\n";
+        if (!s.operator_name.empty() && s.operator_name != "N/A")
+            out += "PersId=" + std::string(trim(s.operator_name)) + "\r\n";
+        if (!s.date.empty() && s.date != "N/A")
+            out += "CreationDate=" + std::string(trim(s.date)) + "\r\n";
+        out += "DATA:Tree\r\n";
+        for (std::size_t k = 0; k < s.widths.size(); ++k) {
+            const std::string v = std::to_string(in_units(s.widths[k], per_mm));
+            out += std::string(v.size() < 6 ? 6 - v.size() : 0, ' ') + v;
+            if (k % 10 == 9 || k + 1 == s.widths.size())
+                out += "\r\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Format heidelberg_format()
+{
+    return {HEIDELBERG, "heidelberg", "Heidelberg", ".fh", false, sniff_heidelberg, read_heidelberg, write_heidelberg};
+}
+
+} // namespace remeter::formats

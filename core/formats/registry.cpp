@@ -1,0 +1,145 @@
+// The list of formats, detection from content, and reading in any format.
+#include "core/formats/registry.h"
+
+#include "core/errors.h"
+#include "core/formats/common.h"
+#include "core/formats/formats.h"
+
+#include <cstring>
+
+namespace remeter {
+
+const std::vector<Format>& all_formats()
+{
+    static const std::vector<Format> formats = {
+        formats::trims_format(),      formats::decadal_format(),  formats::decadal_thou_format(),
+        formats::heidelberg_format(), formats::tridas_format(),   formats::compact_format(),
+        formats::catras_format(),     formats::besancon_format(), formats::sheffield_format(),
+        formats::csv_format(),
+    };
+    return formats;
+}
+
+const Format* find_format(char code)
+{
+    for (const Format& f : all_formats())
+        if (f.code == code)
+            return &f;
+    return nullptr;
+}
+
+std::optional<char> format_code_of(std::string_view given)
+{
+    using formats::equals_nocase;
+    if (equals_nocase(given, "auto") || equals_nocase(given, "automatic") || equals_nocase(given, "A"))
+        return AUTOMATIC;
+    for (const Format& f : all_formats())
+        if (equals_nocase(given, f.key) || equals_nocase(given, std::string_view(&f.code, 1)))
+            return f.code;
+    return std::nullopt;
+}
+
+std::string format_label(char code)
+{
+    if (code == AUTOMATIC)
+        return "automatic";
+    const Format* f = find_format(code);
+    return f ? f->name : std::string(1, code);
+}
+
+std::string format_choices()
+{
+    std::string text = "A auto";
+    for (const Format& f : all_formats())
+        text += std::string(", ") + f.code + " " + f.key;
+    return text;
+}
+
+namespace {
+
+// A text format reads up to a Ctrl-Z; a UTF-8 byte-order mark is left to each reader
+// (the DECADAL and TRIMS readers drop it).
+std::string_view text_part(std::string_view content)
+{
+    const std::size_t stop = content.find('\x1A');
+    return stop == std::string_view::npos ? content : content.substr(0, stop);
+}
+
+std::string_view as_read(const Format& f, std::string_view content) { return f.binary ? content : text_part(content); }
+
+std::string candidates(const std::vector<const Format*>& list)
+{
+    std::string text;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        text += (k == 0                 ? ""
+                 : k + 1 == list.size() ? " or "
+                                        : ", ") +
+                std::string(list[k]->name) + " (" + list[k]->code + ")";
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+// The formats sure of a content, or, when none is, those that might be.
+std::vector<const Format*> candidates_for(std::string_view content)
+{
+    std::vector<const Format*> sure;
+    std::vector<const Format*> maybe;
+    const char guess = guess_format(text_part(content));
+    for (const Format& f : all_formats()) {
+        const Sniff s = f.sniff(as_read(f, content), guess);
+        if (s == Sniff::sure)
+            sure.push_back(&f);
+        else if (s == Sniff::maybe)
+            maybe.push_back(&f);
+    }
+    return sure.empty() ? maybe : sure;
+}
+
+} // namespace
+
+char sniff_format(std::string_view content)
+{
+    const std::vector<const Format*> found = candidates_for(content);
+    return found.size() == 1 ? found.front()->code : 0;
+}
+
+char detect_format(std::string_view content, const std::string& name, Input input)
+{
+    const std::vector<const Format*> found = candidates_for(content);
+    if (found.size() == 1)
+        return found.front()->code;
+    if (found.empty())
+        return DECADAL;
+    throw Refusal(formats::file_role(input, name) + " could be read as " + candidates(found) +
+                  ": its content does not tell which; choose its format.");
+}
+
+MeasurementFile read_file_as(std::string_view content, const std::string& name, char format, Input input)
+{
+    if (format == AUTOMATIC)
+        format = detect_format(content, name, input);
+    const Format* f = find_format(format);
+    if (!f)
+        throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" + std::string(1, format) +
+                      "\", which the program does not know.");
+    return f->read(as_read(*f, content), name, input);
+}
+
+MeasurementFile read_file_as(TextFile& file, char format, Input input)
+{
+    const std::string content = file.read_rest(kMaxMeasurementFile, false);
+    return read_file_as(content, file.name(), format, input);
+}
+
+std::string write_file_as(const std::vector<Series>& series, char format)
+{
+    const Format* f = find_format(format);
+    if (!f || !f->write)
+        throw Refusal("The program does not write files in the format " + format_label(format) + ".");
+    return f->write(series);
+}
+
+} // namespace remeter

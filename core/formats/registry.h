@@ -1,0 +1,51 @@
+// Every measurement-file format the program reads, in one list: choosing a format by
+// its code or name, telling a file's format from its content, and reading or writing a
+// file in any of them. Adding a format is one file under core/formats/ and one line in
+// registry.cpp.
+#pragma once
+
+#include "core/formats/format.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace remeter {
+
+// Every format, TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm first, in that order.
+const std::vector<Format>& all_formats();
+// The format of a code (not AUTOMATIC), or null.
+const Format* find_format(char code);
+// The code of a name or a code as the command line takes it, letters of either case
+// alike: "auto" or "A", "trims" or "T", "decadal" or "D", "decadal-thou" or "X", ...
+// Nothing when it names no format.
+std::optional<char> format_code_of(std::string_view name_or_code);
+// "automatic", or the format's name, e.g. "Heidelberg" (the readers' own names for T, D, X).
+std::string format_label(char code);
+// The command line's names and codes, for its help: "T trims, D decadal, ...".
+std::string format_choices();
+
+// The format a file's content plainly shows (the one format sure of it, or, none being
+// sure, the one that alone might be), or 0 when it shows none or several. For lists that
+// are set from a file's content.
+char sniff_format(std::string_view content);
+
+// The format a file's content shows: the one whose signature is sure; when none is,
+// the one that alone might be; when none might be, DECADAL 0.01 mm, whose reader then
+// says what is wrong. Throws Refusal listing the candidates when two are sure (or,
+// none being sure, two might be).
+char detect_format(std::string_view content, const std::string& name, Input input);
+
+// Reads a whole file's content (every byte, as it stands on disk) in `format`, or in the
+// format detected when it is AUTOMATIC. A text format reads up to a Ctrl-Z, as every
+// reader of the program does. The file's format is the one read.
+MeasurementFile read_file_as(std::string_view content, const std::string& name, char format, Input input);
+// The same for an open file, read from where it stands to its end.
+MeasurementFile read_file_as(TextFile& file, char format, Input input);
+
+// The text of a file of `series` in `format`; throws Refusal when the program does not
+// write that format or the series cannot stand in it.
+std::string write_file_as(const std::vector<Series>& series, char format);
+
+} // namespace remeter

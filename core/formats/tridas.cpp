@@ -1,0 +1,346 @@
+// TRiDaS XML (.xml): every measurementSeries with ring widths, read with pugixml.
+#include "core/formats/common.h"
+#include "core/formats/formats.h"
+
+#include "core/errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if REMETER_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
+
+namespace remeter::formats {
+
+namespace {
+
+Sniff sniff_tridas(std::string_view text, char)
+{
+    const std::string_view first = trim(first_filled_line(text));
+    if (first.empty() || first[0] != '<')
+        return Sniff::no;
+    const std::string_view head = text.substr(0, 4096);
+    if (head.find("tridas.org") != std::string_view::npos || head.find("<tridas") != std::string_view::npos ||
+        head.find(":tridas") != std::string_view::npos || text.find("measurementSeries") != std::string_view::npos)
+        return Sniff::sure;
+    return Sniff::maybe;
+}
+
+#if REMETER_HAVE_PUGIXML
+
+// Years before present count back from 1950.
+constexpr int kPresent = 1950;
+
+// An element's name without its namespace prefix.
+std::string_view local_name(const pugi::xml_node& node)
+{
+    const std::string_view n = node.name();
+    const std::size_t colon = n.find(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && local_name(c) == name)
+            return c;
+    return {};
+}
+
+std::string text_of(const pugi::xml_node& node) { return std::string(trim(node.child_value())); }
+
+class TridasReader {
+public:
+    TridasReader(std::string_view text, const std::string& name, Input input) : text_(text), name_(name), input_(input)
+    {
+    }
+
+    MeasurementFile read()
+    {
+        pugi::xml_document doc;
+        // No DOCTYPE processing: entities declared in the file are never expanded.
+        const pugi::xml_parse_result parsed = doc.load_buffer(
+            text_.data(), text_.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+        if (!parsed)
+            refuse_at(name_, line_of(static_cast<std::ptrdiff_t>(parsed.offset)),
+                      std::string("the XML cannot be read: ") + parsed.description() + ".");
+        const pugi::xml_node root = doc.document_element();
+        if (local_name(root) != "tridas" && local_name(root) != "project")
+            refuse_at(name_, line_of(root.offset_debug()),
+                      "the document's root is " + quoted(root.name()) + ", not a TRiDaS tridas or project element.");
+        walk(root);
+        if (series_.empty())
+            refuse_file(input_, name_, "holds no measurementSeries with ring widths.");
+        return finish(name_, TRIDAS, std::move(series_), input_);
+    }
+
+private:
+    // The line of a byte offset, from an index of the line ends made at the first call.
+    int line_of(std::ptrdiff_t offset) const
+    {
+        if (!indexed_) {
+            for (std::size_t k = text_.find('\n'); k != std::string_view::npos; k = text_.find('\n', k + 1))
+                line_ends_.push_back(k);
+            indexed_ = true;
+        }
+        const std::size_t at = offset < 0 ? 0 : static_cast<std::size_t>(offset);
+        return 1 + static_cast<int>(std::lower_bound(line_ends_.begin(), line_ends_.end(), at) - line_ends_.begin());
+    }
+
+    // Every measurementSeries, wherever it stands; the titles of the elements above it
+    // name a series without a title of its own.
+    void walk(const pugi::xml_node& root)
+    {
+        // An explicit stack: a deeply nested document costs no call depth.
+        std::vector<pugi::xml_node> stack{root};
+        while (!stack.empty()) {
+            const pugi::xml_node node = stack.back();
+            stack.pop_back();
+            if (local_name(node) == "measurementSeries") {
+                take(node);
+                continue;
+            }
+            for (pugi::xml_node c = node.last_child(); c; c = c.previous_sibling())
+                if (c.type() == pugi::node_element)
+                    stack.push_back(c);
+        }
+    }
+
+    // The values element of ring widths: the only one, or the one whose variable is a ring width.
+    static pugi::xml_node ring_widths(const pugi::xml_node& series)
+    {
+        std::vector<pugi::xml_node> all;
+        for (pugi::xml_node c = series.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && local_name(c) == "values")
+                all.push_back(c);
+        for (const pugi::xml_node& v : all) {
+            const pugi::xml_node variable = child(v, "variable");
+            const std::string normal = variable.attribute("normalTridas").value();
+            const std::string text = text_of(variable);
+            if (normal == "ring width" || text.find("ring width") != std::string::npos ||
+                (all.size() == 1 && normal.empty() && text.empty()))
+                return v;
+        }
+        return {};
+    }
+
+    double units_per_mm(const pugi::xml_node& values) const
+    {
+        const pugi::xml_node unit = child(values, "unit");
+        const std::string u = unit.attribute("normalTridas").value();
+        if (u == "micrometres")
+            return 1000.0;
+        if (u == "1/100th millimetres")
+            return 100.0;
+        if (u == "1/50th millimetres")
+            return 50.0;
+        if (u == "1/20th millimetres")
+            return 20.0;
+        if (u == "1/10th millimetres")
+            return 10.0;
+        if (u == "millimetres")
+            return 1.0;
+        refuse_at(name_, line_of(unit ? unit.offset_debug() : values.offset_debug()),
+                  (unit ? "the unit " + quoted(u.empty() ? text_of(unit) : u) : std::string("a missing unit")) +
+                      " of the ring widths is none that the program knows (micrometres, 1/100th, 1/50th, 1/20th, "
+                      "1/10th millimetres, millimetres).");
+    }
+
+    long long first_year(const pugi::xml_node& series) const
+    {
+        const pugi::xml_node year = child(child(series, "interpretation"), "firstYear");
+        if (!year)
+            return 1; // an undated series counts its years from 1
+        const std::string text = text_of(year);
+        const std::optional<int> n = integer(text);
+        const int line = line_of(year.offset_debug());
+        if (!n)
+            refuse_at(name_, line, quoted(text) + " stands where the first year must stand.");
+        const std::string suffix = year.attribute("suffix").value();
+        if (suffix.empty() || suffix == "AD")
+            return *n;
+        if (suffix == "BC")
+            return 1 - static_cast<long long>(*n); // 1 BC is the year 0
+        if (suffix == "BP")
+            return kPresent - static_cast<long long>(*n);
+        refuse_at(name_, line, "the first year's suffix " + quoted(suffix) + " is none of AD, BC and BP.");
+    }
+
+    std::string identifier(const pugi::xml_node& series) const
+    {
+        std::string id = text_of(child(series, "title"));
+        if (id.empty())
+            id = text_of(child(series, "identifier"));
+        if (!id.empty())
+            return id;
+        // The titles of its element, sample and radius.
+        std::string path;
+        for (pugi::xml_node p = series.parent(); p; p = p.parent()) {
+            const std::string_view n = local_name(p);
+            if (n == "element" || n == "sample" || n == "radius") {
+                const std::string t = text_of(child(p, "title"));
+                path = t + (path.empty() ? "" : "/" + path);
+            }
+        }
+        return path;
+    }
+
+    void take(const pugi::xml_node& node)
+    {
+        const pugi::xml_node values = ring_widths(node);
+        if (!values)
+            return;
+        const double per_mm = units_per_mm(values);
+        const long long first = first_year(node);
+        check_year(input_, name_, first);
+        Series s = new_series(identifier(node), static_cast<int>(first), line_of(values.offset_debug()));
+        if (const std::string analyst = text_of(child(node, "analyst")); !analyst.empty())
+            s.operator_name = analyst;
+        if (const std::string date = text_of(child(node, "measuringDate")); !date.empty())
+            s.date = date;
+        for (pugi::xml_node v = values.first_child(); v; v = v.next_sibling()) {
+            if (v.type() != pugi::node_element || local_name(v) != "value")
+                continue;
+            const std::string text = v.attribute("value").value();
+            const long long year = first + static_cast<long long>(s.widths.size());
+            const int line = line_of(v.offset_debug());
+            const std::optional<double> w = number(trim(text));
+            if (!w)
+                refuse_at(name_, line,
+                          quoted(text) + " stands where the width of " + std::to_string(year) + " must stand.");
+            check_width(name_, line, year, *w, text);
+            check_year(input_, name_, year);
+            s.widths.push_back(*w / per_mm);
+        }
+        if (s.widths.empty())
+            refuse_at(name_, line_of(values.offset_debug()), "the series " + s.id + " has no ring widths.");
+        close_series(s, input_, name_);
+        series_.push_back(std::move(s));
+    }
+
+    std::string_view text_;
+    const std::string& name_;
+    Input input_;
+    std::vector<Series> series_;
+    mutable std::vector<std::size_t> line_ends_;
+    mutable bool indexed_ = false;
+};
+
+MeasurementFile read_tridas(std::string_view text, const std::string& name, Input input)
+{
+    return TridasReader(text, name, input).read();
+}
+
+#else
+
+MeasurementFile read_tridas(std::string_view, const std::string& name, Input input)
+{
+    refuse_file(input, name, "is a TRiDaS file, which this build of the program cannot read (it lacks pugixml).");
+}
+
+#endif
+
+std::string xml_text(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= ' ' || c == '\t')
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The unit a series can be written in exactly: 1/100th millimetres, else micrometres.
+int exact_units(const Series& s)
+{
+    for (const int per_mm : {100, 1000}) {
+        bool exact = true;
+        for (const double w : s.widths)
+            exact = exact && std::isfinite(w) && std::fabs(w * per_mm - std::round(w * per_mm)) < 1e-6;
+        if (exact)
+            return per_mm;
+    }
+    return 0;
+}
+
+std::string write_tridas(const std::vector<Series>& series)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<tridas xmlns=\"http://www.tridas.org/1.2.2\">\n"
+                      "  <project>\n"
+                      "    <title>Remeter</title>\n"
+                      "    <type>measurement</type>\n"
+                      "    <laboratory><name>unknown</name></laboratory>\n"
+                      "    <category>unknown</category>\n"
+                      "    <investigator>unknown</investigator>\n"
+                      "    <period>unknown</period>\n"
+                      "    <object>\n"
+                      "      <title>unknown</title>\n"
+                      "      <type>unknown</type>\n";
+    for (const Series& s : series) {
+        const int per_mm = exact_units(s);
+        if (per_mm == 0)
+            throw Refusal("The series " + s.id + " has widths that micrometres cannot hold exactly (or missing " +
+                          "widths); the TRiDaS files written here hold whole numbers of 1/100 mm or micrometres.");
+        const std::string id = xml_text(s.id);
+        const bool ad = s.first_year >= 1;
+        const long long year = ad ? s.first_year : 1 - static_cast<long long>(s.first_year);
+        out += "      <element>\n"
+               "        <title>" +
+               id +
+               "</title>\n"
+               "        <type>unknown</type>\n"
+               "        <taxon>unknown</taxon>\n"
+               "        <sample>\n"
+               "          <title>" +
+               id +
+               "</title>\n"
+               "          <type>unknown</type>\n"
+               "          <radius>\n"
+               "            <title>" +
+               id +
+               "</title>\n"
+               "            <measurementSeries>\n"
+               "              <title>" +
+               id + "</title>\n";
+        if (!s.operator_name.empty() && s.operator_name != "N/A")
+            out += "              <analyst>" + xml_text(trim(s.operator_name)) + "</analyst>\n";
+        if (!s.date.empty() && s.date != "N/A")
+            out += "              <measuringDate>" + xml_text(trim(s.date)) + "</measuringDate>\n";
+        out += "              <interpretation>\n"
+               "                <firstYear suffix=\"" +
+               std::string(ad ? "AD" : "BC") + "\">" + std::to_string(year) +
+               "</firstYear>\n"
+               "              </interpretation>\n"
+               "              <values>\n"
+               "                <variable normalTridas=\"ring width\"/>\n"
+               "                <unit normalTridas=\"" +
+               std::string(per_mm == 100 ? "1/100th millimetres" : "micrometres") + "\"/>\n";
+        for (const double w : s.widths)
+            out += "                <value value=\"" + std::to_string(in_units(w, per_mm)) + "\"/>\n";
+        out += "              </values>\n"
+               "            </measurementSeries>\n"
+               "          </radius>\n"
+               "        </sample>\n"
+               "      </element>\n";
+    }
+    out += "    </object>\n"
+           "  </project>\n"
+           "</tridas>\n";
+    return out;
+}
+
+} // namespace
+
+Format tridas_format() { return {TRIDAS, "tridas", "TRiDaS", ".xml", false, sniff_tridas, read_tridas, write_tridas}; }
+
+} // namespace remeter::formats

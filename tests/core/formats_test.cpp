@@ -1,0 +1,497 @@
+// The format registry: each reader's main paths and refusals, detection from content,
+// the writers' round trips, and comparisons across formats.
+#include "core/batch.h"
+#include "core/errors.h"
+#include "core/formats/registry.h"
+#include "core/readers.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace remeter {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sample(const std::string& relative)
+{
+    return test::read_bytes(test::source_file("tests/data/formats/" + relative));
+}
+
+MeasurementFile read_as(const std::string& text, char format, const std::string& name = "f")
+{
+    return read_file_as(text, name, format, Input::original);
+}
+
+// The refusal's text, or "" when the text is read.
+std::string refusal(const std::string& text, char format, const std::string& name = "bad.x")
+{
+    try {
+        read_as(text, format, name);
+    } catch (const Refusal& r) {
+        return r.what();
+    }
+    return "";
+}
+
+// ---- The samples: what each reader takes from the field's own files ----
+
+struct SampleCase {
+    const char* file;
+    char format; // what automatic detection must find
+    std::size_t series;
+    const char* id; // of the first series
+    int first_year;
+    int last_year;
+    double first_width; // mm
+};
+
+TEST(FormatSamples, EachIsDetectedAndReadWithItsYearsAndWidths)
+{
+    const SampleCase cases[] = {
+        // Heidelberg: DATA:Double pairs give the widths only; Length decides the count.
+        {"heidelberg/UAKK0530.fh", HEIDELBERG, 1, "UAKK0530", 987, 1091, 1.25},
+        // Lines filled up with zeros after Length; DateEnd and Length give the first year.
+        {"heidelberg/SET01.FH", HEIDELBERG, 16, "271017", -168, -66, 1.25},
+        {"heidelberg/commented.fh", HEIDELBERG, 7, "Scheibe_fr1_1", 1854, 1950, 0.34},
+        {"heidelberg/earlylatewood.fh", HEIDELBERG, 1, "UAKK0550", 999, 1078, 3.93},
+        {"tridas/Tridas2.xml", TRIDAS, 3, "ABA00021", 1485, 1487, 0.098},
+        // 500 BC is the year -499.
+        {"tridas/ZeroRing.xml", TRIDAS, 1, "C-TWT-65-A-B-A", -499, -475, 0.54},
+        {"catras/UAKK0530.CAT", CATRAS, 1, "UAKK0530", 987, 1091, 1.25},
+        // CATRAS has no year 0: -5 is 5 BC, the year -4.
+        {"catras/bcdated.CAT", CATRAS, 1, "P853041C", -4, -4 + 79 - 1, 3.73},
+        // "," is a ring of zero width.
+        {"besancon/BesanconNew.txt", BESANCON, 6, "HAP07/02/2b", 1, 179, 0.0},
+        // 10784 is AD 784.
+        {"sheffield/yhg50683.d", SHEFFIELD, 1, "50683", 784, 912, 3.91},
+        {"csvmatrix/test.csv", CSV, 2, "MySample1", 500, 513, 0.33},
+        {"tucsoncompact/tucsoncompact.rwm", COMPACT, 1, "TWYN01", 1277, 1452, 1.42},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = sample(c.file);
+        EXPECT_EQ(detect_format(text, c.file, Input::original), c.format);
+        const MeasurementFile m = read_as(text, AUTOMATIC, c.file);
+        EXPECT_EQ(m.format, c.format);
+        ASSERT_EQ(m.series.size(), c.series);
+        const Series& s = m.series.front();
+        EXPECT_EQ(s.id, c.id);
+        EXPECT_EQ(s.first_year, c.first_year);
+        EXPECT_EQ(s.last_year, c.last_year);
+        ASSERT_EQ(s.widths.size(), static_cast<std::size_t>(s.years()));
+        EXPECT_DOUBLE_EQ(s.widths.front(), c.first_width);
+    }
+}
+
+TEST(FormatSamples, TheHeidelbergAndCatrasCopiesOfOneCurveHoldTheSameWidths)
+{
+    const MeasurementFile fh = read_as(sample("heidelberg/UAKK0530.fh"), AUTOMATIC);
+    const MeasurementFile cat = read_as(sample("catras/UAKK0530.CAT"), AUTOMATIC);
+    EXPECT_EQ(fh.series[0].first_year, cat.series[0].first_year);
+    EXPECT_EQ(fh.series[0].widths, cat.series[0].widths);
+}
+
+TEST(FormatSamples, CarryWhatTheFormatsSayOfSeriesAndMeasurer)
+{
+    const MeasurementFile set = read_as(sample("heidelberg/SET01.FH"), HEIDELBERG);
+    EXPECT_EQ(set.series[0].operator_name, "FR"); // PersId
+    EXPECT_EQ(set.series[0].date, "19940526"); // CreationDate
+    EXPECT_EQ(set.series[0].widths.size(), 103u) << "the zeros after Length are no rings";
+    const MeasurementFile tridas = read_as(sample("tridas/Tridas2.xml"), TRIDAS);
+    EXPECT_EQ(tridas.series[0].operator_name, "Elsemiek Hanraets");
+    EXPECT_EQ(tridas.series[0].date, "N/A") << "no measuringDate";
+    const MeasurementFile zero = read_as(sample("tridas/ZeroRing.xml"), TRIDAS);
+    EXPECT_NE(std::find(zero.series[0].widths.begin(), zero.series[0].widths.end(), 0.0), zero.series[0].widths.end());
+    const MeasurementFile besancon = read_as(sample("besancon/BesanconNew.txt"), BESANCON);
+    const Series& b = besancon.series[0];
+    EXPECT_EQ(b.widths[2], 0.0);
+    EXPECT_DOUBLE_EQ(b.widths[3], 0.60);
+    EXPECT_EQ(b.widths.back(), 0.0);
+    const MeasurementFile csv = read_as(sample("csvmatrix/test.csv"), CSV);
+    EXPECT_EQ(csv.series[1].first_year, 501) << "empty cells stand outside a series";
+    EXPECT_EQ(csv.series[1].last_year, 508);
+}
+
+// ---- Small fixtures written from each format's description ----
+
+struct TextCase {
+    const char* what;
+    char format;
+    std::string text;
+    int first_year;
+    std::vector<double> widths; // of the last series
+};
+
+TEST(FormatReaders, ReadTheLayoutsTheirDescriptionsGive)
+{
+    const TextCase cases[] = {
+        {"Heidelberg Tree in 1/1000 mm",
+         HEIDELBERG,
+         "HEADER:\nKeyCode=A1\nUnit=1/1000 mm\nDateBegin=1900\nLength=3\nDATA:Tree\n  1000   250     0\n",
+         1900,
+         {1.0, 0.25, 0.0}},
+        {"Heidelberg Quad: widths in the first of four columns",
+         HEIDELBERG,
+         "HEADER:\nKeyCode=Q\nDataFormat=Chrono\nDateEnd=11\nLength=2\nDATA:Quad\n 120 3 2 1 80 3 1 2\n",
+         10,
+         {1.2, 0.8}},
+        {"Heidelberg without dates counts from 1",
+         HEIDELBERG,
+         "HEADER:\r\nKeyCode=U\r\nDATA:Single\r\n5 6\r\n",
+         1,
+         {0.05, 0.06}},
+        {"TRiDaS BP years and 1/100 mm",
+         TRIDAS,
+         "<tridas><project><measurementSeries><title>S</title><interpretation><firstYear suffix=\"BP\">50</firstYear>"
+         "</interpretation><values><variable normalTridas=\"ring width\"/><unit normalTridas=\"1/100th millimetres\"/>"
+         "<value value=\"12\"/><value value=\"0\"/></values></measurementSeries></project></tridas>",
+         1900,
+         {0.12, 0.0}},
+        {"TRiDaS ring widths among earlywood widths",
+         TRIDAS,
+         "<tridas:project xmlns:tridas=\"http://www.tridas.org/1.2.2\"><tridas:measurementSeries>"
+         "<tridas:title>E</tridas:title><tridas:interpretation><tridas:firstYear suffix=\"BC\">1</tridas:firstYear>"
+         "</tridas:interpretation>"
+         "<tridas:values><tridas:variable normalTridas=\"earlywood width\"/><tridas:unit normalTridas=\"millimetres\"/>"
+         "<tridas:value value=\"9\"/></tridas:values>"
+         "<tridas:values><tridas:variable normalTridas=\"ring width\"/><tridas:unit normalTridas=\"micrometres\"/>"
+         "<tridas:value value=\"1500\"/></tridas:values></tridas:measurementSeries></tridas:project>",
+         0,
+         {1.5}},
+        {"compact with implied decimals",
+         COMPACT,
+         "3=N 1700=I AB1 -1(2F4.1)~\n  12 3.5\n   7\n",
+         1700,
+         {0.12, 0.35, 0.07}},
+        {"compact after another series",
+         COMPACT,
+         "1=N -20=I X -2(10F5.0)~\n    1\n2=N 1=I Y -3(3F6.0)~\n  1500     0\n",
+         1,
+         {1.5, 0.0}},
+        {"Besançon with three-letter keywords",
+         BESANCON,
+         "header text\n. SER1 more text\n ESP QUERC\n LON 4\n POS 3\n ORI 1432\nVALeur\n 213 , 184\n 202 ;\n",
+         1432,
+         {2.13, 0.0, 1.84, 2.02}},
+        {"Sheffield relative dates",
+         SHEFFIELD,
+         "Title\n3\nR\n1\nR\n0\nN\ncomment\n?\n?\nC\nW\n10\n10\nN\nN\n?\nSHORT\nM\nQUSP\n?\nD\n120\n5\n88\n",
+         1,
+         {1.2, 0.05, 0.88}},
+        {"Sheffield before AD 1",
+         SHEFFIELD,
+         "Title\n2\nA\n9999\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nBC\nM\nQUSP\n?\nD\n1\n2\n",
+         -1,
+         {0.01, 0.02}},
+        {"CSV as R's write.csv writes it",
+         CSV,
+         "\"\",\"A\",\"B\"\n\"1801\",NA,0.5\n\"1802\",1.25,0.75\n",
+         1801,
+         {0.5, 0.75}},
+        {"CSV from a spreadsheet with semicolons and decimal commas",
+         CSV,
+         "Year;X1;X2\r\n2000;1,5;\r\n2001;2,25;3\r\n2002;;\r\n",
+         2001,
+         {3.0}},
+        {"CSV with tabs", CSV, "year\tT\n10\t0.1\n11\t0.2\n", 10, {0.1, 0.2}},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(detect_format(c.text, "f", Input::original), c.format);
+        const MeasurementFile m = read_as(c.text, c.format);
+        const Series& s = m.series.back();
+        EXPECT_EQ(s.first_year, c.first_year);
+        ASSERT_EQ(s.widths.size(), c.widths.size());
+        for (std::size_t k = 0; k < c.widths.size(); ++k)
+            EXPECT_DOUBLE_EQ(s.widths[k], c.widths[k]) << k;
+    }
+}
+
+std::string catras_bytes(const std::string& code, int length, int first_year, const std::vector<int>& widths,
+                         std::size_t size = 0)
+{
+    std::string b(128, '\0');
+    std::fill(b.begin(), b.begin() + 32, ' ');
+    b.replace(32, code.size(), code);
+    b.replace(40, 3, "CAT");
+    auto put = [&](std::size_t at, int v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    put(44, length);
+    put(54, first_year);
+    for (const int w : widths) {
+        b.push_back('\0'), b.push_back('\0');
+        put(b.size() - 2, w);
+    }
+    if (size)
+        b.resize(size, '\0');
+    return b;
+}
+
+struct RefusalCase {
+    const char* what;
+    char format;
+    std::string text;
+    const char* expected; // a part of the refusal
+};
+
+TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
+{
+    const RefusalCase cases[] = {
+        {"Heidelberg fewer values than Length", HEIDELBERG, "HEADER:\nKeyCode=A\nLength=3\nDATA:Tree\n1 2\n",
+         "bad.x, line 1: the series A has 2 widths, but its Length is 3."},
+        {"Heidelberg more values than Length", HEIDELBERG, "HEADER:\nKeyCode=A\nLength=1\nDATA:Tree\n1 2\n",
+         "bad.x, line 5: the series A has more values than its Length of 1."},
+        {"Heidelberg dates against Length", HEIDELBERG,
+         "HEADER:\nKeyCode=A\nDateBegin=1\nDateEnd=5\nLength=3\nDATA:Tree\n1 2 3\n", "which disagree"},
+        {"Heidelberg DateEnd before DateBegin", HEIDELBERG,
+         "HEADER:\nKeyCode=A\nDateBegin=987\nDateEnd=11\nDATA:Tree\n1\n",
+         "bad.x, line 1: the series has -975 rings by its Length or its dates."},
+        {"Heidelberg unknown unit", HEIDELBERG, "HEADER:\nKeyCode=A\nUnit=inch\nDATA:Tree\n1\n", "the unit \"inch\""},
+        {"Heidelberg text among values", HEIDELBERG, "HEADER:\nKeyCode=A\nDATA:Tree\n1 x 3\n",
+         "bad.x, line 4: \"x\" stands where a value"},
+        {"Heidelberg negative width", HEIDELBERG, "HEADER:\nKeyCode=A\nDateBegin=5\nDATA:Tree\n1 -1\n",
+         "bad.x, line 5: the width of 6 is -1"},
+        {"Heidelberg two series of one KeyCode", HEIDELBERG,
+         "HEADER:\nKeyCode=A\nDATA:Tree\n1\nHEADER:\nKeyCode=A\nDATA:Tree\n2\n", "holds two series \"A\""},
+        {"TRiDaS broken XML", TRIDAS, "<tridas>\n<project>\n<measurementSeries>\n</tridas>",
+         "bad.x, line 4: the XML cannot be read"},
+        {"TRiDaS without ring widths", TRIDAS, "<tridas><project/></tridas>", "holds no measurementSeries"},
+        {"TRiDaS unknown suffix", TRIDAS,
+         "<tridas><measurementSeries><title>S</title><interpretation><firstYear suffix=\"XY\">5</firstYear>"
+         "</interpretation><values><variable normalTridas=\"ring width\"/><unit normalTridas=\"micrometres\"/>"
+         "<value value=\"1\"/></values></measurementSeries></tridas>",
+         "suffix \"XY\""},
+        {"TRiDaS entities declared in the file are not expanded", TRIDAS,
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+         "<tridas><measurementSeries><title>&b;</title><values><variable normalTridas=\"ring width\"/>"
+         "<unit normalTridas=\"micrometres\"/><value value=\"&b;\"/></values></measurementSeries></tridas>",
+         "stands where the width of 1 must stand"},
+        {"compact short of values", COMPACT, "3=N 1700=I AB1 -2(2F4.0)~\n  12  35\n", "ends inside the series AB1"},
+        {"compact bad layout", COMPACT, "3=N 1700=I AB1 -2(2G4.0)~\n", "is no value layout"},
+        {"compact empty field", COMPACT, "2=N 1700=I AB1 -2(2F4.0)~\n  12\n", "line 2: the field for 1701"},
+        {"CATRAS shorter than its header", CATRAS, catras_bytes("A", 3, 1900, {}, 100),
+         "bad.x, byte 100: the file ends inside the 128-byte header"},
+        {"CATRAS header longer than its data", CATRAS, catras_bytes("A", 90, 1900, {1, 2, 3}),
+         "the header gives the series 90 rings"},
+        {"CATRAS end marker among the rings", CATRAS, catras_bytes("A", 3, 1900, {1, 999, 3}),
+         "bad.x, byte 130: the end marker 999 stands at ring 2 of the 3"},
+        {"CATRAS negative width", CATRAS, catras_bytes("A", 2, 1900, {5, -2}), "byte 130: the width of 1901 is -2"},
+        {"Besançon count against LON", BESANCON, ". S\nLON 3\nVAL\n1 2 ;\n", "has 2 widths, but its length (LON) is 3"},
+        {"Besançon without the end", BESANCON, ". S\nVAL\n1 2\n", "does not end with \";\""},
+        {"Besançon text among widths", BESANCON, ". S\nVAL\n1 x ;\n", "bad.x, line 3: \"x\" stands where the width"},
+        {"Sheffield short header", SHEFFIELD, "T\n2\nA\n10001\n", "inside the 22 header lines"},
+        {"Sheffield second series", SHEFFIELD,
+         "T\n1\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n7\n", "line 24: \"7\" follows"},
+        {"Sheffield fewer widths", SHEFFIELD,
+         "T\n3\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n", "ends after 1 of the 3 widths"},
+        {"CSV decimal comma in a comma file", CSV, "Year,A\n1900,\"1,5\"\n",
+         "bad.x, line 2: \"1,5\" in column 2 has a decimal comma"},
+        {"CSV decimal commas split the cells", CSV, "Year,A\n1900,1,5\n", "(widths with a decimal comma"},
+        {"CSV gap in the years", CSV, "Year,A\n1900,1\n1902,1\n", "the row is for 1902 but 1901 is due"},
+        {"CSV hole inside a series", CSV, "Year,A\n1900,1\n1901,\n1902,1\n", "after empty cells for 1901-1901"},
+        {"CSV a million columns", CSV, "Year" + std::string(1000000, ',') + "\n1,2\n", "more than 10000 columns"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string r = refusal(c.text, c.format);
+        EXPECT_NE(r.find(c.expected), std::string::npos) << r;
+        EXPECT_NE(r.find("bad.x"), std::string::npos) << "names the file: " << r;
+    }
+}
+
+// ---- Detection ----
+
+TEST(FormatDetection, TakesNoFileOfOneFormatForAnother)
+{
+    // The files of the three older formats keep their reading: what the DECADAL and TRIMS
+    // rules see, or DECADAL 0.01 mm when they see nothing.
+    for (const auto& entry : fs::directory_iterator(test::fixture(""))) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = test::read_bytes(entry.path());
+        const char guessed = guess_format(text.substr(0, text.find('\x1A')));
+        EXPECT_EQ(detect_format(text, "f", Input::original), guessed ? guessed : DECADAL);
+    }
+}
+
+TEST(FormatDetection, RefusesATextTwoFormatsAreSureOfAndListsThem)
+{
+    // A Sheffield header whose first lines also make a CSV table's header and row.
+    std::string text = "T\tA\n3\t\nA\n10001\n";
+    for (int k = 5; k <= 22; ++k)
+        text += "x\n";
+    text += "5\n";
+    try {
+        detect_format(text, "two.txt", Input::verification);
+        FAIL() << "taken";
+    } catch (const Refusal& r) {
+        EXPECT_EQ(std::string(r.what()), "The verification file \"two.txt\" could be read as Sheffield (S) or CSV (V): "
+                                         "its content does not tell which; choose its format.");
+    }
+}
+
+TEST(FormatDetection, NamesAndCodesOfEitherCase)
+{
+    const std::pair<const char*, char> cases[] = {
+        {"auto", AUTOMATIC},
+        {"A", AUTOMATIC},
+        {"trims", TRIMS},
+        {"d", DECADAL},
+        {"Decadal", DECADAL},
+        {"x", DECADAL_THOU},
+        {"DECADAL-THOU", DECADAL_THOU},
+        {"heidelberg", HEIDELBERG},
+        {"TRiDaS", TRIDAS},
+        {"compact", COMPACT},
+        {"catras", CATRAS},
+        {"Besancon", BESANCON},
+        {"sheffield", SHEFFIELD},
+        {"CSV", CSV},
+        {"v", CSV},
+    };
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(format_code_of(name), code) << name;
+    for (const char* wrong : {"", "Q", "decadal2", "xml"})
+        EXPECT_FALSE(format_code_of(wrong)) << wrong;
+}
+
+// ---- Writers and comparisons across formats ----
+
+// Three series in 0.01 mm, one before AD 1, one with a zero width.
+std::vector<Series> three_series()
+{
+    std::vector<Series> out;
+    for (const auto& [id, first, n] :
+         {std::tuple{"AB01", 1890, 40}, std::tuple{"AB02", -12, 25}, std::tuple{"CD03", 1905, 31}}) {
+        std::vector<double> w;
+        for (int k = 0; k < n; ++k)
+            w.push_back(k == 7 ? 0.0 : (20 + (k * 37 + first * 11 + 330000) % 300) / 100.0);
+        out.push_back(test::series(first, w, id));
+    }
+    return out;
+}
+
+TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
+{
+    std::vector<std::vector<Series>> sources = {three_series()};
+    for (const char* file : {"heidelberg/SET01.FH", "tridas/ZeroRing.xml", "csvmatrix/test.csv",
+                             "besancon/BesanconNew.txt", "tucsoncompact/tucsoncompact.rwm"})
+        sources.push_back(read_as(sample(file), AUTOMATIC).series);
+    for (const char format : {HEIDELBERG, TRIDAS, CSV}) {
+        for (const std::vector<Series>& series : sources) {
+            SCOPED_TRACE(std::string(1, format) + " " + series.front().id);
+            const std::string text = write_file_as(series, format);
+            const MeasurementFile back = read_as(text, AUTOMATIC);
+            EXPECT_EQ(back.format, format);
+            ASSERT_EQ(back.series.size(), series.size());
+            for (std::size_t k = 0; k < series.size(); ++k) {
+                EXPECT_EQ(back.series[k].id, series[k].id);
+                EXPECT_EQ(back.series[k].first_year, series[k].first_year);
+                EXPECT_EQ(back.series[k].widths, series[k].widths);
+            }
+        }
+    }
+    EXPECT_THROW(write_file_as(three_series(), CATRAS), Refusal) << "no CATRAS writer";
+}
+
+TEST(FormatWriters, RefuseWidthsTheirUnitsCannotHold)
+{
+    const std::vector<Series> fine = {test::series(1900, {0.1234}, "F")};
+    EXPECT_THROW(write_file_as(fine, HEIDELBERG), Refusal);
+    EXPECT_THROW(write_file_as(fine, TRIDAS), Refusal);
+    EXPECT_NO_THROW(write_file_as(fine, CSV));
+}
+
+// Texts of the formats without a writer, built here from their descriptions.
+std::string compact_text(const std::vector<Series>& series)
+{
+    std::string out;
+    for (const Series& s : series) {
+        out += std::to_string(s.widths.size()) + "=N " + std::to_string(s.first_year) + "=I " + s.id + " -2(10F5.0)~\n";
+        for (std::size_t k = 0; k < s.widths.size(); ++k) {
+            const std::string v = std::to_string(std::lround(s.widths[k] * 100));
+            out += std::string(5 - v.size(), ' ') + v + (k % 10 == 9 || k + 1 == s.widths.size() ? "\n" : "");
+        }
+    }
+    return out;
+}
+
+std::string besancon_text(const std::vector<Series>& series)
+{
+    std::string out = "file header\n";
+    for (const Series& s : series) {
+        out += ". " + s.id + "\n  LON " + std::to_string(s.widths.size()) + "\n  ORI " + std::to_string(s.first_year) +
+               "\nVAL\n";
+        for (const double w : s.widths)
+            out += w == 0 ? " ," : " " + std::to_string(std::lround(w * 100));
+        out += " ;\n";
+    }
+    return out;
+}
+
+std::string sheffield_text(const Series& s)
+{
+    std::string out = "A title\n" + std::to_string(s.widths.size()) + "\nA\n" + std::to_string(s.first_year + 10000) +
+                      "\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\n" + s.id + "\nM\nQUSP\n?\nD\n";
+    for (const double w : s.widths)
+        out += std::to_string(std::lround(w * 100)) + "\n";
+    return out;
+}
+
+std::string catras_text(const Series& s)
+{
+    std::vector<int> w;
+    for (const double v : s.widths)
+        w.push_back(static_cast<int>(std::lround(v * 100)));
+    return catras_bytes(s.id, static_cast<int>(w.size()), s.first_year <= 0 ? s.first_year - 1 : s.first_year, w);
+}
+
+void expect_identical_pairs(const std::string& tucson, const std::string& other, std::size_t pairs)
+{
+    const Batch batch = compare_files(read_as(tucson, AUTOMATIC), read_as(other, AUTOMATIC));
+    ASSERT_EQ(batch.pairs.size(), pairs);
+    for (const PairOutcome& p : batch.pairs) {
+        SCOPED_TRACE(p.id);
+        ASSERT_EQ(p.kind, PairOutcome::Kind::compared);
+        EXPECT_EQ(p.comparison.AVDIFSQ, 0.0);
+        EXPECT_NEAR(p.comparison.SLOPE, 1.0, 1e-12);
+    }
+}
+
+TEST(AcrossFormats, TheSameSeriesInTucsonAndEachOtherFormatCompareIdentical)
+{
+    const std::vector<Series> series = three_series();
+    const std::string tucson = test::decadal_text(series, DECADAL);
+    for (const std::string& other : {write_file_as(series, HEIDELBERG), write_file_as(series, TRIDAS),
+                                     write_file_as(series, CSV), compact_text(series), besancon_text(series)}) {
+        SCOPED_TRACE(other.substr(0, 40));
+        expect_identical_pairs(tucson, other, series.size());
+    }
+    for (const Series& s : series) {
+        SCOPED_TRACE(s.id);
+        const std::string one = test::decadal_text({s}, DECADAL);
+        expect_identical_pairs(one, catras_text(s), 1);
+        expect_identical_pairs(one, sheffield_text(s), 1);
+    }
+}
+
+TEST(AcrossFormats, ABinaryFileIsReadWholeThroughAnOpenFile)
+{
+    // A width of 0.26 mm is the byte 26, Ctrl-Z, which ends every text file.
+    test::ScratchDirectory dir;
+    test::write_bytes("ctrlz.cat", catras_bytes("Z1", 3, 1950, {26, 26, 40}));
+    TextFile file;
+    file.open("ctrlz.cat");
+    const MeasurementFile m = read_file_as(file, AUTOMATIC, Input::original);
+    EXPECT_EQ(m.series[0].widths, (std::vector<double>{0.26, 0.26, 0.40}));
+}
+
+} // namespace
+} // namespace remeter
