@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kIdentifierWidth = 8;
 constexpr int kValueWidth = 6;
 constexpr long long kLargestValue = 99999; // six columns keep a blank before the value
-constexpr const char* kMissing = "-999";
+constexpr const char* kMissingCode = "-999";
 constexpr double kHalfSlack = 1e-6;
 
 int decade_end(int year) { return year - (((year % 10) + 10) % 10) + 9; }
@@ -99,7 +99,7 @@ std::string write_decadal(const std::vector<Series>& series, char format, const 
                 }
                 const double w = s[year];
                 if (std::isnan(w)) {
-                    append_right(text, kMissing, kValueWidth);
+                    append_right(text, kMissingCode, kValueWidth);
                     continue;
                 }
                 const std::string where = " in " + std::to_string(year);

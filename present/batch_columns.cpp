@@ -215,7 +215,17 @@ std::string cell_text(const PairOutcome& p, int column)
         return {};
     if (column == 0 || compared(p))
         return c->text(p);
-    return column == kStatusColumn ? status_text(p) : std::string();
+    return column == kStatusColumn ? std::string(pair_status(p)) : std::string();
+}
+
+std::string cell_tip(const PairOutcome& p, int column)
+{
+    const BatchColumn* c = column_at(column);
+    if (!c)
+        return {};
+    if (compared(p))
+        return c->tip ? c->tip(p) : std::string();
+    return p.kind == PairOutcome::Kind::refused ? p.reason : std::string();
 }
 
 CellMark cell_mark(const PairOutcome& p, int column)

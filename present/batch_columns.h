@@ -67,6 +67,9 @@ std::string status_text(const PairOutcome& p);
 // a compared pair; for a pair without a comparison its identifier, its status in
 // kStatusColumn, and nothing elsewhere.
 std::string cell_text(const PairOutcome& p, int column);
+// The tip of a pair's cell: the column's tip for a compared pair, the reason of a
+// refused series in every cell of its row, nothing else.
+std::string cell_tip(const PairOutcome& p, int column);
 // How a cell stands out (never for a pair without a comparison).
 CellMark cell_mark(const PairOutcome& p, int column);
 // The order of two pairs by a column (a's key is less than b's); a pair without a key

@@ -87,13 +87,10 @@ QVariant BatchTableModel::data(const QModelIndex& index, int role) const
             return {};
         return font;
     }
-    case Qt::ToolTipRole:
-        if (c.tip && row.compared) {
-            const std::string tip = c.tip(*p);
-            if (!tip.empty())
-                return qs(tip);
-        }
-        return {};
+    case Qt::ToolTipRole: {
+        const std::string tip = present::cell_tip(*p, index.column());
+        return tip.empty() ? QVariant() : QVariant(qs(tip));
+    }
     default: return {};
     }
 }
