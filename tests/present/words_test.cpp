@@ -23,26 +23,31 @@ TEST(Words, LagAndVerdict)
     EXPECT_STREQ(verdict_word(false), "REJECT");
 }
 
-// Every code the core reads has one entry, named as the core names it in its messages,
-// and the lists find each code at its place.
-TEST(Words, FormatTableHoldsEachCodeOnceUnderTheCoresName)
+// The lists offer every format of the registry once, the three older ones first in their
+// old order (stored settings give a list position by code), and find each code at its place.
+TEST(Words, FormatListsHoldEachCodeOnceUnderTheCoresName)
 {
     std::set<char> codes;
-    for (std::size_t k = 0; k < std::size(kFormats); ++k) {
-        const FormatEntry& f = kFormats[k];
-        EXPECT_TRUE(is_format_code(f.code)) << f.code;
-        EXPECT_TRUE(codes.insert(f.code).second) << f.code;
-        EXPECT_EQ(format_position(f.code), static_cast<int>(k));
-        EXPECT_STREQ(format_title(f.code), format_name(f.code));
-        EXPECT_STRNE(f.extensions, "");
+    for (int k = 0; k < format_count(); ++k) {
+        const char code = format_code_at(k);
+        EXPECT_TRUE(is_format_code(code)) << code;
+        EXPECT_TRUE(codes.insert(code).second) << code;
+        EXPECT_EQ(format_position(code), k);
+        EXPECT_STRNE(format_title(code), "");
     }
+    EXPECT_EQ(format_code_at(0), TRIMS);
+    EXPECT_EQ(format_code_at(1), DECADAL);
+    EXPECT_EQ(format_code_at(2), DECADAL_THOU);
     for (char code : {TRIMS, DECADAL, DECADAL_THOU})
-        EXPECT_TRUE(codes.count(code)) << code;
+        EXPECT_STREQ(format_title(code), format_name(code));
     EXPECT_EQ(format_position('Q'), -1);
+    EXPECT_EQ(format_position(AUTOMATIC), -1);
     EXPECT_EQ(format_position(0), -1);
     EXPECT_STREQ(format_title('Q'), "");
-    EXPECT_EQ(formats_list(true), "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm");
-    EXPECT_EQ(formats_list(false), "TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm");
+    EXPECT_EQ(formats_list(true), "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm, H Heidelberg, R TRiDaS, "
+                                  "C Tucson compact, K CATRAS, B Besan\u00e7on, S Sheffield, V CSV");
+    EXPECT_EQ(formats_list(false).substr(0, 40), "TRIMS, DECADAL 0.01 mm, DECADAL 0.001 mm");
+    EXPECT_EQ(formats_list(false).substr(formats_list(false).size() - 17), "Sheffield and CSV");
 }
 
 } // namespace
