@@ -26,7 +26,8 @@ std::string write_decadal_thousandths(const std::vector<Series>& series) { retur
 
 Format decadal_format()
 {
-    return {DECADAL, "decadal", "DECADAL 0.01 mm", ".rwl .rw .raw", false, sniff_decadal, read_decadal, write_decadal_hundredths};
+    return {DECADAL, "decadal",     "DECADAL 0.01 mm", ".rwl .rw .raw",
+            false,   sniff_decadal, read_decadal,      write_decadal_hundredths};
 }
 
 Format decadal_thou_format()
