@@ -11,11 +11,20 @@ const ready = createRemeterModule({
 
 ready.then(() => postMessage({ready: true}), (error) => postMessage({failed: String(error)}));
 
+// The typed arrays' memory in an answer (the report, the table, the plot's series):
+// handed over to the page rather than copied.
+function buffersIn(value, found = new Set()) {
+  if (ArrayBuffer.isView(value)) found.add(value.buffer);
+  else if (value && typeof value === 'object') for (const v of Object.values(value)) buffersIn(v, found);
+  return [...found];
+}
+
 onmessage = async (event) => {
   const {id, op, args} = event.data;
   try {
     const remeter = await ready;
-    postMessage({id, result: remeter[op](...args)});
+    const result = remeter[op](...args);
+    postMessage({id, result}, buffersIn(result));
   } catch (error) {
     postMessage({id, error: String(error)});
   }

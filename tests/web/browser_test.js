@@ -797,6 +797,32 @@ async function main() {
       await downloaded(path.join(downloads, 'site-three-LMO03C.ver'));
     });
 
+    await check('a missing width breaks the plot\'s lines instead of joining across it', async () => {
+      const write = (name, widths) => {
+        fs.writeFileSync(path.join(scratch, name),
+            `GAP01   1901${widths.map((w) => String(w).padStart(6)).join('')}   999\r\n`);
+        return path.join(scratch, name);
+      };
+      await choose(page, 'original', write('gap-original.rw', [100, 110, 120, -999, 140, 150, 160, 170]), 'D');
+      await choose(page, 'verification', write('gap-verification.rw', [101, 111, 121, 131, 141, 151, 161, 171]), 'D');
+      await runAndWait(page);
+      const message = await shownText('original-message');
+      if (message) return `skipped: the reader refuses a missing width (${message})`;
+      const moves = await page.$$eval('#plot path.original, #plot path.difference',
+          (all) => all.map((p) => (p.getAttribute('d').match(/M/g) || []).length));
+      assert.deepEqual(moves, [2, 2], 'each line starts again after the missing year');
+      assert.equal(await page.$$eval('#plot circle', (all) => all.filter((c) => c.getAttribute('cy') === 'NaN').length), 0);
+    });
+
+    await check('opened from a file, the page says it must be served and how', async () => {
+      const local = await browser.newPage();
+      await local.goto(`file://${path.join(site, 'index.html')}`, {waitUntil: 'load'});
+      const status = await local.$eval('#status', (e) => e.textContent);
+      await local.close();
+      assert.match(status, /^This page must be served, not opened from a file: run scripts\/serve-web\.sh/);
+      assert.match(status, /python3 -m http\.server/);
+    });
+
     await check('at 390×844 the boxes fit, the table scrolls under a fixed identifier column, the plot text is readable',
         async () => {
       await page.setViewport({width: 390, height: 844});
@@ -807,7 +833,7 @@ async function main() {
       const smallest = await page.$$eval('#plot text', (all) => Math.min(...all.map((t) => t.getBoundingClientRect().height)));
       assert.equal(await page.$eval('#results', (e) => e.hidden), false, 'a report and its plot are shown');
       assert.ok(smallest >= 10, `plot text ${smallest.toFixed(1)} px high`);
-      await page.screenshot({path: path.join(root, 'docs', 'images', 'web-phone.png'), fullPage: false});
+      await page.screenshot({path: path.join(root, 'docs', 'images', 'web-phone.png'), fullPage: true});
       {
         await choose(page, 'original', path.join(fixtures, 'site-three.rwl'), 'X');
         await choose(page, 'verification', path.join(scratch, 'site-three-again.rwl'), 'X');
