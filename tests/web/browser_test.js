@@ -725,7 +725,15 @@ async function main() {
       const set = await page.$eval('#original-format', (e) => e.selectedOptions[0].text);
       assert.ok(!['TRIMS', 'DECADAL 0.01 mm', 'DECADAL 0.001 mm'].includes(set), set);
       assert.equal(await shownText('original-message'), '');
-      return lists[0].join(', ');
+      // A TRiDaS file: read when the module has its XML parser, otherwise refused beside it, saying why.
+      await choose(page, 'original', path.join(root, 'tests', 'data', 'formats', 'tridas', 'Tridas2.xml'));
+      assert.equal(await page.$eval('#original-format', (e) => e.selectedOptions[0].text), 'TRiDaS');
+      await choose(page, 'verification', path.join(examples, 'oak-verification.rwl'), 'X');
+      await runAndWait(page);
+      const refused = await shownText('original-message');
+      const tridas = refused ? 'TRiDaS refused in this build' : 'TRiDaS read';
+      if (refused) assert.match(refused, /is a TRiDaS file, which this build of the program cannot read/);
+      return `${lists[0].join(', ')}; ${tridas}`;
     });
 
     await check('a chosen file is said at once to be empty, not text, or without ring widths', async () => {
