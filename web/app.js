@@ -91,6 +91,13 @@
     worker.terminate();
     for (const c of calls.values()) c.reject(new Stopped('stopped'));
     calls.clear();
+    // A file stopped while it was being read is not chosen.
+    for (const role of roles) {
+      if ($(`${role}-chosen`).textContent === 'Reading\u2026') {
+        files[role] = null;
+        $(`${role}-chosen`).textContent = 'No file chosen.';
+      }
+    }
     ready = startWorker();
     $('status').textContent = 'Stopped. Choose again or run again.';
   }

@@ -870,9 +870,9 @@ async function main() {
 
     await check('a long whole-file run: the page stays responsive, says how far it is, keeps Run off and can be cancelled',
         async () => {
-      // 2000 series of 400 years each, against the same file.
+      // 5000 series of 400 years each, against the same file: long enough to see and stop.
       let text = '';
-      for (let k = 0; k < 2000; ++k) {
+      for (let k = 0; k < 5000; ++k) {
         const id = `S${String(k).padStart(5, '0')}`;
         for (let decade = 1600; decade < 2000; decade += 10) {
           let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
@@ -889,7 +889,7 @@ async function main() {
       await page.waitForFunction(() => !document.getElementById('run').disabled);
       await page.click('#mode-whole');
       await page.click('#run');
-      await page.waitForFunction(() => /^Comparing… \d+ of 2000$/.test(document.getElementById('status').textContent) &&
+      await page.waitForFunction(() => /^Comparing… \d+ of 5000$/.test(document.getElementById('status').textContent) &&
           document.getElementById('progress').value > 20, {polling: 20, timeout: 20000});
       const started = Date.now();
       const state = await page.evaluate(() => ({run: document.getElementById('run').disabled,
