@@ -8,10 +8,104 @@
   const $ = (id) => document.getElementById(id);
   const roles = ['original', 'verification'];
   const files = {original: null, verification: null}; // {bytes, name}
-  let remeter = null;
+  // The module runs in a worker of its own (worker.js), so that the page stays
+  // responsive: each of its functions is a promise of its answer here.
+  let worker = null;
+  const calls = new Map(); // id: {resolve, reject}
+  let lastCall = 0;
+  let busy = 0; // calls under way
+  let onProgress = null;
+
+  function startWorker() {
+    worker = new Worker('worker.js');
+    return new Promise((resolve, reject) => {
+      worker.onmessage = (e) => {
+        const m = e.data;
+        if (m.ready) resolve();
+        else if (m.failed) reject(m.failed);
+        else if (m.progress) {
+          if (onProgress) onProgress(...m.progress);
+        } else {
+          const c = calls.get(m.id);
+          calls.delete(m.id);
+          if (m.error) c.reject(new Error(m.error));
+          else c.resolve(m.result);
+        }
+      };
+      worker.onerror = (e) => reject(e.message);
+    });
+  }
+
+  function call(op, ...args) {
+    return new Promise((resolve, reject) => {
+      const id = ++lastCall;
+      calls.set(id, {resolve, reject});
+      worker.postMessage({id, op, args});
+    });
+  }
+
+  const remeter = {
+    formats: () => call('formats'),
+    guessFormat: (bytes) => call('guessFormat', bytes),
+    listSeries: (bytes, format) => call('listSeries', bytes, format),
+    run: (original, verification) => call('run', original, verification),
+    compareFiles: (original, verification) => call('compareFiles', original, verification),
+  };
+
+  class Stopped extends Error {}
+  // What a stopped call leaves: nothing more to do.
+  function stopped(error) {
+    if (!(error instanceof Stopped)) throw error;
+  }
+
+  // Runs `task` (a call to the module) with its word and a progress bar shown, Run
+  // disabled and Cancel offered; whole-file comparisons say "Comparing… n of N".
+  async function working(word, task) {
+    ++busy;
+    $('run').disabled = true;
+    $('cancel').hidden = false;
+    $('progress').hidden = false;
+    $('progress').removeAttribute('value');
+    $('status').textContent = word;
+    onProgress = (done, total) => {
+      $('status').textContent = `Comparing\u2026 ${done} of ${total}`;
+      $('progress').max = Math.max(1, total);
+      $('progress').value = done;
+    };
+    try {
+      return await task();
+    } finally {
+      if (--busy === 0) {
+        onProgress = null;
+        $('run').disabled = false;
+        $('cancel').hidden = true;
+        $('progress').hidden = true;
+        if ($('status').textContent === word || $('status').textContent.startsWith('Comparing\u2026 '))
+          $('status').textContent = '';
+      }
+    }
+  }
+
+  // Ends the worker and what it was doing, and starts another.
+  function cancel() {
+    worker.terminate();
+    for (const c of calls.values()) c.reject(new Stopped('stopped'));
+    calls.clear();
+    // A file stopped while it was being read is not chosen.
+    for (const role of roles) {
+      if ($(`${role}-chosen`).textContent === 'Reading\u2026') {
+        files[role] = null;
+        $(`${role}-chosen`).textContent = 'No file chosen.';
+      }
+    }
+    ready = startWorker();
+    $('status').textContent = 'Stopped. Choose again or run again.';
+  }
+  let formats = []; // [{code, title}], as the lists offer them
   let lastReport = null; // {bytes, name}
   let lastCsv = null; // {bytes, name}
   const seriesCount = {original: 0, verification: 0};
+  const seriesIds = {original: [], verification: []};
 
   function show(element, text) {
     element.textContent = text;
@@ -49,31 +143,92 @@
 
   // The series a file holds, as the module lists them for the chosen format: a choice
   // appears only when there are several.
-  function listSeries(role) {
+  async function listSeries(role) {
+    const series = files[role] ? await working('Reading\u2026', () =>
+      remeter.listSeries(files[role].bytes, $(`${role}-format`).value)) : [];
     const select = $(`${role}-series`);
     select.textContent = '';
-    const series = files[role] ? remeter.listSeries(files[role].bytes, $(`${role}-format`).value) : [];
     for (const s of series) select.appendChild(new Option(s.label, s.id));
     seriesCount[role] = series.length;
+    seriesIds[role] = series.map((s) => s.id);
+    followOriginal();
     showMode();
+    showPair();
+  }
+
+  // The verification's choice follows the original's identifier when it holds it.
+  function followOriginal() {
+    const id = $('original-series').value;
+    if (seriesIds.verification.includes(id)) $('verification-series').value = id;
+  }
+
+  // The identifier of the series a run would compare from a file: the one chosen, or
+  // the file's only series; '' when unknown.
+  function chosenId(role) {
+    if (seriesIds[role].length === 1) return seriesIds[role][0];
+    return seriesIds[role].length > 1 ? $(`${role}-series`).value : '';
+  }
+
+  // Two different identifiers chosen from files of several series: said beside the
+  // button, and asked again before running.
+  function pairDiffers() {
+    if (wholeFiles() || (seriesCount.original < 2 && seriesCount.verification < 2)) return false;
+    const o = chosenId('original');
+    const v = chosenId('verification');
+    return Boolean(o && v && o !== v);
+  }
+
+  function showPair() {
+    show($('pair-note'), pairDiffers() ?
+      `The series differ: ${chosenId('original')} in the original, ${chosenId('verification')} in the verification.` : '');
   }
 
   async function choose(role, file) {
     if (!file) return;
+    // The file's name shows once it has been checked and its series listed.
+    $(`${role}-chosen`).textContent = 'Reading\u2026';
     await ready;
     const bytes = new Uint8Array(await file.arrayBuffer());
     files[role] = {bytes, name: file.name};
-    $(`${role}-chosen`).textContent = `Chosen: ${file.name} (${bytes.length} bytes)`;
     clearMessages();
     hideResults();
-    const guess = remeter.guessFormat(bytes);
+    clearStatus();
+    const guess = bytes.length && textual(bytes) ? await working('Reading\u2026', () => remeter.guessFormat(bytes)) : '';
     if (guess) {
       $(`${role}-format`).value = guess;
       $(`${role}-format-note`).textContent = 'Set from the file\'s content; change it if it is wrong.';
     } else {
       $(`${role}-format-note`).textContent = '';
     }
-    listSeries(role);
+    await listSeries(role);
+    $(`${role}-chosen`).textContent = `Chosen: ${file.name} (${bytes.length} bytes)`;
+    const what = fileProblem(bytes, guess, seriesCount[role]);
+    if (what) show($(`${role}-message`), `${file.name}: ${what}.`);
+  }
+
+  // A text file holds no NUL byte and few other control characters (tab, line ends and
+  // form feed aside) in its first 64 KiB.
+  function textual(bytes) {
+    const head = bytes.subarray(0, 65536);
+    let control = 0;
+    for (const b of head) {
+      if (b === 0) return false;
+      if (b < 0x20 && b !== 9 && b !== 10 && b !== 13 && b !== 12 && b !== 26) ++control;
+    }
+    return control * 100 <= head.length;
+  }
+
+  // What a chosen file plainly is when no comparison could use it, or ''.
+  function fileProblem(bytes, guess, series) {
+    if (!bytes.length) return 'empty';
+    if (!textual(bytes)) return 'not a text file';
+    if (!guess && !series) return 'no line of ring widths found';
+    return '';
+  }
+
+  function clearStatus() {
+    $('status').textContent = '';
+    show($('verdict'), '');
   }
 
   function baseName(name) {
@@ -81,15 +236,24 @@
     return dot > 0 ? name.slice(0, dot) : name;
   }
 
+  // The core says "choose X" with a format's code; the page names its list entry.
+  function listWords(text) {
+    return text.replace(/\bchoose (\S)(?=[.,;:]|$)/g, (whole, code) => {
+      const entry = formats.find((f) => f.code === code);
+      return entry ? `choose ${entry.title} in the Format list` : whole;
+    });
+  }
+
   // Each message beside the file it concerns, or under the button when both.
   function showMessages(messages) {
-    for (const m of messages) {
+    for (const m of messages.map((m) => ({file: m.file, text: listWords(m.text)}))) {
       const box = roles.includes(m.file) ? $(`${m.file}-message`) : $('run-message');
       show(box, box.textContent ? `${box.textContent}\n${m.text}` : m.text);
     }
   }
 
-  function run() {
+  async function run() {
+    if (busy) return;
     clearMessages();
     hideResults();
     let missing = false;
@@ -101,9 +265,10 @@
     }
     if (missing) return;
     if (wholeFiles()) {
-      compareWholeFiles();
+      await compareWholeFiles();
       return;
     }
+    if (pairDiffers() && !window.confirm(`${$('pair-note').textContent} Compare them all the same?`)) return;
 
     const started = performance.now();
     const input = (role) => ({
@@ -112,13 +277,14 @@
       format: $(`${role}-format`).value,
       series: $(`${role}-series-row`).hidden ? '' : $(`${role}-series`).value,
     });
-    const r = remeter.run(input('original'), input('verification'));
+    const r = await working('Comparing\u2026', () => remeter.run(input('original'), input('verification')));
     showMessages(r.messages);
     if (!r.ok) {
       $('status').textContent = 'No report: see the message above.';
       return;
     }
-    lastReport = {bytes: r.report, name: `${baseName(files.original.name)}.ver`};
+    const series = $('original-series-row').hidden ? '' : `-${$('original-series').value}`;
+    lastReport = {bytes: r.report, name: `${baseName(files.original.name)}${series}.ver`};
     $('report').textContent = r.reportText;
     $('dating').textContent = r.dating;
     const caption = RemeterPlot.draw($('plot'), r.plot, files.original.name, files.verification.name);
@@ -129,6 +295,8 @@
     const years = r.plot.lastYear - r.plot.firstYear + 1;
     const notes = r.notes.map((n) => ` ${n.text}`).join('');
     $('status').textContent = `Report written: ${years} years compared in ${Math.round(elapsed)} ms.${notes}`;
+    show($('verdict'), r.plot ? `Hardwoods (0.05): ${r.plot.hardwoods}. Conifers (0.01): ${r.plot.conifers}. ${r.dating}` :
+      r.dating);
   }
 
   // The table as remeter-cli --all prints it, a line at a time so that rows can stand
@@ -139,10 +307,21 @@
     view.textContent = '';
     const lines = r.tableText.split('\n');
     lines.pop(); // after the last line end
+    // The identifier column (up to where the heading's second column starts) stays in
+    // view while the rest scrolls sideways.
+    const second = /^\s*\S+\s+/.exec(lines[0] || '');
+    const idWidth = second ? second[0].length : 0;
     lines.forEach((line, k) => {
       const span = document.createElement('span');
-      span.textContent = `${line}\n`;
       const row = k >= 1 && k <= r.rows.length ? r.rows[k - 1] : null;
+      if (idWidth && (k === 0 || row)) {
+        const id = document.createElement('span');
+        id.className = 'identifier';
+        id.textContent = line.slice(0, idWidth);
+        span.append(id, `${line.slice(idWidth)}\n`);
+      } else {
+        span.textContent = `${line}\n`;
+      }
       if (k === 0) span.className = 'heading';
       else if (!row) span.className = 'counts';
       else if (!row.compared) span.className = 'not-compared';
@@ -154,10 +333,10 @@
     });
   }
 
-  function compareWholeFiles() {
+  async function compareWholeFiles() {
     const started = performance.now();
     const input = (role) => ({bytes: files[role].bytes, name: files[role].name, format: $(`${role}-format`).value});
-    const r = remeter.compareFiles(input('original'), input('verification'));
+    const r = await working('Reading\u2026', () => remeter.compareFiles(input('original'), input('verification')));
     showMessages(r.messages);
     if (!r.ok) {
       $('status').textContent = 'No table: see the message above.';
@@ -188,14 +367,18 @@
   }
 
   for (const role of roles) {
-    $(`${role}-file`).addEventListener('change', (e) => choose(role, e.target.files[0]));
+    $(`${role}-file`).addEventListener('change', (e) => choose(role, e.target.files[0]).catch(stopped));
     $(`${role}-format`).addEventListener('change', () => {
       $(`${role}-format-note`).textContent = '';
       clearMessages();
       hideResults();
-      listSeries(role);
+      listSeries(role).catch(stopped);
     });
-    $(`${role}-series`).addEventListener('change', hideResults);
+    $(`${role}-series`).addEventListener('change', () => {
+      hideResults();
+      if (role === 'original') followOriginal();
+      showPair();
+    });
     const box = $(role);
     box.addEventListener('dragover', (e) => {
       e.preventDefault();
@@ -205,7 +388,7 @@
     box.addEventListener('drop', (e) => {
       e.preventDefault();
       box.classList.remove('dragging');
-      if (e.dataTransfer.files.length) choose(role, e.dataTransfer.files[0]);
+      if (e.dataTransfer.files.length) choose(role, e.dataTransfer.files[0]).catch(stopped);
     });
   }
   for (const mode of ['mode-series', 'mode-whole']) {
@@ -213,16 +396,28 @@
       clearMessages();
       hideResults();
       showMode();
+      showPair();
     });
   }
-  $('run').addEventListener('click', run);
+  $('run').addEventListener('click', () => run().catch(stopped));
+  $('cancel').addEventListener('click', cancel);
   $('download').addEventListener('click', () => save(lastReport));
   $('print').addEventListener('click', () => window.print());
   $('download-csv').addEventListener('click', () => save(lastCsv));
   $('print-table').addEventListener('click', () => window.print());
 
-  const ready = createRemeterModule().then((module) => {
-    remeter = RemeterApi.bind(module);
+  if (location.protocol === 'file:') {
+    $('status').textContent = 'This page must be served, not opened from a file: run scripts/serve-web.sh in ' +
+      'Remeter\'s folder (or "python3 -m http.server" in the page\'s folder) and open the address it gives.';
+    return;
+  }
+  let ready = startWorker().then(async () => {
+    formats = await remeter.formats();
+    for (const role of roles) {
+      const select = $(`${role}-format`);
+      select.textContent = '';
+      for (const f of formats) select.appendChild(new Option(f.title, f.code, f.code === 'D', f.code === 'D'));
+    }
     $('run').disabled = false;
     $('status').textContent = 'Choose the original and the verification file, then "Remeter Measurements".';
     window.remeterReadyAt = performance.now();

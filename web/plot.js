@@ -112,7 +112,7 @@
       const px = x(year - plot.firstYear);
       element(svg, 'line', {class: 'marked-year', x1: px, x2: px, y1: SERIES.top, y2: DIFFERENCES.bottom});
       const d = plot.difference[year - plot.firstYear];
-      if (d !== null) element(svg, 'circle', {class: 'mark', cx: px, cy: yDiff(d), r: 3.5});
+      if (d !== null && Number.isFinite(d)) element(svg, 'circle', {class: 'mark', cx: px, cy: yDiff(d), r: 3.5});
     }
     element(svg, 'path', {class: 'original', d: pathOf(plot.original, x, ySeries)});
     element(svg, 'path', {class: 'verification', d: pathOf(plot.verification, x, ySeries)});

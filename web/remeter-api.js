@@ -60,7 +60,7 @@
     }
 
     return {
-      // file: {bytes: Uint8Array, name, format: 'T' | 'D' | 'X', series: identifier or ''}.
+      // file: {bytes: Uint8Array, name, format: a code of formats(), series: identifier or ''}.
       // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
       // 'verification' | '', text}], notes (the same, e.g. header lines skipped), plot
       // or null, dating}; the plot is the module's plot model (see remeter_web.cpp) with
@@ -138,7 +138,20 @@
         }
       },
 
-      // 'T', 'D' or 'X' when the content makes the format plain, otherwise ''.
+      // The formats the lists offer, in the registry's order: [{code, title}].
+      formats() {
+        const out = [];
+        for (let k = 0; k < module._remeter_format_count(); ++k) {
+          const code = module._remeter_format_code_at(k);
+          const pointer = module._remeter_format_title(code);
+          let end = pointer;
+          while (module.HEAPU8[end] !== 0) ++end;
+          out.push({code: String.fromCharCode(code), title: decoder.decode(module.HEAPU8.subarray(pointer, end))});
+        }
+        return out;
+      },
+
+      // A format's code when the content makes the format plain, otherwise ''.
       guessFormat(bytes) {
         try {
           const code = module._remeter_guess_format(copyIn(bytes), bytes.length);

@@ -1,8 +1,8 @@
 // The page's way into the core: one comparison of two files held in memory, with its
 // report, messages and plot, or a comparison of the two files whole, with its table.
 //
-// Everything the page needs from C++ goes through the four functions at the end of
-// this file; web/remeter-api.js is their only caller. Each returns a JSON text that
+// Everything the page needs from C++ goes through the functions at the end of this
+// file; web/remeter-api.js is their only caller. Each returns a JSON text that
 // stays valid until the next call. Texts in it are bytes: a byte of 0x80 or more is
 // written as \u0080 to \u00ff, so a message keeps every byte of the names it quotes.
 // The report and the plot's series are not copied into it: it says where in memory
@@ -11,6 +11,7 @@
 #include "core/batch.h"
 #include "core/errors.h"
 #include "core/findings.h"
+#include "core/formats/registry.h"
 #include "core/run.h"
 #include "core/whole_files.h"
 #include "present/batch_columns.h"
@@ -56,6 +57,13 @@ public:
     void refused(Input file, const std::string& text) override { messages.push_back({role_name(file), text}); }
     void file_note(Input file, const std::string& text) override { notes.push_back({role_name(file), text}); }
 };
+
+// Tells the page how far a whole-file comparison is (the module runs in a worker of its
+// own, which passes it on); stopping is the page's: it ends the worker.
+EM_JS(void, page_progress, (int done, int total), {
+    if (Module.onProgress)
+        Module.onProgress(done, total);
+});
 
 // The page writes no file, so there is always room for one.
 std::int64_t room_in_the_browser() { return std::int64_t{1} << 40; }
@@ -226,8 +234,8 @@ std::string table_csv;
 
 // Every series of the original against the series of the same identifier in the
 // verification, as remeter-cli --all does it: each file read whole in its format, the
-// pairs compared one after the other (the page has one thread), the table as text and
-// as CSV. A refused file gives a message for that file and no table; the header
+// pairs compared one after the other (the module has one thread), saying how far it
+// is, the table as text and as CSV. A refused file gives a message for that file and no table; the header
 // lines a file starts with give a note.
 std::string whole_files(std::string original, const std::string& original_name, char original_format,
                         std::string verification, const std::string& verification_name, char verification_format)
@@ -237,7 +245,10 @@ std::string whole_files(std::string original, const std::string& original_name, 
     WholeFileRun run = compare_whole_files(
         {original_name, original_format, std::move(original)},
         {verification_name, verification_format, std::move(verification)}, [](MeasurementFile o, MeasurementFile v) {
-            return compare_files(std::move(o), std::move(v), [](std::size_t, std::size_t) { return true; });
+            return compare_files(std::move(o), std::move(v), [](std::size_t done, std::size_t total) {
+                page_progress(static_cast<int>(done), static_cast<int>(total));
+                return true;
+            });
         });
     std::vector<Message> messages;
     if (run.refusal)
@@ -350,10 +361,25 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size
     return result.c_str();
 }
 
-// The format code a file's content makes plain ('T', 'D' or 'X'), or 0 when it does not.
+// The page's format lists: the registry's formats in its order (the three older ones
+// first), their codes and names.
+EMSCRIPTEN_KEEPALIVE int remeter_format_count() { return present::format_count(); }
+
+EMSCRIPTEN_KEEPALIVE int remeter_format_code_at(int position)
+{
+    return position >= 0 && position < present::format_count() ? present::format_code_at(position) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code)
+{
+    return present::format_title(static_cast<char>(code));
+}
+
+// The code of the format a file's content plainly shows, as the window sets its lists
+// by it, or 0 when it shows none or several.
 EMSCRIPTEN_KEEPALIVE int remeter_guess_format(const char* text, std::size_t size)
 {
-    return guess_format(std::string_view(text, size));
+    return sniff_format(std::string_view(text, size));
 }
 
 } // extern "C"

@@ -197,9 +197,16 @@ async function choose(page, role, file, format) {
   await page.waitForFunction((role, name) => document.getElementById(`${role}-chosen`).textContent.includes(name),
       {}, role, path.basename(file));
   if (format) await page.select(`#${role}-format`, format);
+  await idle(page);
+}
+
+// Waits until the module has answered every call (Run is live again).
+async function idle(page) {
+  await page.waitForFunction(() => !document.getElementById('run').disabled);
 }
 
 async function runAndWait(page) {
+  await idle(page);
   await page.click('#run');
   await page.waitForFunction(() => !document.getElementById('results').hidden ||
       !document.getElementById('batch-results').hidden ||
@@ -345,7 +352,7 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
     await check('files opened with Remeter fill the original, then the verification', async () => {
       const launched = await open(standIn);
       await launch(launched, ['oak-original.rw', 'oak-verification.rwl']);
-      await launched.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      await launched.waitForFunction(() => !/^(No|Reading)/.test(document.getElementById('verification-chosen').textContent));
       assert.deepEqual(await chosen(launched), ['oak-original.rw', 'oak-verification.rwl'].map((name) =>
         `Chosen: ${name} (${fs.statSync(path.join(examples, name)).size} bytes)`));
       await compareOak(launched);
@@ -353,7 +360,7 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
 
       const three = await open(standIn);
       await launch(three, ['oak-verification.rwl', 'oak-original.rw', 'oak-trims.txt']);
-      await three.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      await three.waitForFunction(() => !/^(No|Reading)/.test(document.getElementById('verification-chosen').textContent));
       const shown = await chosen(three);
       assert.match(shown[0], /^Chosen: oak-verification\.rwl /);
       assert.match(shown[1], /^Chosen: oak-original\.rw /);
@@ -363,7 +370,7 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
 
       const gone = await open(standIn);
       await launch(gone, ['moved-away.rwl', 'oak-verification.rwl']);
-      await gone.waitForFunction(() => !document.getElementById('verification-chosen').textContent.startsWith('No'));
+      await gone.waitForFunction(() => !/^(No|Reading)/.test(document.getElementById('verification-chosen').textContent));
       assert.deepEqual((await chosen(gone))[0], 'No file chosen.');
       assert.equal(await gone.$eval('#app-note', (e) => e.textContent),
           'The file "moved-away.rwl" could not be opened: A requested file could not be found.');
@@ -597,7 +604,7 @@ async function main() {
           assert.equal(lines[46], 'Compared: 40   Accepted at 0.05: 39   Accepted at 0.01: 39   With a slip: 1   ' +
               'No common year: 1   Only in one file: 4');
           // The row with the missed ring stands out, and so do the rows not compared.
-          const marked = await page.$$eval('#batch-table span', (all) => all.map((e) => [e.className,
+          const marked = await page.$$eval('#batch-table > span', (all) => all.map((e) => [e.className,
             e.textContent.split(' ')[0]]).filter(([c]) => c && c !== 'heading' && c !== 'counts'));
           assert.deepEqual(marked, [['rejected slip', remeasured.missedId], ['not-compared', 'k9601b'],
             ['not-compared', 'k9902b'], ['not-compared', 'k0007a'], ['not-compared', 'k0021a'],
@@ -704,6 +711,155 @@ async function main() {
       return `runs of ${times.map((t) => t.toFixed(1)).join(', ')} ms (report, plot and view)`;
     });
 
+    const fixtures = path.join(root, 'tests', 'fixtures');
+    const shownText = (id) => page.$eval(`#${id}`, (e) => (e.hidden ? '' : e.textContent));
+
+    await check('the format lists offer the registry\'s formats, the three older ones first, and a file sets its own',
+        async () => {
+      const lists = await page.$$eval('select[id$="-format"]',
+          (all) => all.map((s) => [...s.options].map((o) => `${o.value} ${o.text}`)));
+      assert.deepEqual(lists[0], lists[1]);
+      assert.deepEqual(lists[0].slice(0, 3), ['T TRIMS', 'D DECADAL 0.01 mm', 'X DECADAL 0.001 mm']);
+      assert.ok(lists[0].length > 3, lists[0].join(', '));
+      await choose(page, 'original', path.join(root, 'tests', 'data', 'formats', 'heidelberg', 'SET01.FH'));
+      const set = await page.$eval('#original-format', (e) => e.selectedOptions[0].text);
+      assert.ok(!['TRIMS', 'DECADAL 0.01 mm', 'DECADAL 0.001 mm'].includes(set), set);
+      assert.equal(await shownText('original-message'), '');
+      // A TRiDaS file: read when the module has its XML parser, otherwise refused beside it, saying why.
+      await choose(page, 'original', path.join(root, 'tests', 'data', 'formats', 'tridas', 'Tridas2.xml'));
+      assert.equal(await page.$eval('#original-format', (e) => e.selectedOptions[0].text), 'TRiDaS');
+      await choose(page, 'verification', path.join(examples, 'oak-verification.rwl'), 'X');
+      await runAndWait(page);
+      const refused = await shownText('original-message');
+      const tridas = refused ? 'TRiDaS refused in this build' : 'TRiDaS read';
+      if (refused) assert.match(refused, /is a TRiDaS file, which this build of the program cannot read/);
+      return `${lists[0].join(', ')}; ${tridas}`;
+    });
+
+    await check('a chosen file is said at once to be empty, not text, or without ring widths', async () => {
+      fs.writeFileSync(path.join(scratch, 'notes.txt'), 'Sampled in May.\nCores kept in box 4.\n');
+      fs.writeFileSync(path.join(scratch, 'weights.csv'), 'name;weight\nbox;12.5\n');
+      const cases = [
+        [path.join(fixtures, 'empty.rw'), 'empty.rw: empty.'],
+        [path.join(fixtures, 'binary.bin'), 'binary.bin: not a text file.'],
+        [path.join(scratch, 'notes.txt'), 'notes.txt: no line of ring widths found.'],
+        [path.join(scratch, 'weights.csv'), 'weights.csv: no line of ring widths found.'],
+        [path.join(examples, 'oak-original.rw'), ''],
+      ];
+      for (const [file, expected] of cases) {
+        await choose(page, 'verification', file);
+        assert.equal(await shownText('verification-message'), expected, file);
+      }
+    });
+
+    await check('a refusal names the format list\'s entry to choose', async () => {
+      await choose(page, 'original', path.join(fixtures, 'site-three.rwl'), 'T');
+      await choose(page, 'verification', path.join(fixtures, 'site-three.rwl'), 'X');
+      await runAndWait(page);
+      const message = await shownText('original-message');
+      assert.match(message, /: choose DECADAL 0\.001 mm in the Format list\.$/);
+      assert.doesNotMatch(message, /choose X/);
+    });
+
+    await check('the verification follows the original\'s series; different ones are said and confirmed; ' +
+        'the verdict and the series\' name', async () => {
+      // The same three series in another order, the first with one more ring.
+      const text = fs.readFileSync(path.join(fixtures, 'site-three.rwl'), 'latin1').split('\n');
+      const reordered = path.join(scratch, 'site-three-again.rwl');
+      fs.writeFileSync(reordered, [...text.slice(0, 2), ...text.filter((l) => l.startsWith('LMO01A')),
+        ...text.filter((l) => l.startsWith('LMO03C')), ...text.filter((l) => l.startsWith('LMO02B')), ''].join('\n'),
+      'latin1');
+      await choose(page, 'original', path.join(fixtures, 'site-three.rwl'), 'X');
+      await runAndWait(page); // the verification is still site-three.rwl: a report, a status
+      assert.match(await shownText('status'), /^Report written/);
+      await choose(page, 'verification', reordered);
+      assert.equal(await shownText('status'), '', 'the last run\'s status is gone');
+      assert.equal(await shownText('verdict'), '');
+      const pick = async (role, id) => {
+        await page.select(`#${role}-series`, id);
+        return page.evaluate(() => [document.getElementById('original-series').value,
+          document.getElementById('verification-series').value, document.getElementById('pair-note').hidden ? '' :
+            document.getElementById('pair-note').textContent]);
+      };
+      assert.deepEqual(await pick('original', 'LMO02B'), ['LMO02B', 'LMO02B', '']);
+      assert.deepEqual(await pick('original', 'LMO03C'), ['LMO03C', 'LMO03C', '']);
+      const differ = 'The series differ: LMO03C in the original, LMO01A in the verification.';
+      assert.deepEqual(await pick('verification', 'LMO01A'), ['LMO03C', 'LMO01A', differ]);
+      let asked = '';
+      const answer = (accept) => page.once('dialog', (d) => {
+        asked = d.message();
+        return accept ? d.accept() : d.dismiss();
+      });
+      answer(false);
+      await page.click('#run');
+      assert.equal(asked, `${differ} Compare them all the same?`);
+      assert.equal(await page.$eval('#results', (e) => e.hidden), true, 'declined: nothing ran');
+      await pick('verification', 'LMO03C');
+      asked = '';
+      await runAndWait(page);
+      assert.equal(asked, '', 'the same identifier is not asked about');
+      assert.match(await shownText('verdict'), /^Hardwoods \(0\.05\): (ACCEPT|REJECT)\. Conifers \(0\.01\): (ACCEPT|REJECT)\. ./);
+      const dating = await page.$eval('#dating', (e) => e.textContent);
+      assert.ok((await shownText('verdict')).endsWith(dating));
+      await page.click('#download');
+      await downloaded(path.join(downloads, 'site-three-LMO03C.ver'));
+    });
+
+    await check('a missing width breaks the plot\'s lines instead of joining across it', async () => {
+      const write = (name, widths) => {
+        fs.writeFileSync(path.join(scratch, name),
+            `GAP01   1901${widths.map((w) => String(w).padStart(6)).join('')}   999\r\n`);
+        return path.join(scratch, name);
+      };
+      await choose(page, 'original', write('gap-original.rw', [100, 110, 120, -999, 140, 150, 160, 170]), 'D');
+      await choose(page, 'verification', write('gap-verification.rw', [101, 111, 121, 131, 141, 151, 161, 171]), 'D');
+      await runAndWait(page);
+      const message = await shownText('original-message');
+      if (message) return `skipped: the reader refuses a missing width (${message})`;
+      const moves = await page.$$eval('#plot path.original, #plot path.difference',
+          (all) => all.map((p) => (p.getAttribute('d').match(/M/g) || []).length));
+      assert.deepEqual(moves, [2, 2], 'each line starts again after the missing year');
+      assert.equal(await page.$$eval('#plot circle', (all) => all.filter((c) => c.getAttribute('cy') === 'NaN').length), 0);
+    });
+
+    await check('opened from a file, the page says it must be served and how', async () => {
+      const local = await browser.newPage();
+      await local.goto(`file://${path.join(site, 'index.html')}`, {waitUntil: 'load'});
+      const status = await local.$eval('#status', (e) => e.textContent);
+      await local.close();
+      assert.match(status, /^This page must be served, not opened from a file: run scripts\/serve-web\.sh/);
+      assert.match(status, /python3 -m http\.server/);
+    });
+
+    await check('at 390×844 the boxes fit, the table scrolls under a fixed identifier column, the plot text is readable',
+        async () => {
+      await page.setViewport({width: 390, height: 844});
+      const wider = await page.$$eval('fieldset.file, .run, #results, #batch-results', (all) =>
+        all.filter((e) => !e.hidden && e.getBoundingClientRect().right > window.innerWidth).map((e) => e.id || e.className));
+      assert.deepEqual(wider, []);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
+      const smallest = await page.$$eval('#plot text', (all) => Math.min(...all.map((t) => t.getBoundingClientRect().height)));
+      assert.equal(await page.$eval('#results', (e) => e.hidden), false, 'a report and its plot are shown');
+      assert.ok(smallest >= 10, `plot text ${smallest.toFixed(1)} px high`);
+      await page.screenshot({path: path.join(root, 'docs', 'images', 'web-phone.png'), fullPage: true});
+      {
+        await choose(page, 'original', path.join(fixtures, 'site-three.rwl'), 'X');
+        await choose(page, 'verification', path.join(scratch, 'site-three-again.rwl'), 'X');
+        await page.click('#mode-whole');
+        await runAndWait(page);
+        const scrolled = await page.$eval('#batch-table', (view) => {
+          view.scrollLeft = view.scrollWidth;
+          const id = view.querySelector('.identifier').getBoundingClientRect();
+          return {scrolls: view.scrollWidth > view.clientWidth, idLeft: id.left - view.getBoundingClientRect().left,
+          };
+        });
+        assert.equal(scrolled.scrolls, true);
+        assert.ok(Math.abs(scrolled.idLeft) < 2, `identifier column at ${scrolled.idLeft} px`);
+      }
+      await page.setViewport({width: 1200, height: 900});
+      return `smallest plot text ${smallest.toFixed(1)} px`;
+    });
+
     await check('no request left the page after it had loaded, and nothing went wrong in it', async () => {
       assert.deepEqual(afterLoad, []);
       assert.deepEqual(served, []);
@@ -711,6 +867,50 @@ async function main() {
     });
 
     await installedProgram(browser, expectedOak, scratch, downloads);
+
+    await check('a long whole-file run: the page stays responsive, says how far it is, keeps Run off and can be cancelled',
+        async () => {
+      // 5000 series of 400 years each, against the same file: long enough to see and stop.
+      let text = '';
+      for (let k = 0; k < 5000; ++k) {
+        const id = `S${String(k).padStart(5, '0')}`;
+        for (let decade = 1600; decade < 2000; decade += 10) {
+          let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
+          for (let year = decade; year < decade + 10; ++year) line += String(100 + ((k * 7 + year * 13) % 200)).padStart(6);
+          text += `${line}\r\n`;
+        }
+        text += `${id.padEnd(8)}2000   999\r\n`;
+      }
+      const big = path.join(scratch, 'big.rwl');
+      fs.writeFileSync(big, text);
+      await page.setViewport({width: 1200, height: 900});
+      await choose(page, 'original', big, 'D');
+      await choose(page, 'verification', big, 'D');
+      await page.waitForFunction(() => !document.getElementById('run').disabled);
+      await page.click('#mode-whole');
+      await page.click('#run');
+      await page.waitForFunction(() => /^Comparing… \d+ of 5000$/.test(document.getElementById('status').textContent) &&
+          document.getElementById('progress').value > 20, {polling: 20, timeout: 20000});
+      const started = Date.now();
+      const state = await page.evaluate(() => ({run: document.getElementById('run').disabled,
+        cancel: document.getElementById('cancel').hidden, progress: document.getElementById('progress').hidden}));
+      const answered = Date.now() - started;
+      assert.deepEqual(state, {run: true, cancel: false, progress: false});
+      assert.ok(answered < 200, `the page answered after ${answered} ms`);
+      await page.screenshot({path: path.join(root, 'docs', 'images', 'web-long-run.png')});
+      await page.$eval('#run', (run) => run.click()); // disabled: no second run
+      await page.click('#cancel');
+      const after = await page.evaluate(() => ({status: document.getElementById('status').textContent,
+        run: document.getElementById('run').disabled, table: document.getElementById('batch-results').hidden}));
+      assert.deepEqual(after, {status: 'Stopped. Choose again or run again.', run: false, table: true});
+      // The new worker compares as before.
+      await page.click('#mode-series');
+      await choose(page, 'original', path.join(examples, 'oak-original.rw'), 'D');
+      await choose(page, 'verification', path.join(examples, 'oak-verification.rwl'), 'X');
+      await runAndWait(page);
+      assert.equal(await page.$eval('#report', (e) => e.textContent), expectedOak.toString('utf8'));
+      return `${(text.length / 1e6).toFixed(1)} MB each, page answered in ${answered} ms`;
+    });
 
     await check('no request went to another origin, before or after the page was kept as a program', async () => {
       assert.deepEqual(trapped.filter((url) => !browsersOwn.test(url)), []);
