@@ -235,11 +235,15 @@ constexpr double kUnitFactor = 10.0;
 void split_decadal(std::string_view text, DecadalLine& out, std::string_view open_id = {}, bool shifted = false)
 {
     if (shifted) {
-        std::string_view id = text.substr(0, std::min(kShiftedIdWidth, text.size()));
+        // As in the usual layout, a minus sign just before the year's digits is the year's.
+        std::size_t width = kShiftedIdWidth;
+        if (text.size() > kShiftedIdWidth && text[kShiftedIdWidth - 1] == '-' && is_digit(text[kShiftedIdWidth]))
+            width = kShiftedIdWidth - 1;
+        std::string_view id = text.substr(0, std::min(width, text.size()));
         while (!id.empty() && is_blank_char(id.back()))
             id.remove_suffix(1);
         out.id = id;
-        split_fields(text.size() > kShiftedIdWidth ? text.substr(kShiftedIdWidth) : std::string_view(), out.fields);
+        split_fields(text.size() > width ? text.substr(width) : std::string_view(), out.fields);
         return;
     }
     // A year that runs into the identifier's columns (five digits after a short

@@ -946,6 +946,12 @@ TEST(DecadalShapes, ReadAsLabsAndTheDataBankWriteThem)
          {{"ATK101", 1856, 1870, {{1856, 0.450}, {1859, 0.430}, {1870, 1.170}}, {}}},
          {},
          "columns 8-11"},
+        {"the shifted layout before year 0: the minus sign in column 7 belongs to the year",
+         "AB    -2073   100   120   130   999\r\nAB    -2070   140   999\r\n",
+         DECADAL,
+         {{"AB", -2073, -2070, {{-2073, 1.00}, {-2071, 1.30}, {-2070, 1.40}}, {}}},
+         {},
+         "columns 8-11"},
         {"-999 inside one series, CR line ends",
          "862022  1940    28    23    38    25    17    34    23    10    12  -999\r862022  1950    30   999\r"
          "862011  1988    24    25   999\r",
