@@ -304,7 +304,7 @@ async function installedProgram(browser, expectedOak, scratch, downloads) {
       assert.ok(icons.includes('192x192') && icons.includes('512x512'), `icons: ${icons}`);
       const handlers = manifest.file_handlers;
       assert.deepEqual(handlers.map((h) => new URL(h.action, manifestUrl).href), [url]);
-      assert.deepEqual(handlers.flatMap((h) => Object.values(h.accept).flat()).sort(), ['.raw', '.rw', '.rwl', '.txt']);
+      assert.deepEqual(handlers.flatMap((h) => Object.values(h.accept).flat()).sort(), ['.cat', '.csv', '.d', '.fh', '.raw', '.rw', '.rwl', '.rwm', '.txt', '.xml']);
       return `icons ${icons.join(', ')}`;
     });
 
