@@ -1,13 +1,15 @@
 // The help window.
 #include "ui/help_window.h"
 
+#include "ui/texts.h"
+
 namespace remeter::ui {
 
 HelpWindow::HelpWindow(QWidget* parent) : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Remeter for Windows Help"));
+    setWindowTitle(QLatin1String(kProgramName) + QStringLiteral(" Help"));
     setOpenExternalLinks(true);
     setSource(manualUrl());
     resize(720, 640);

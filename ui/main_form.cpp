@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -129,7 +130,8 @@ TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
       interaction_(interaction)
 {
     setObjectName(QStringLiteral("RemeterMainForm"));
-    setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
+    // Named after the system it runs on; the report keeps its own lines as they are.
+    setWindowTitle(QStringLiteral("OSTREL Program Library: ") + QLatin1String(kProgramName));
     build_controls();
     build_menus();
     apply_colours();
@@ -147,7 +149,7 @@ void TRemeterMainForm::build_controls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    OstrelLabel = stepLabel("OstrelLabel", QStringLiteral("REMETER FOR WINDOWS"), client);
+    OstrelLabel = stepLabel("OstrelLabel", QString::fromLatin1(kProgramName).toUpper(), client);
     // The version declared in project(), as the About box and --version show it.
     VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION " REMETER_VERSION), client);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -290,9 +292,11 @@ void TRemeterMainForm::build_menus()
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    RemeterforWindowsHelp1 = item(Help1, "RemeterforWindowsHelp1", QStringLiteral("&Remeter for Windows Help"),
-                                  &TRemeterMainForm::RemeterforWindowsHelp1Click);
-    About1 = item(Help1, "About1", QStringLiteral("&About Remeter for Windows"), &TRemeterMainForm::About1Click);
+    RemeterforWindowsHelp1 =
+        item(Help1, "RemeterforWindowsHelp1", QStringLiteral("&%1 Help").arg(QLatin1String(kProgramName)),
+             &TRemeterMainForm::RemeterforWindowsHelp1Click);
+    About1 = item(Help1, "About1", QStringLiteral("&About %1").arg(QLatin1String(kProgramName)),
+                  &TRemeterMainForm::About1Click);
 }
 
 void TRemeterMainForm::apply_colours()
@@ -481,10 +485,22 @@ void TRemeterMainForm::clear_progress() { ProgressUpdateMemo->clear(); }
 
 void TRemeterMainForm::add_progress(const std::string& line)
 {
+    // A run that wrote no report does not end as completed: its last line says why.
+    if (running_ && !report_written_ && line == kRunCompleted) {
+        ProgressUpdateMemo->appendPlainText(QString::fromStdString(run_without_report_text(refused_input_)));
+        return;
+    }
     ProgressUpdateMemo->appendPlainText(QString::fromStdString(line));
 }
 
 void TRemeterMainForm::show_message(const std::string& text) { message(QString::fromStdString(text)); }
+
+void TRemeterMainForm::refused(Input file, const std::string& text)
+{
+    if (!refused_input_)
+        refused_input_ = file;
+    show_message(text);
+}
 
 void TRemeterMainForm::showFileState(int panel, const QString& text)
 {
@@ -561,7 +577,14 @@ void TRemeterMainForm::CheckFileStatus() { showGuidance(QString::fromStdString(s
 std::optional<RunResult> TRemeterMainForm::run_core()
 {
     RunFiles& f = session_.files();
-    return run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) { write_file(f, r, ui, f.REMETERPATH); });
+    running_ = true;
+    report_written_ = false;
+    refused_input_.reset();
+    const auto done = qScopeGuard([this] { running_ = false; });
+    return run_comparison(f, *this, [this, &f](const RunResult& r, Frontend& ui) {
+        write_file(f, r, ui, f.REMETERPATH);
+        report_written_ = true;
+    });
 }
 
 void TRemeterMainForm::RemeterButtonClick()
@@ -577,8 +600,11 @@ void TRemeterMainForm::RemeterButtonClick()
     const std::array<std::string, 2> series = {session_.files().RWSERIES, session_.files().VERSERIES};
     std::optional<RunResult> result;
     guarded([&] { result = run_core(); });
-    if (!result)
+    if (!result) {
+        // The files stay chosen: a run after a mended format reads them whole again.
+        guarded([this] { rewind_inputs(); });
         return;
+    }
     plot_->keep(*result);
     last_run_ = result;
     Reconcile1->setEnabled(true);

@@ -33,7 +33,7 @@ struct ControlCase {
 };
 
 const ControlCase kControls[] = {
-    {"OstrelLabel", "REMETER FOR WINDOWS", ""},
+    {"OstrelLabel", "REMETER FOR LINUX", ""},
     {"VersionLabel", "VERSION 2.0", ""},
     {"RWFileLabel", "Step &1. Enter name of file containing original measurements:", ""},
     {"RWFileButton", "Select Original File", "Opens dialog box to use to select name of original measurement file"},
@@ -61,7 +61,7 @@ const ControlCase kControls[] = {
 
 TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
 {
-    EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Windows");
+    EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Linux"); // the system it runs on
     EXPECT_EQ(form->objectName(), "RemeterMainForm");
     for (const ControlCase& c : kControls) {
         SCOPED_TRACE(c.name);
@@ -273,7 +273,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
         {"View1", "&View", {{"ShowPlot1", "Show &Plot"}}},
         {"Help1",
          "&Help",
-         {{"RemeterforWindowsHelp1", "&Remeter for Windows Help"}, {"About1", "&About Remeter for Windows"}}},
+         {{"RemeterforWindowsHelp1", "&Remeter for Linux Help"}, {"About1", "&About Remeter for Linux"}}},
     };
     const QList<QAction*> bar = form->menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -525,7 +525,7 @@ TEST_F(MainWindow, SeriesWithoutACommonYearEndTheRunWithOneMessage)
     EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{"No overlap between the two files."});
     EXPECT_EQ(progress(), QStringList({"Reading data from files. . . .", "End reading original file. . . .",
                                        "End reading verification file. . . .", "Computing statistics. . . .",
-                                       "Verification process completed."}));
+                                       "No report was written."}));
     EXPECT_EQ(readFile(here() / "out.ver"), "");
     EXPECT_EQ(form->panelText(3), "Output file open");
 }
