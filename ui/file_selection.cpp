@@ -152,7 +152,7 @@ void TRemeterMainForm::OpenOutFile()
     request.filter = QString::fromLatin1(kOutputFilter);
     request.existingOnly = false;
     request.askBeforeReplacing = false; // nothing is replaced: the file goes to the backup
-    request.fileNameLabel = QStringLiteral("An existing file is kept as remeteroutput.bak.  File name:");
+    // The caption says where an existing file goes: "File name:" keeps its place.
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -40,6 +42,8 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 const QColor kYellow(255, 255, 0);
+const QColor kFocusFrame(0, 0, 0);
+constexpr int kFocusFrameWidth = 2;
 
 // Every text the guidance bar can show, and every text of the file panels:
 // the window is made wide enough for the longest of them.
@@ -83,9 +87,28 @@ QLabel* stepLabel(const char* name, const QString& text, QWidget* parent, QWidge
     return label;
 }
 
+// A button whose keyboard focus shows as a dark frame inside its edge: the style's
+// own focus mark is faint beside the teal client area.
+class FramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(kFocusFrame, kFocusFrameWidth));
+        const int inset = kFocusFrameWidth + 1;
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+};
+
 QPushButton* pushButton(const char* name, const QString& text, const QString& tip, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new FramedButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setAutoDefault(false);
@@ -203,7 +226,9 @@ void TRemeterMainForm::build_controls()
     ProgressUpdateMemo->setToolTip(QStringLiteral("Progress updates appear in this panel"));
     ProgressUpdateMemo->setReadOnly(true);
     ProgressUpdateMemo->setFocusPolicy(Qt::ClickFocus);
-    ProgressUpdateMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (a refusal names its file) wrap at the panel's edge.
+    ProgressUpdateMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ProgressUpdateMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The guidance bar shows its text in a label of its own: a status bar's
     // temporary message would be wiped by the menus' status tips.
