@@ -3,6 +3,7 @@
 #include "ui/about_dialog.h"
 #include "ui/interaction.h"
 #include "ui/main_form.h"
+#include "ui/texts.h"
 
 #include <QApplication>
 
@@ -42,8 +43,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The name stays the settings' key; the name shown is the system's.
     QApplication::setApplicationName(QStringLiteral("Remeter for Windows"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Remeter for Windows"));
+    QApplication::setApplicationDisplayName(QLatin1String(remeter::ui::kProgramName));
     QApplication::setApplicationVersion(QStringLiteral(REMETER_VERSION));
     // The desktop entry's name, so that the desktop shows the window under its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.remeter.Remeter"));

@@ -118,6 +118,7 @@ usr/share/doc/remeter/images/batch-window.png
 usr/share/doc/remeter/images/plot-dating.png
 usr/share/doc/remeter/images/reconcile-window.png
 usr/share/doc/remeter/images/window-after-run.png
+usr/share/doc/remeter/images/window-format-recovered.png
 usr/share/doc/remeter/images/window-refused-name.png
 usr/share/doc/remeter/images/window-start.png
 usr/share/doc/remeter/manual.html

@@ -3,6 +3,7 @@
 
 #include "present/words.h"
 #include "remeter_version.h"
+#include "ui/texts.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -72,7 +73,7 @@ QPixmap programPixmap(int size, qreal ratio)
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(QStringLiteral("About Remeter for Windows"));
+    setWindowTitle(QStringLiteral("About ") + QLatin1String(kProgramName));
     setModal(true);
 
     QPalette colours = palette();
@@ -86,7 +87,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
 
-    Title = centredLabel(QStringLiteral("Remeter for Windows"), frame);
+    Title = centredLabel(QLatin1String(kProgramName), frame);
     Title->setObjectName(QStringLiteral("Title"));
     QFont titleFont = Title->font();
     titleFont.setBold(true);

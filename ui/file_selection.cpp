@@ -152,7 +152,7 @@ void TRemeterMainForm::OpenOutFile()
     request.filter = QString::fromLatin1(kOutputFilter);
     request.existingOnly = false;
     request.askBeforeReplacing = false; // nothing is replaced: the file goes to the backup
-    request.fileNameLabel = QStringLiteral("An existing file is kept as remeteroutput.bak.  File name:");
+    // The caption says where an existing file goes: "File name:" keeps its place.
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
@@ -236,7 +236,8 @@ void TRemeterMainForm::check_input(int panel, bool guess)
     CheckFileStatus();
 }
 
-bool TRemeterMainForm::take_series(int panel, const std::string& text, const std::string& wanted)
+bool TRemeterMainForm::take_series(int panel, const std::string& text, const std::string& wanted,
+                                   std::string* refusal_out)
 {
     const Input input = panel == 1 ? Input::original : Input::verification;
     const std::string name = slot_name(panel);
@@ -250,6 +251,8 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
             refuse(panel, refusal.what());
             return false;
         }
+        if (refusal_out)
+            *refusal_out = refusal.what();
         return true;
     }
     if (file.series.size() < 2) {
@@ -287,15 +290,33 @@ void TRemeterMainForm::reread_series(int panel)
     if (!slot_open(panel))
         return;
     new_action();
+    std::string refusal;
     try {
+        const std::string name = slot_name(panel);
+        // The run reads the slot's file from where it stands: from its start again,
+        // whatever a run before read of it.
+        (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(name);
         TextFile probe;
-        probe.open(slot_name(panel));
-        if (take_series(panel, probe.read_rest(kMaxMeasurementFile, false), slot_series(panel)))
+        probe.open(name);
+        if (take_series(panel, probe.read_rest(kMaxMeasurementFile, false), slot_series(panel), &refusal)) {
             slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
+            session_.set_note(refusal.empty() ? read_again_text(panel, present::format_title(slot_format(panel)))
+                                              : refusal);
+        }
     } catch (const IoError& e) {
         refuse(panel, e.what());
+        return;
     }
     CheckFileStatus();
+    if (!refusal.empty())
+        message(refusal); // at once, not only when the run refuses it
+}
+
+void TRemeterMainForm::rewind_inputs()
+{
+    for (int panel = 1; panel <= 2; ++panel)
+        if (slot_open(panel))
+            (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(slot_name(panel));
 }
 
 void TRemeterMainForm::check_output()

@@ -13,6 +13,9 @@ public:
 
     // Where the manual lies among the program's resources.
     static QUrl manualUrl();
+
+private:
+    void fit_pictures();
 };
 
 } // namespace remeter::ui

@@ -24,8 +24,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -39,6 +42,8 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 const QColor kYellow(255, 255, 0);
+const QColor kFocusFrame(0, 0, 0);
+constexpr int kFocusFrameWidth = 2;
 
 // Every text the guidance bar can show, and every text of the file panels:
 // the window is made wide enough for the longest of them.
@@ -82,9 +87,28 @@ QLabel* stepLabel(const char* name, const QString& text, QWidget* parent, QWidge
     return label;
 }
 
+// A button whose keyboard focus shows as a dark frame inside its edge: the style's
+// own focus mark is faint beside the teal client area.
+class FramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(kFocusFrame, kFocusFrameWidth));
+        const int inset = kFocusFrameWidth + 1;
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+};
+
 QPushButton* pushButton(const char* name, const QString& text, const QString& tip, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new FramedButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setAutoDefault(false);
@@ -129,7 +153,8 @@ TRemeterMainForm::TRemeterMainForm(Interaction& interaction, QWidget* parent)
       interaction_(interaction)
 {
     setObjectName(QStringLiteral("RemeterMainForm"));
-    setWindowTitle(QStringLiteral("OSTREL Program Library: Remeter for Windows"));
+    // Named after the system it runs on; the report keeps its own lines as they are.
+    setWindowTitle(QStringLiteral("OSTREL Program Library: ") + QLatin1String(kProgramName));
     build_controls();
     build_menus();
     apply_colours();
@@ -147,7 +172,7 @@ void TRemeterMainForm::build_controls()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    OstrelLabel = stepLabel("OstrelLabel", QStringLiteral("REMETER FOR WINDOWS"), client);
+    OstrelLabel = stepLabel("OstrelLabel", QString::fromLatin1(kProgramName).toUpper(), client);
     // The version declared in project(), as the About box and --version show it.
     VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION " REMETER_VERSION), client);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -201,7 +226,9 @@ void TRemeterMainForm::build_controls()
     ProgressUpdateMemo->setToolTip(QStringLiteral("Progress updates appear in this panel"));
     ProgressUpdateMemo->setReadOnly(true);
     ProgressUpdateMemo->setFocusPolicy(Qt::ClickFocus);
-    ProgressUpdateMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (a refusal names its file) wrap at the panel's edge.
+    ProgressUpdateMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    ProgressUpdateMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The guidance bar shows its text in a label of its own: a status bar's
     // temporary message would be wiped by the menus' status tips.
@@ -290,9 +317,11 @@ void TRemeterMainForm::build_menus()
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    RemeterforWindowsHelp1 = item(Help1, "RemeterforWindowsHelp1", QStringLiteral("&Remeter for Windows Help"),
-                                  &TRemeterMainForm::RemeterforWindowsHelp1Click);
-    About1 = item(Help1, "About1", QStringLiteral("&About Remeter for Windows"), &TRemeterMainForm::About1Click);
+    RemeterforWindowsHelp1 =
+        item(Help1, "RemeterforWindowsHelp1", QStringLiteral("&%1 Help").arg(QLatin1String(kProgramName)),
+             &TRemeterMainForm::RemeterforWindowsHelp1Click);
+    About1 = item(Help1, "About1", QStringLiteral("&About %1").arg(QLatin1String(kProgramName)),
+                  &TRemeterMainForm::About1Click);
 }
 
 void TRemeterMainForm::apply_colours()
@@ -481,10 +510,22 @@ void TRemeterMainForm::clear_progress() { ProgressUpdateMemo->clear(); }
 
 void TRemeterMainForm::add_progress(const std::string& line)
 {
+    // A run that wrote no report does not end as completed: its last line says why.
+    if (running_ && !report_written_ && line == kRunCompleted) {
+        ProgressUpdateMemo->appendPlainText(QString::fromStdString(run_without_report_text(refused_input_)));
+        return;
+    }
     ProgressUpdateMemo->appendPlainText(QString::fromStdString(line));
 }
 
 void TRemeterMainForm::show_message(const std::string& text) { message(QString::fromStdString(text)); }
+
+void TRemeterMainForm::refused(Input file, const std::string& text)
+{
+    if (!refused_input_)
+        refused_input_ = file;
+    show_message(text);
+}
 
 void TRemeterMainForm::showFileState(int panel, const QString& text)
 {
@@ -561,7 +602,14 @@ void TRemeterMainForm::CheckFileStatus() { showGuidance(QString::fromStdString(s
 std::optional<RunResult> TRemeterMainForm::run_core()
 {
     RunFiles& f = session_.files();
-    return run_comparison(f, *this, [&f](const RunResult& r, Frontend& ui) { write_file(f, r, ui, f.REMETERPATH); });
+    running_ = true;
+    report_written_ = false;
+    refused_input_.reset();
+    const auto done = qScopeGuard([this] { running_ = false; });
+    return run_comparison(f, *this, [this, &f](const RunResult& r, Frontend& ui) {
+        write_file(f, r, ui, f.REMETERPATH);
+        report_written_ = true;
+    });
 }
 
 void TRemeterMainForm::RemeterButtonClick()
@@ -577,8 +625,11 @@ void TRemeterMainForm::RemeterButtonClick()
     const std::array<std::string, 2> series = {session_.files().RWSERIES, session_.files().VERSERIES};
     std::optional<RunResult> result;
     guarded([&] { result = run_core(); });
-    if (!result)
+    if (!result) {
+        // The files stay chosen: a run after a mended format reads them whole again.
+        guarded([this] { rewind_inputs(); });
         return;
+    }
     plot_->keep(*result);
     last_run_ = result;
     Reconcile1->setEnabled(true);

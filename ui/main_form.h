@@ -60,6 +60,8 @@ public:
     void clear_progress() override;
     void add_progress(const std::string& line) override;
     void show_message(const std::string& text) override;
+    // A refused file: its message box, and the run's last line names it.
+    void refused(Input file, const std::string& text) override;
     // The window keeps its panels and guidance itself, the effects of a run
     // included: what the core says of them is not shown.
 
@@ -202,9 +204,14 @@ private:
     // or one the reader refuses, takes "" or keeps `wanted`; of several, `wanted`
     // when the file holds it, otherwise the one picked in the series dialog. False
     // when the file is refused or the dialog cancelled: the slot is closed then.
-    bool take_series(int panel, const std::string& text, const std::string& wanted);
-    // After a format list changed: the open file's series are read again.
+    // When `refusal` is given, the reader's refusal of a file with numbers in it is
+    // put there (the file stays open for a mended format).
+    bool take_series(int panel, const std::string& text, const std::string& wanted, std::string* refusal = nullptr);
+    // After a format list changed: the open file is read again from its start in the
+    // new format, and the guidance bar says so, or shows the refusal with a message box.
     void reread_series(int panel);
+    // Puts the open input files back at their start, for the next run.
+    void rewind_inputs();
     // A new action of the user: the notes of the last one leave the guidance bar.
     void new_action();
     void check_output();
@@ -236,6 +243,10 @@ private:
     std::optional<RunResult> last_run_;
     // A format list set by the window, not by the user: its files are not read again.
     bool showing_code_ = false;
+    // While a run goes on: whether its report was written, and the file refused, if any.
+    bool running_ = false;
+    bool report_written_ = false;
+    std::optional<Input> refused_input_;
     // Enter in a box has checked its text: leaving it unchanged checks nothing more.
     std::array<bool, 3> checked_by_enter_ = {};
 };

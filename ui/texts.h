@@ -2,15 +2,29 @@
 // window is made wide enough for the longest of them.
 #pragma once
 
+#include "core/readers.h"
 #include "core/series.h"
 #include "present/run_session.h"
 #include "present/words.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace remeter::ui {
+
+// The program's name in its titles, after the system it runs on: "Remeter for Linux".
+inline constexpr const char* kProgramName =
+#if defined(_WIN32)
+    "Remeter for Windows";
+#elif defined(__APPLE__)
+    "Remeter for macOS";
+#elif defined(__linux__)
+    "Remeter for Linux";
+#else
+    "Remeter";
+#endif
 
 // What panel 1 (original), 2 (verification) or 3 (output) says of its file.
 inline const char* file_open_text(int panel)
@@ -36,6 +50,23 @@ inline std::string formats_tip()
 // extensions first; "All files (*)" also shows files without an extension.
 inline constexpr const char* kMeasurementFilter =
     "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
+
+// The run's last progress line when it wrote its report, and the one that takes its
+// place when it did not: a refused file is named.
+inline constexpr const char* kRunCompleted = "Verification process completed.";
+inline std::string run_without_report_text(std::optional<Input> refused)
+{
+    if (!refused)
+        return "No report was written.";
+    return std::string("The ") + role_name(*refused) + " file was refused: no report was written.";
+}
+
+// The note after a format list changed: the file was read again in that format.
+inline std::string read_again_text(int panel, const std::string& format)
+{
+    return std::string("The ") + (panel == 1 ? "original" : "verification") +
+           " file was read again from its start as " + format + ".";
+}
 
 // The guidance rule's texts (present/run_session.h).
 using present::files_text;

@@ -102,7 +102,8 @@ TEST_F(FileSelection, DialogsOfferTheirFiltersAndCancellingChangesNothing)
             EXPECT_EQ(dialog.objectName(), "OpenOutFileDialog");
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-            EXPECT_TRUE(dialog.labelText(QFileDialog::FileName).contains("kept as remeteroutput.bak"));
+            // The caption holds the note: the field's label stays short, beside its field.
+            EXPECT_FALSE(dialog.labelText(QFileDialog::FileName).contains("remeteroutput.bak"));
             EXPECT_EQ(filters.first(), "Verification Output Files (*.ver)");
         }
     }

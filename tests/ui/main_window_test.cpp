@@ -6,6 +6,7 @@
 #include "core/run_files.h"
 #include "tests/support/test_support.h"
 
+#include "ui/help_window.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextFragment>
+#include <QTextImageFormat>
 
 #include <vector>
 
@@ -33,7 +39,7 @@ struct ControlCase {
 };
 
 const ControlCase kControls[] = {
-    {"OstrelLabel", "REMETER FOR WINDOWS", ""},
+    {"OstrelLabel", "REMETER FOR LINUX", ""},
     {"VersionLabel", "VERSION 2.0", ""},
     {"RWFileLabel", "Step &1. Enter name of file containing original measurements:", ""},
     {"RWFileButton", "Select Original File", "Opens dialog box to use to select name of original measurement file"},
@@ -61,7 +67,7 @@ const ControlCase kControls[] = {
 
 TEST_F(MainWindow, EveryControlIsFoundByNameWithItsCaptionAndTooltip)
 {
-    EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Windows");
+    EXPECT_EQ(form->windowTitle(), "OSTREL Program Library: Remeter for Linux"); // the system it runs on
     EXPECT_EQ(form->objectName(), "RemeterMainForm");
     for (const ControlCase& c : kControls) {
         SCOPED_TRACE(c.name);
@@ -273,7 +279,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsNamesAndAccessKeys)
         {"View1", "&View", {{"ShowPlot1", "Show &Plot"}}},
         {"Help1",
          "&Help",
-         {{"RemeterforWindowsHelp1", "&Remeter for Windows Help"}, {"About1", "&About Remeter for Windows"}}},
+         {{"RemeterforWindowsHelp1", "&Remeter for Linux Help"}, {"About1", "&About Remeter for Linux"}}},
     };
     const QList<QAction*> bar = form->menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -525,7 +531,7 @@ TEST_F(MainWindow, SeriesWithoutACommonYearEndTheRunWithOneMessage)
     EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{"No overlap between the two files."});
     EXPECT_EQ(progress(), QStringList({"Reading data from files. . . .", "End reading original file. . . .",
                                        "End reading verification file. . . .", "Computing statistics. . . .",
-                                       "Verification process completed."}));
+                                       "No report was written."}));
     EXPECT_EQ(readFile(here() / "out.ver"), "");
     EXPECT_EQ(form->panelText(3), "Output file open");
 }
@@ -674,6 +680,56 @@ TEST_F(MainWindow, AccessKeysOnTheStepLabelsReachTheEditBoxes)
     EXPECT_EQ(form->panelText(1), "Original file open");
     form->RemeterButton->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+// The keyboard and the look: the View menu opens by its access key, a focused button
+// shows a dark frame on the teal area, the progress panel wraps long lines, and the
+// manual's window shows its pictures without a horizontal scroll bar.
+TEST_F(MainWindow, KeyboardFocusLongLinesAndTheManualsPictures)
+{
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(form->View1->isVisible());
+    QTest::keyClick(form->View1, Qt::Key_Escape);
+    EXPECT_FALSE(form->View1->isVisible());
+
+    QPushButton* button = form->RemeterButton;
+    form->RWFileButton->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = button->grab().toImage();
+    QTest::keyClick(form->RWFileButton, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    const QImage focused = button->grab().toImage();
+    const QPoint onFrame(button->width() / 2, 3);
+    EXPECT_LT(qGray(focused.pixel(onFrame)), 60) << "a dark frame inside the focused button's edge";
+    EXPECT_GT(qGray(unfocused.pixel(onFrame)) - qGray(focused.pixel(onFrame)), 100);
+
+    const std::string longLine = "The original file \"" + (here() / std::string(200, 'n')).string() +
+                                 ".rwl\" was refused: no report was written.";
+    form->add_progress(longLine);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ProgressUpdateMemo->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(progress().join(" ").toStdString(), longLine) << "wrapped on screen, one line of text";
+
+    desktop.desktopOpens = false;
+    form->RemeterforWindowsHelp1->trigger();
+    QTextBrowser* help = form->helpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QApplication::processEvents();
+    int pictures = 0;
+    for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                ++pictures;
+                const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+                EXPECT_GT(picture.width(), 0) << picture.name().toStdString();
+                EXPECT_LE(picture.width(), help->viewport()->width()) << picture.name().toStdString();
+            }
+    EXPECT_GE(pictures, 1);
+    help->close();
 }
 
 } // namespace

@@ -185,6 +185,9 @@ TEST_F(SeriesChoice, AnotherFormatKeepsTheSeriesChosen)
     ASSERT_EQ(state().RWSERIES, "AB02");
     for (int position : {2, 0, 1}) {
         pickFormat(form->ComboRWDataFormat, position);
+        // Only DECADAL 0.01 mm fits: the others are refused at once; the file stays open.
+        const Messages messages = desktop.takeMessages();
+        EXPECT_EQ(messages.size(), position == 1 ? 0u : 1u) << position;
         EXPECT_EQ(state().RWSERIES, "AB02") << position;
         EXPECT_EQ(form->RWFileEdit->text(), "two.rwl (series AB02)") << position;
         EXPECT_TRUE(state().RWFILE.is_open());
@@ -209,6 +212,9 @@ TEST_F(SeriesChoice, TheFormatPlainFromTheContentIsSetAndSaid)
     // The user's change stands when the box is left as it is.
     pickFormat(form->ComboVerDataFormat, 1);
     ASSERT_EQ(state().VERFORMAT, 'D');
+    const Messages refused = desktop.takeMessages(); // the wrong format is refused at once
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("choose T"), std::string::npos) << refused[0];
     typeAndLeave(form->VerFileEdit, form->VerFileEdit->text());
     EXPECT_EQ(state().VERFORMAT, 'D');
 

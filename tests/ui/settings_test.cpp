@@ -171,6 +171,7 @@ TEST_F(Settings, GetWithoutASettingsFileChecksTheSlotsAsTheyAre)
     copyFixture("pair-original.rw");
     typeAndLeave(form->RWFileEdit, "pair-original.rw");
     pickFormat(form->ComboRWDataFormat, 2);
+    EXPECT_EQ(desktop.takeMessages().size(), 1u) << "the wrong format is refused at once";
     state().RWFILE.skip_line();
 
     form->GetSettings1Click();

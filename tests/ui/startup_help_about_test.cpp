@@ -91,7 +91,7 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(about->isVisible()) << "created hidden";
     EXPECT_EQ(about->objectName(), "AboutDialog");
-    EXPECT_EQ(about->windowTitle(), "About Remeter for Windows");
+    EXPECT_EQ(about->windowTitle(), "About Remeter for Linux");
     EXPECT_EQ(about->height(), 404);
     EXPECT_GE(about->width(), 282);
     EXPECT_EQ(about->minimumSize(), about->maximumSize()) << "not resizable";
@@ -103,7 +103,7 @@ TEST_F(StartUpHelpAbout, TheAboutBoxShowsTitleVersionAndClosesWithOkOrEnter)
 
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(0, 128, 128));
     EXPECT_EQ(about->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    EXPECT_EQ(about->Title->text(), "Remeter for Windows");
+    EXPECT_EQ(about->Title->text(), "Remeter for Linux");
     EXPECT_EQ(about->Title->objectName(), "Title");
     EXPECT_TRUE(about->Title->font().bold());
     EXPECT_GT(about->Title->font().pointSizeF(), about->Version->font().pointSizeF());

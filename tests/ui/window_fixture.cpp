@@ -1,6 +1,8 @@
 // The window tests' scripted desktop and fixture.
 #include "tests/ui/window_fixture.h"
 
+#include <QAbstractItemView>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -112,12 +114,18 @@ void WindowTest::typeAndLeave(QLineEdit* edit, const QString& text)
     form->RWFileButton->setFocus(Qt::MouseFocusReason);
 }
 
+// From the list's drop-down: the items passed on the way are not chosen.
 void WindowTest::pickFormat(QComboBox* list, int position)
 {
     list->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_F4); // opens the drop-down
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Home);
     for (int k = 0; k < position; ++k)
-        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
 }
 
 void WindowTest::chooseAll(const std::string& original, const std::string& verification, const std::string& output)
