@@ -132,7 +132,9 @@ TEST(BatchColumns, CsvNamesAndValuesLineUpForEveryRow)
     }
     const std::string csv = batch_csv(b, "/data/site.rwl", "C:\\lab\\site, again.rwl");
     names += 2; // the two files, after the columns' fields
-    EXPECT_EQ(csv.substr(csv.size() - 30), ",site.rwl,\"site, again.rwl\"\r\n");
+    const std::string files = ",site.rwl,\"site, again.rwl\"\r\n"; // base names, the second quoted
+    ASSERT_GT(csv.size(), files.size());
+    EXPECT_EQ(csv.substr(csv.size() - files.size()), files);
     std::size_t start = 0;
     while (start < csv.size()) {
         const std::size_t end = csv.find("\r\n", start);
