@@ -302,7 +302,9 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
             return kExitNoReport;
         }
         const Batch& batch = *run.batch;
-        out << (o.csv ? present::batch_csv(batch) : o.json ? batch_json_text(batch) : present::batch_table(batch));
+        out << (o.csv    ? present::batch_csv(batch, o.files[0], o.files[1])
+                : o.json ? batch_json_text(batch)
+                         : present::batch_table(batch));
         out.flush();
         if (!out)
             throw IoError("Cannot write the table to standard output.");

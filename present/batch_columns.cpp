@@ -281,13 +281,20 @@ std::string batch_table(const Batch& batch)
     return out;
 }
 
-std::string batch_csv(const Batch& batch)
+std::string base_name(const std::string& path)
 {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string batch_csv(const Batch& batch, const std::string& original_file, const std::string& verification_file)
+{
+    const std::string files = "," + csv_field(base_name(original_file)) + "," + csv_field(base_name(verification_file));
     std::string out;
     for (const BatchColumn& c : kColumns)
         for (const char* name : c.csv_names)
             out += (out.empty() ? "" : ",") + std::string(name);
-    out += "\r\n";
+    out += ",original_file,verification_file\r\n";
     for (const PairOutcome& p : batch.pairs) {
         std::string row;
         for (std::size_t k = 0; k < std::size(kColumns); ++k) {
@@ -298,7 +305,7 @@ std::string batch_csv(const Batch& batch)
             for (const std::string& value : values)
                 row += (k == 0 && &value == &values.front() ? "" : ",") + csv_field(value);
         }
-        out += row + "\r\n";
+        out += row + files + "\r\n";
     }
     return out;
 }

@@ -82,7 +82,12 @@ std::string batch_table(const Batch& batch);
 
 // The same rows as CSV (RFC 4180: one header row, CR LF line ends, fields with a
 // comma, a quote or a line end quoted). Figures have six decimals; an undefined
-// figure is an empty field.
-std::string batch_csv(const Batch& batch);
+// figure is an empty field. Every row ends with the two files the table compares,
+// by their base names (the folder left off, as the page only ever knows a file's
+// name), so a saved table says what it is about wherever it was made.
+std::string batch_csv(const Batch& batch, const std::string& original_file, const std::string& verification_file);
+
+// A file's name without its folder, "/" and "\\" both taken as separators.
+std::string base_name(const std::string& path);
 
 } // namespace remeter::present

@@ -13,6 +13,7 @@
 #include "ui/texts.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -143,9 +144,8 @@ void BatchWindow::buildControls()
     named(cancelButton, "BatchCancelButton");
     progress = new QProgressBar(client);
     named(progress, "BatchProgress");
-    progress->setRange(0, 1);
-    progress->setValue(0);
     progress->setFormat(QStringLiteral("%v of %m pairs"));
+    resetProgress();
 
     table = new QTableView(client);
     named(table, "BatchTable");
@@ -211,6 +211,10 @@ void BatchWindow::buildControls()
     connect(verificationButton, &QPushButton::clicked, this, &BatchWindow::chooseVerification);
     connect(originalEdit, &QLineEdit::editingFinished, this, &BatchWindow::guessOriginalFormat);
     connect(verificationEdit, &QLineEdit::editingFinished, this, &BatchWindow::guessVerificationFormat);
+    connect(originalEdit, &QLineEdit::textChanged, this, &BatchWindow::choiceChanged);
+    connect(verificationEdit, &QLineEdit::textChanged, this, &BatchWindow::choiceChanged);
+    connect(originalFormat, &QComboBox::currentIndexChanged, this, &BatchWindow::choiceChanged);
+    connect(verificationFormat, &QComboBox::currentIndexChanged, this, &BatchWindow::choiceChanged);
     connect(runButton, &QPushButton::clicked, this, &BatchWindow::run);
     connect(cancelButton, &QPushButton::clicked, this, &BatchWindow::cancel);
     connect(saveCsvButton, &QPushButton::clicked, this, &BatchWindow::saveCsv);
@@ -237,6 +241,38 @@ QPlainTextEdit* BatchWindow::reportView() const { return viewer_->reportView(); 
 plot::PlotWindow* BatchWindow::plotWindow() const { return viewer_->plotWindow(); }
 
 void BatchWindow::message(const QString& text) { interaction_.showMessage(this, text); }
+
+BatchWindow::Choice BatchWindow::choice() const
+{
+    return {originalEdit->text().trimmed(), verificationEdit->text().trimmed(), originalFormat->currentIndex(),
+            verificationFormat->currentIndex()};
+}
+
+void BatchWindow::choiceChanged()
+{
+    // A run going on is judged when it ends (finishRun).
+    if (!running() && batch_ && choice() != compared_)
+        clearTable(QStringLiteral("The files or formats changed since the last comparison: Compare again for "
+                                  "their table."));
+}
+
+void BatchWindow::clearTable(const QString& why)
+{
+    batch_.reset();
+    model_->setBatch(nullptr);
+    counts->clear();
+    resetProgress();
+    saveCsvButton->setEnabled(false);
+    status->setText(why);
+}
+
+// No count before the pairs are counted: the bar stays empty and says nothing.
+void BatchWindow::resetProgress()
+{
+    progress->setRange(0, 1);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+}
 
 // ---- The files ----
 
@@ -302,10 +338,8 @@ void BatchWindow::run()
     const char verificationCode =
         present::format_code_at(std::clamp(verificationFormat->currentIndex(), 0, present::format_count() - 1));
 
-    batch_.reset();
-    model_->setBatch(nullptr);
-    counts->clear();
-    status->setText(QStringLiteral("Reading the files..."));
+    clearTable(QStringLiteral("Reading the files..."));
+    compared_ = choice();
     progress->setRange(0, 0); // busy until the pairs are counted
     stop_ = std::make_shared<std::atomic<bool>>(false);
     setRunning(true);
@@ -349,6 +383,7 @@ void BatchWindow::showProgress(int done, int total)
         return;
     progress->setRange(0, std::max(total, 1));
     progress->setValue(done);
+    progress->setTextVisible(true);
 }
 
 void BatchWindow::finishRun()
@@ -356,17 +391,22 @@ void BatchWindow::finishRun()
     const std::shared_ptr<Outcome> outcome = watcher_.future().result();
     setRunning(false);
     if (!outcome->refusal.isEmpty()) {
-        progress->setRange(0, 1);
-        progress->setValue(0);
+        resetProgress();
         status->setText(QStringLiteral("No table: a file was refused."));
         message(outcome->refusal);
         emit runEnded(false);
         return;
     }
     if (!outcome->batch) {
-        progress->setRange(0, 1);
-        progress->setValue(0);
+        resetProgress();
         status->setText(QStringLiteral("Cancelled: no table."));
+        emit runEnded(false);
+        return;
+    }
+    if (choice() != compared_) {
+        resetProgress();
+        status->setText(QStringLiteral("The files or formats changed during the comparison: Compare again for "
+                                       "their table."));
         emit runEnded(false);
         return;
     }
@@ -375,6 +415,7 @@ void BatchWindow::finishRun()
     const int rows = static_cast<int>(batch_->pairs.size());
     progress->setRange(0, std::max(rows, 1));
     progress->setValue(rows);
+    progress->setTextVisible(true);
     counts->setText(qs(batch_counts(batch_->counts)));
     // Every cell whole: the columns fit their texts, and the window widens to show
     // them all when the screen has the room.
@@ -430,13 +471,15 @@ void BatchWindow::saveCsv()
                               false,
                               true,
                               {}};
-    const std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
+    if (QFileInfo(*chosen).suffix().isEmpty())
+        *chosen += QStringLiteral(".csv");
     try {
         OutputFile file;
         file.create(chosen->toStdString());
-        file.write(present::batch_csv(*batch_));
+        file.write(present::batch_csv(*batch_, compared_.original.toStdString(), compared_.verification.toStdString()));
         file.close();
         status->setText(QStringLiteral("Table saved as %1.").arg(*chosen));
     } catch (const IoError& e) {

@@ -61,8 +61,8 @@ public:
     static QColor rejectBackground();
     static QColor slipBackground();
 
-    // The table of the last completed run; nothing before one or after a run that
-    // was cancelled or refused.
+    // The table of the last completed run; nothing before one, after a run that was
+    // cancelled or refused, or once a file or a format has changed since that run.
     const std::optional<Batch>& batch() const { return batch_; }
     bool running() const;
     // The pair a row of the table shows now (rows follow the user's sort), or null.
@@ -127,11 +127,23 @@ private:
     void setRunning(bool running);
     void updateSpans();
     void message(const QString& text);
+    // The files and formats the controls name now.
+    struct Choice {
+        QString original, verification;
+        int originalFormat = -1, verificationFormat = -1;
+        bool operator==(const Choice&) const = default;
+    };
+    Choice choice() const;
+    // A file or a format changed: a table of other files is no longer shown.
+    void choiceChanged();
+    void clearTable(const QString& why);
+    void resetProgress();
 
     Interaction& interaction_;
     BatchRunner runner_;
     BatchTableModel* model_ = nullptr;
     std::optional<Batch> batch_;
+    Choice compared_; // what the table (or the run going on) compares
     QFutureWatcher<std::shared_ptr<Outcome>> watcher_;
     std::shared_ptr<std::atomic<bool>> stop_;
     std::unique_ptr<PairViewer> viewer_;

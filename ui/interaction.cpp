@@ -64,6 +64,15 @@ void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 
 bool QtInteraction::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
+bool QtInteraction::desktopOpenerIsCertain() const
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true; // the system says at once when no program opens the type
+#else
+    return false; // xdg-open is started and left to fail on its own
+#endif
+}
+
 int QtInteraction::runModal(QDialog& dialog) { return dialog.exec(); }
 
 QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request)

@@ -62,6 +62,11 @@ public:
     // returns at once: false when the desktop could not start a viewer for it.
     virtual bool openWithDesktop(const QUrl& url) = 0;
 
+    // True where a true answer of openWithDesktop means a viewer does open; false
+    // where the opener is started and may still fail on its own (as on Linux, where
+    // a desktop without a viewer for the type shows nothing).
+    virtual bool desktopOpenerIsCertain() const { return true; }
+
     // Shows a dialog modally and returns its result once it is closed.
     virtual int runModal(QDialog& dialog) = 0;
 
@@ -76,6 +81,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request) override;
     bool openWithDesktop(const QUrl& url) override;
+    bool desktopOpenerIsCertain() const override;
     int runModal(QDialog& dialog) override;
     std::optional<int> chooseSeries(QWidget* parent, const SeriesRequest& request) override;
 };

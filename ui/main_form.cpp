@@ -9,6 +9,7 @@
 #include "ui/batch_window.h"
 #include "ui/help_window.h"
 #include "ui/reconcile_window.h"
+#include "ui/text_file_window.h"
 #include "ui/texts.h"
 
 #include "remeter_version.h"
@@ -666,9 +667,11 @@ void TRemeterMainForm::ResultsButtonClick()
                 "\" does not exist.  It is written by each run of \"Remeter Measurements\" (step 5).");
         return;
     }
-    if (!interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy))))
-        message("The desktop could not open the print copy \"" + copy +
-                "\": no viewer for text files is set up.  Open the file by hand in a text viewer.");
+    if (interaction_.desktopOpenerIsCertain() &&
+        interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy))))
+        return;
+    // No viewer is certain to open it: the program's own text window shows it.
+    showTextFile(interaction_, QString::fromStdString(copy), this);
 }
 
 void TRemeterMainForm::CompareWholeFiles1Click()

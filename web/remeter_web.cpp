@@ -259,7 +259,7 @@ std::string whole_files(std::string original, const std::string& original_name, 
     const std::optional<Batch>& batch = run.batch;
     if (batch) {
         table = present::batch_table(*batch);
-        table_csv = present::batch_csv(*batch);
+        table_csv = present::batch_csv(*batch, original_name, verification_name);
     }
 
     std::string out = batch ? "{\"ok\":true" : "{\"ok\":false";

@@ -130,13 +130,18 @@ TEST(BatchColumns, CsvNamesAndValuesLineUpForEveryRow)
             }
         }
     }
-    const std::string csv = batch_csv(b);
+    const std::string csv = batch_csv(b, "/data/site.rwl", "C:\\lab\\site, again.rwl");
+    names += 2; // the two files, after the columns' fields
+    const std::string files = ",site.rwl,\"site, again.rwl\"\r\n"; // base names, the second quoted
+    ASSERT_GT(csv.size(), files.size());
+    EXPECT_EQ(csv.substr(csv.size() - files.size()), files);
     std::size_t start = 0;
     while (start < csv.size()) {
         const std::size_t end = csv.find("\r\n", start);
         ASSERT_NE(end, std::string::npos);
         const std::string line = csv.substr(start, end - start);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')), names - 1) << line;
+        const std::size_t quoted = start == 0 ? 0 : 1; // the comma inside the quoted file name
+        EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')), names - 1 + quoted) << line;
         start = end + 2;
     }
 }

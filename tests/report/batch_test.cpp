@@ -76,9 +76,20 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text)
     return records;
 }
 
-const std::vector<std::string> kCsvHeader = {
-    "id",    "status",  "first_year",   "last_year",    "years",         "r",
-    "slope", "avdifsq", "verdict_0.05", "verdict_0.01", "relative_bias", "dating"};
+const std::vector<std::string> kCsvHeader = {"id",
+                                             "status",
+                                             "first_year",
+                                             "last_year",
+                                             "years",
+                                             "r",
+                                             "slope",
+                                             "avdifsq",
+                                             "verdict_0.05",
+                                             "verdict_0.01",
+                                             "relative_bias",
+                                             "dating",
+                                             "original_file",
+                                             "verification_file"};
 
 std::string csv_figure(double value) { return std::isfinite(value) ? fixed(value, 0, 6) : ""; }
 
@@ -106,14 +117,18 @@ std::optional<OnePair> one_pair(const MeasurementFile& a, const MeasurementFile&
     return p;
 }
 
-// The CSV rows of a batch against the one-pair figures of each identifier.
+// The CSV rows of a batch against the one-pair figures of each identifier; every row
+// ends with the base names of the two files.
 void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::string>>& rows, const MeasurementFile& a,
-                                          const MeasurementFile& b)
+                                          const MeasurementFile& b, const std::string& a_name,
+                                          const std::string& b_name)
 {
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const auto& row = rows[k];
         SCOPED_TRACE("row of " + row[0]);
         ASSERT_EQ(row.size(), kCsvHeader.size());
+        EXPECT_EQ(row[row.size() - 2], a_name);
+        EXPECT_EQ(row.back(), b_name);
         const auto p = one_pair(a, b, row[0]);
         if (!p) {
             EXPECT_NE(row[1], "compared");
@@ -126,7 +141,8 @@ void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::str
                            row[0], "compared", std::to_string(c.FIRSTYR), std::to_string(c.LASTYR),
                            std::to_string(c.DATAOBS), csv_figure(c.R), csv_figure(c.SLOPE), csv_figure(c.AVDIFSQ),
                            v.hardwoods_accept ? "ACCEPT" : "REJECT", v.conifers_accept ? "ACCEPT" : "REJECT",
-                           csv_figure(p->findings.agreement.relative_bias), dating_finding(p->findings.dating)}));
+                           csv_figure(p->findings.agreement.relative_bias), dating_finding(p->findings.dating), a_name,
+                           b_name}));
     }
 }
 
@@ -295,7 +311,7 @@ TEST_F(SiteFiles, CsvHasOneHeaderRowAndTheOnePairFiguresOfEveryRow)
     EXPECT_EQ(rows.back()[1], "only in the verification file");
     EXPECT_EQ(rows[kMoved + 1][1], "no common year");
     EXPECT_EQ(rows[kDropped[0] + 1][1], "only in the original file");
-    expect_rows_are_the_one_pair_figures(rows, original, remeasured);
+    expect_rows_are_the_one_pair_figures(rows, original, remeasured, "cana181.rwl", "remeasured.rwl");
 }
 
 // Each compared pair's object is the single run's --json of that identifier, with
@@ -609,7 +625,7 @@ TEST(Batch, UnsafeIdentifiersAreEscapedInsideTheFolderAndQuotedInCsv)
     for (std::size_t k = 0; k < ids.size(); ++k)
         EXPECT_EQ(rows[k + 1][0], ids[k]);
     expect_rows_are_the_one_pair_figures(rows, test::read_file("a.rw", DECADAL),
-                                         test::read_file("b.rw", DECADAL, Input::verification));
+                                         test::read_file("b.rw", DECADAL, Input::verification), "a.rw", "b.rw");
 
     std::set<std::string> expected = {"a.rw", "b.rw", "out"};
     for (const std::string& id : ids) {

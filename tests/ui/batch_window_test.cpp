@@ -146,6 +146,7 @@ enum Column { kId, kSpan, kYears, kR, kSlope, kAvDifSq, kHardwoods, kConifers, k
 struct HeldRunner {
     std::atomic<int> runs{0};
     std::atomic<bool> holding{false};
+    std::atomic<bool> release{false}; // lets the held run go on to its end
 
     BatchRunner runner()
     {
@@ -157,7 +158,7 @@ struct HeldRunner {
                 holding = true;
                 const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 while (progress(done, total)) {
-                    if (std::chrono::steady_clock::now() > limit)
+                    if (release.load() || std::chrono::steady_clock::now() > limit)
                         return true; // the test has failed; let the run end
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
@@ -293,7 +294,7 @@ TEST_F(BatchWindowTest, ARunShowsEveryPairInTheOriginalFilesOrderWithRejectsAndS
 
     // The window's batch is the one the core gives for the same files.
     ASSERT_TRUE(window->batch());
-    EXPECT_EQ(present::batch_csv(*window->batch()), present::batch_csv(expected));
+    EXPECT_EQ(present::batch_csv(*window->batch(), "o", "v"), present::batch_csv(expected, "o", "v"));
     ASSERT_EQ(model()->rowCount(), static_cast<int>(expected.pairs.size()));
     for (int row = 0; row < model()->rowCount(); ++row)
         EXPECT_EQ(cell(row, kId).toString().toStdString(), expected.pairs[static_cast<std::size_t>(row)].id);
@@ -402,6 +403,8 @@ TEST_F(BatchWindowTest, CancelStopsARunningComparisonAndTheWindowStaysUsable)
 {
     open(held.runner());
     chooseBoth();
+    // No count is shown before the pairs are counted.
+    EXPECT_FALSE(window->progress->isTextVisible());
     QSignalSpy ended(window.get(), &BatchWindow::runEnded);
     QTest::mouseClick(window->runButton, Qt::LeftButton);
 
@@ -409,6 +412,8 @@ TEST_F(BatchWindowTest, CancelStopsARunningComparisonAndTheWindowStaysUsable)
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding.load(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->progress->value() == 1; }, 20000));
     EXPECT_EQ(window->progress->maximum(), static_cast<int>(expected.pairs.size()));
+    EXPECT_TRUE(window->progress->isTextVisible());
+    EXPECT_EQ(window->progress->text(), QStringLiteral("1 of %1 pairs").arg(expected.pairs.size()));
     EXPECT_TRUE(window->running());
     EXPECT_FALSE(window->runButton->isEnabled());
     EXPECT_FALSE(window->saveCsvButton->isEnabled());
@@ -424,11 +429,72 @@ TEST_F(BatchWindowTest, CancelStopsARunningComparisonAndTheWindowStaysUsable)
     EXPECT_FALSE(window->saveCsvButton->isEnabled());
     EXPECT_FALSE(window->cancelButton->isEnabled());
     EXPECT_TRUE(window->status->text().startsWith(QStringLiteral("Cancelled")));
+    EXPECT_FALSE(window->progress->isTextVisible()) << window->progress->text().toStdString();
 
     // The next run goes through.
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(model()->rowCount(), static_cast<int>(expected.pairs.size()));
     EXPECT_EQ(held.runs.load(), 2);
+}
+
+// A table is shown only for the files and formats the window names: typing another
+// file or choosing another format clears it, Save and the double click with it; a file
+// changed while the run goes on gives no table for the old files either.
+TEST_F(BatchWindowTest, AChangedFileOrFormatClearsTheTable)
+{
+    const fs::path other = here / "other.rwl";
+    fs::copy_file(here / "cana181.rwl", other);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"verification file typed",
+         [&] {
+             window->verificationEdit->selectAll();
+             QTest::keyClicks(window->verificationEdit, QString::fromStdString(other.string()));
+         }},
+        {"original file chosen",
+         [&] {
+             desktop.answers = {QString::fromStdString(other.string())};
+             QTest::mouseClick(window->originalButton, Qt::LeftButton);
+         }},
+        {"format chosen",
+         [&] {
+             window->originalFormat->setFocus();
+             QTest::keyClick(window->originalFormat, Qt::Key_Down);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        window.reset();
+        open();
+        chooseBoth();
+        ASSERT_TRUE(runToEnd());
+        ASSERT_GT(model()->rowCount(), 0);
+        change();
+        EXPECT_FALSE(window->batch());
+        EXPECT_EQ(model()->rowCount(), 0);
+        EXPECT_TRUE(window->counts->text().isEmpty());
+        EXPECT_FALSE(window->saveCsvButton->isEnabled());
+        EXPECT_FALSE(window->progress->isTextVisible());
+        EXPECT_TRUE(window->status->text().contains(QStringLiteral("Compare again")))
+            << window->status->text().toStdString();
+        window->showPair(0); // what a double click asks: nothing is left to show
+        EXPECT_FALSE(window->reportWindow());
+        desktop.requests.clear();
+    }
+
+    // Changed during the run: the run's table is not shown for the new name.
+    window.reset();
+    open(held.runner());
+    chooseBoth();
+    QSignalSpy ended(window.get(), &BatchWindow::runEnded);
+    QTest::mouseClick(window->runButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding.load(); }, 20000));
+    window->verificationEdit->setText(QString::fromStdString(other.string()));
+    held.release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 20000));
+    EXPECT_FALSE(ended.takeFirst().at(0).toBool());
+    EXPECT_FALSE(window->batch());
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_FALSE(window->saveCsvButton->isEnabled());
 }
 
 TEST_F(BatchWindowTest, ClosingTheWindowDuringARunStopsTheWorker)
@@ -453,7 +519,22 @@ TEST_F(BatchWindowTest, TheTableIsSavedAsCsvWhereTheSaveDialogSays)
     ASSERT_EQ(desktop.requests.size(), 3u);
     EXPECT_EQ(desktop.requests.back().objectName, "SaveBatchCsvDialog");
     EXPECT_FALSE(desktop.requests.back().existingOnly);
-    EXPECT_EQ(read_bytes(csv), present::batch_csv(expected));
+    // Every row names the two files by their base names, as remeter-cli and the page do.
+    const std::string saved = read_bytes(csv);
+    EXPECT_EQ(saved, present::batch_csv(expected, originalName, verificationName));
+    EXPECT_NE(saved.find("original_file,verification_file\r\n"), std::string::npos);
+    EXPECT_NE(saved.find(",cana181.rwl,cana181-remeasured.rwl\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find(here.string()), std::string::npos) << "the folder is left off";
+
+    // A name without an extension gets ".csv"; one with an extension keeps it.
+    for (const auto& [given, written] : {std::pair{"plain", "plain.csv"}, std::pair{"sheet.txt", "sheet.txt"}}) {
+        desktop.answers = {QString::fromStdString((here / given).string())};
+        QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+        EXPECT_EQ(read_bytes(here / written), saved) << given;
+    }
+    EXPECT_FALSE(fs::exists(here / "plain"));
+    {
+    }
 
     // Cancel writes nothing; a folder that does not exist is one message naming the file.
     fs::remove(csv);

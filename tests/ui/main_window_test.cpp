@@ -5,6 +5,8 @@
 #include "core/comparison.h"
 #include "core/run_files.h"
 #include "tests/support/test_support.h"
+#include "ui/fixed_font.h"
+#include "ui/text_file_window.h"
 
 #include "ui/help_window.h"
 #include <QAction>
@@ -563,9 +565,11 @@ TEST_F(MainWindow, AFailedWriteIsOneMessageWithTheSystemsReason)
     EXPECT_EQ(form->panelText(3), "Output file open");
 }
 
-// Display Results never fails in silence: before any run, and on a desktop without
-// a viewer, a message gives the print copy's full path.
-TEST_F(MainWindow, DisplayResultsSaysWhyNothingOpens)
+// Display Results never fails in silence: before any run a message gives the print
+// copy's full path; where the desktop's viewer fails or is not certain to open, the
+// program's own read-only window shows the copy in a fixed-width font, with its path
+// and Save As; where the desktop opens it, that viewer is used alone.
+TEST_F(MainWindow, DisplayResultsAlwaysShowsThePrintCopy)
 {
     const std::string copy = (here() / "remeterprint.txt").string();
     QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
@@ -575,20 +579,51 @@ TEST_F(MainWindow, DisplayResultsSaysWhyNothingOpens)
                                        "\" does not exist.  It is written by each run of \"Remeter Measurements\" "
                                        "(step 5)."});
     EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(form->findChild<TextFileWindow*>(), nullptr);
 
-    remeter::test::write_bytes(copy, "a report\r\n");
-    desktop.desktopOpens = false;
-    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
-    ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), copy);
-    EXPECT_EQ(desktop.takeMessages(),
-              std::vector<std::string>{"The desktop could not open the print copy \"" + copy +
-                                       "\": no viewer for text files is set up.  Open the file by hand in a text "
-                                       "viewer."});
+    const std::string report = "Year    Original  Verification\r\n1901       1.234         1.230\r\n\xb1 0.05\r\n";
+    remeter::test::write_bytes(copy, report);
+    struct Desktop {
+        const char* what;
+        bool certain;
+        bool opens;
+        std::size_t handed; // to the desktop's opener
+    };
+    for (const Desktop& d :
+         {Desktop{"the opener fails", true, false, 1}, Desktop{"no viewer is certain", false, true, 0}}) {
+        SCOPED_TRACE(d.what);
+        desktop.opened.clear();
+        desktop.openerCertain = d.certain;
+        desktop.desktopOpens = d.opens;
+        QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+        EXPECT_EQ(desktop.opened.size(), d.handed);
+        EXPECT_TRUE(desktop.takeMessages().empty());
+        auto* window = form->findChild<TextFileWindow*>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->pathLabel->text().toStdString(), copy);
+        EXPECT_TRUE(window->view->isReadOnly());
+        EXPECT_TRUE(is_fixed_width(window->view->font()));
+        EXPECT_EQ(window->view->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(window->view->toPlainText(),
+                  QStringLiteral("Year    Original  Verification\n1901       1.234         1.230\n\u00b1 0.05\n"));
+        window->close();
+    }
+    EXPECT_EQ(form->findChildren<TextFileWindow*>().size(), 1) << "one window, shown again";
 
+    // Save As writes the copy's bytes as they are.
+    auto* window = form->findChild<TextFileWindow*>();
+    desktop.answerFile(here() / "kept.txt");
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(remeter::test::read_bytes(here() / "kept.txt"), report);
+
+    desktop.openerCertain = true;
     desktop.desktopOpens = true;
+    desktop.opened.clear();
     QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
-    EXPECT_EQ(desktop.opened.size(), 2u);
+    EXPECT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), copy);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(desktop.messages.empty());
 }
 

@@ -37,6 +37,7 @@ public:
         opened.push_back(url);
         return desktopOpens;
     }
+    bool desktopOpenerIsCertain() const override { return openerCertain; }
     int runModal(QDialog& dialog) override;
     // Picks the row of the identifier scripted next; fails the test when none is
     // scripted or the dialog does not list it.
@@ -53,6 +54,7 @@ public:
     std::vector<FileDialogRequest> requests;
     std::vector<QUrl> opened;
     bool desktopOpens = true; // false: no viewer is set up on this desktop
+    bool openerCertain = true; // false: the opener may fail after it has started
     struct FileAnswer {
         bool cancel;
         QString path;

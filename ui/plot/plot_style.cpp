@@ -119,6 +119,23 @@ double niceInterval(double span)
     return 10.0 * power;
 }
 
+NiceScale niceScale(double reach)
+{
+    if (!(reach > 0.0) || !std::isfinite(reach))
+        return {1.0, 0.2};
+    // Up to about six steps to the reach, each 1, 2, 2.5 or 5 times a power of ten.
+    const double raw = reach / 6.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10.0 * power;
+    for (double factor : {1.0, 2.0, 2.5, 5.0})
+        if (factor * power >= raw && (factor != 2.5 || power >= 0.1)) { // 0.025 would not read in two decimals
+            step = factor * power;
+            break;
+        }
+    // Just above: a ring as wide as a tick still has room over it.
+    return {(std::floor(reach / step + 1e-9) + 1.0) * step, step};
+}
+
 QString millimetres(double value) { return QString::number(value, 'f', 3) + QStringLiteral(" mm"); }
 
 } // namespace remeter::plot

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <cmath>
 #include <vector>
 
 class QAbstractSeries;
@@ -49,6 +50,14 @@ QList<QPointF> bandOutline(const std::vector<present::YearBand>& bands, double f
                            double top);
 // A tick interval of 1, 2 or 5 times a power of ten that gives at most about ten ticks.
 double niceInterval(double span);
+// A millimetre axis's top, a round number just above `reach` (the widest ring, or the
+// farthest difference), and the step of its ticks: 2.3 gives 2.5 in steps of 0.5.
+struct NiceScale {
+    double top;
+    double step;
+    int ticks(double bottom) const { return static_cast<int>(std::lround((top - bottom) / step)) + 1; }
+};
+NiceScale niceScale(double reach);
 // "1.234 mm".
 QString millimetres(double value);
 

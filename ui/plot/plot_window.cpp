@@ -55,6 +55,7 @@ PlotWindow::PlotWindow(ui::Interaction& interaction, QWidget* parent) : QMainWin
     title_->setObjectName(QStringLiteral("PlotTitle"));
     title_->setTextFormat(Qt::PlainText); // file names are never markup
     title_->setAlignment(Qt::AlignCenter);
+    title_->setWordWrap(true); // long file names wrap rather than being cut at both ends
     QFont titleFont = title_->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
@@ -118,9 +119,15 @@ PlotWindow::PlotWindow(ui::Interaction& interaction, QWidget* parent) : QMainWin
     tools->addWidget(realignedCheck_);
     connect(realignedCheck_, &QCheckBox::toggled, this, &PlotWindow::showRealigned);
 
-    readout_ = new QLabel(this);
+    // The readout has a line of its own under the charts, wrapped when it is long, so
+    // the hint in the status bar never cuts it.
+    readout_ = new QLabel(central);
     readout_->setObjectName(QStringLiteral("PlotReadout"));
-    statusBar()->addWidget(readout_, 1);
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setWordWrap(true);
+    readout_->setContentsMargins(8, 2, 8, 0);
+    readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing() + 4);
+    layout->insertWidget(3, readout_);
     auto* hint = new QLabel(QStringLiteral("Drag or turn the wheel to zoom the years; right-click zooms out"), this);
     hint->setObjectName(QStringLiteral("PlotHint"));
     statusBar()->addPermanentWidget(hint);
@@ -179,19 +186,11 @@ void PlotWindow::setData(present::PlotModel data)
 {
     data_ = std::move(data);
 
-    QList<QPointF> original, verification, difference, markedWidths, markedDifferences;
+    QList<QPointF> markedWidths, markedDifferences;
     double widest = 0.0;
     double farthest = data_.band;
     for (std::size_t i = 0; i < data_.years.size(); ++i) {
         const double year = data_.years[i];
-        // A missing width (NaN) gets no point.
-        auto add = [&](QList<QPointF>& line, double value) {
-            if (!std::isnan(value))
-                line.append({year, value});
-        };
-        add(original, data_.original[i]);
-        add(verification, data_.verification[i]);
-        add(difference, data_.difference[i]);
         for (const double w : {data_.original[i], data_.verification[i]})
             widest = std::isnan(w) ? widest : std::max(widest, w);
         farthest = std::isnan(data_.difference[i]) ? farthest : std::max(farthest, std::fabs(data_.difference[i]));
@@ -201,10 +200,7 @@ void PlotWindow::setData(present::PlotModel data)
             markedDifferences.append({year, data_.difference[i]});
         }
     }
-    originalSeries_->replace(original);
-    verificationSeries_->replace(verification);
     markedWidths_->replace(markedWidths);
-    differenceSeries_->replace(difference);
     markedDifferences_->replace(markedDifferences);
 
     const auto [from, to] = fullYearRange();
@@ -218,6 +214,7 @@ void PlotWindow::setData(present::PlotModel data)
     verificationSeries_->setName(
         QStringLiteral("Verification (%1)").arg(QFileInfo(QString::fromStdString(data_.verification_file)).fileName()));
     band_->setName(QStringLiteral("\u00b12.5 \u00d7 average difference (\u00b1%1 mm)").arg(data_.band, 0, 'f', 3));
+    drawLines();
 
     if (data_.empty()) {
         title_->setText(QStringLiteral("No comparison to show"));
@@ -229,11 +226,13 @@ void PlotWindow::setData(present::PlotModel data)
 
     // Widths start at zero so that their size can be judged; the differences are
     // centred on zero and always show the whole band.
-    widthAxis_->setRange(0.0, widest > 0.0 ? widest * 1.08 : 1.0);
-    widthAxis_->applyNiceNumbers();
-    const double reach = farthest > 0.0 ? farthest * 1.15 : 0.1;
-    differenceAxis_->setRange(-reach, reach);
-    differenceAxis_->applyNiceNumbers();
+    // The same round tops at the start and after Reset Zoom, whatever was shown before.
+    const NiceScale widths = niceScale(widest);
+    widthAxis_->setRange(0.0, widths.top);
+    widthAxis_->setTickCount(widths.ticks(0.0));
+    const NiceScale differences = niceScale(farthest > 0.0 ? farthest : 0.1);
+    differenceAxis_->setRange(-differences.top, differences.top);
+    differenceAxis_->setTickCount(differences.ticks(-differences.top));
     const double widthLow = widthAxis_->min(), widthHigh = widthAxis_->max();
     const double differenceLow = differenceAxis_->min(), differenceHigh = differenceAxis_->max();
     drawDating();
@@ -244,6 +243,51 @@ void PlotWindow::setData(present::PlotModel data)
     summary_->setVisible(!data_.summary.empty());
     setYearRange(from, to);
     readout_->clear();
+}
+
+// A missing value (NaN) breaks its line: each run of present values is drawn as a
+// part of its own, so the line never joins the years on either side of a gap.
+void PlotWindow::drawLines()
+{
+    for (QLineSeries* part : lineParts_) {
+        if (QChart* chart = part->chart())
+            chart->removeSeries(part);
+        delete part;
+    }
+    lineParts_.clear();
+    auto draw = [&](QLineSeries* head, QChart* chart, QValueAxis* years, QValueAxis* values,
+                    const std::vector<double>& v) {
+        QList<QPointF> run;
+        bool first = true;
+        auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            QLineSeries* part = head;
+            if (!first) {
+                part = new QLineSeries();
+                part->setName(head->name());
+                part->setPen(head->pen());
+                attach(chart, part, years, values);
+                hideFromLegend(chart, part);
+                lineParts_.push_back(part);
+            }
+            part->replace(run);
+            first = false;
+            run.clear();
+        };
+        for (std::size_t i = 0; i < data_.years.size() && i < v.size(); ++i) {
+            if (std::isnan(v[i]))
+                flush();
+            else
+                run.append({static_cast<double>(data_.years[i]), v[i]});
+        }
+        flush();
+        if (first)
+            head->clear();
+    };
+    draw(originalSeries_, widthChart_, widthYears_, widthAxis_, data_.original);
+    draw(verificationSeries_, widthChart_, widthYears_, widthAxis_, data_.verification);
+    draw(differenceSeries_, differenceChart_, differenceYears_, differenceAxis_, data_.difference);
 }
 
 std::pair<double, double> PlotWindow::fullYearRange() const

@@ -99,6 +99,7 @@ private:
     void updateYearTicks();
     void save(const QString& caption, const QString& filter, const QString& suffix,
               bool (PlotWindow::*write)(const QString&, QString&));
+    void drawLines();
     std::pair<double, double> fullYearRange() const;
 
     ui::Interaction& interaction_;
@@ -117,6 +118,9 @@ private:
     QLineSeries* verificationSeries_ = nullptr;
     QScatterSeries* markedWidths_ = nullptr;
     QLineSeries* differenceSeries_ = nullptr;
+    // The parts of the three lines after a missing value, each after the first (which
+    // is the series above, named in the legend); replaced with the data.
+    std::vector<QLineSeries*> lineParts_;
     QScatterSeries* markedDifferences_ = nullptr;
     QLineSeries* bandUpper_ = nullptr;
     QLineSeries* bandLower_ = nullptr;

@@ -4,12 +4,16 @@
 
 #include "tests/ui/plot/plot_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QSvgRenderer>
@@ -20,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 
 namespace remeter::plot {
@@ -217,6 +223,130 @@ TEST_F(PlotWindowTest, PointingAtAYearShowsTheYearAndBothWidths)
 
     window->showYear(2011.0); // beyond the span
     EXPECT_TRUE(window->readoutText().isEmpty());
+}
+
+// The width axis rises to a round number just above the widest ring, the same at the
+// start, after a zoom and after Reset Zoom.
+TEST_F(PlotWindowTest, TheWidthAxisFitsTheWidestRingTheSameAfterResetZoom)
+{
+    struct Case {
+        double widest;
+        double top;
+    };
+    for (const Case c : {Case{2.3, 2.5}, Case{2.9, 3.0}, Case{3.0, 3.5}, Case{0.8, 1.0}, Case{7.2, 8.0}}) {
+        SCOPED_TRACE(c.widest);
+        present::PlotModel scaled = data;
+        double widest = 0.0;
+        for (std::size_t i = 0; i < scaled.years.size(); ++i)
+            widest = std::max({widest, scaled.original[i], scaled.verification[i]});
+        for (std::size_t i = 0; i < scaled.years.size(); ++i) {
+            scaled.original[i] *= c.widest / widest;
+            scaled.verification[i] *= c.widest / widest;
+        }
+        window->setData(scaled);
+        auto* axis = qobject_cast<QValueAxis*>(window->widthChart()->axes(Qt::Vertical).front());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_DOUBLE_EQ(axis->min(), 0.0);
+        EXPECT_NEAR(axis->max(), c.top, 1e-9);
+        axis->setRange(0.0, 9.0); // as a right click zooming out moves it
+        window->setYearRange(data.years.front(), data.years.front() + 5);
+        window->findChild<QAction*>(QStringLiteral("ResetZoomAction"))->trigger();
+        EXPECT_DOUBLE_EQ(axis->min(), 0.0);
+        EXPECT_NEAR(axis->max(), c.top, 1e-9);
+    }
+}
+
+// A missing value leaves a gap: the line is drawn in parts that never join the
+// years on either side of it.
+TEST_F(PlotWindowTest, AMissingWidthLeavesAGapInItsLines)
+{
+    present::PlotModel gap = data;
+    const std::size_t missing = 5;
+    gap.original[missing] = std::numeric_limits<double>::quiet_NaN();
+    gap.difference[missing] = std::numeric_limits<double>::quiet_NaN();
+    window->setData(gap);
+    const double year = gap.years[missing];
+    for (auto [chart, name] : {std::pair{window->widthChart(), QStringLiteral("Original")},
+                               std::pair{window->differenceChart(), QStringLiteral("Difference")}}) {
+        SCOPED_TRACE(name.toStdString());
+        std::vector<QList<QPointF>> parts;
+        for (QAbstractSeries* s : chart->series()) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            if (!line || !s->name().startsWith(name))
+                continue;
+            parts.push_back(line->points());
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0].back().x(), year - 1);
+        EXPECT_EQ(parts[1].front().x(), year + 1);
+        EXPECT_EQ(parts[0].size() + parts[1].size(), static_cast<qsizetype>(gap.years.size()) - 1);
+    }
+    // Whole again with the next data: no part is left behind.
+    window->setData(data);
+    int originals = 0;
+    for (QAbstractSeries* s : window->widthChart()->series())
+        originals += s->name().startsWith(QStringLiteral("Original")) ? 1 : 0;
+    EXPECT_EQ(originals, 1);
+    EXPECT_EQ(pointsOf(window->widthChart(), "Original").size(), static_cast<qsizetype>(data.years.size()));
+}
+
+// At the window's first size the readout is whole: it has its own line, clear of the
+// hint, and wraps when it is longer than the window is wide.
+TEST_F(PlotWindowTest, TheReadoutIsWholeBesideTheHint)
+{
+    window->resize(PlotWindow(fake).size());
+    window->showYear(2003.0);
+    QApplication::processEvents();
+    auto* readout = window->findChild<QLabel*>(QStringLiteral("PlotReadout"));
+    auto* hint = window->findChild<QLabel*>(QStringLiteral("PlotHint"));
+    ASSERT_TRUE(readout && hint);
+    const QRect r(readout->mapTo(window.get(), QPoint(0, 0)), readout->size());
+    const QRect h(hint->mapTo(window.get(), QPoint(0, 0)), hint->size());
+    EXPECT_FALSE(r.intersects(h));
+    EXPECT_GE(readout->height(), readout->heightForWidth(readout->width()));
+    readout->setText(readout->text().repeated(4)); // longer than any line
+    QApplication::processEvents();
+    EXPECT_GE(readout->height(), readout->heightForWidth(readout->width()));
+}
+
+// With long file names in the legend, the top chart still shows its "Year" title
+// whole, inside the view, at the window's first size.
+TEST_F(PlotWindowTest, ALongLegendLeavesTheYearTitleWhole)
+{
+    const std::string folder = "a-folder-with-a-long-name/";
+    remeter::test::ScratchDirectory other;
+    const test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', other.path().string());
+    const present::PlotModel longNames =
+        present::make_plot_model(run.comparison(), folder + "site-2024-north-slope-oak-original-measurements.rwl",
+                                 folder + "site-2024-north-slope-oak-verification-remeasured.rwl");
+    window->setData(longNames);
+    window->resize(PlotWindow(fake).size());
+    QApplication::processEvents();
+    window->alignPlotAreas();
+    for (YearChartView* view : {window->widthView(), window->differenceView()}) {
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        int titles = 0;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || text->toPlainText() != QStringLiteral("Year"))
+                continue;
+            ++titles;
+            const QRectF r = text->sceneBoundingRect();
+            EXPECT_TRUE(shown.contains(r))
+                << view->objectName().toStdString() << " " << r.bottom() << " > " << shown.bottom();
+        }
+        EXPECT_EQ(titles, 1) << view->objectName().toStdString();
+    }
+    // The heading wraps the long names instead of cutting them.
+    const QLabel* title = window->findChild<QLabel*>(QStringLiteral("PlotTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+    if (const QByteArray shot = qgetenv("REMETER_PLOT_SHOT"); !shot.isEmpty()) {
+        QTest::qWait(500); // a real display takes the new size in its own time
+        window->alignPlotAreas();
+        QApplication::processEvents();
+        window->grab().save(QString::fromLocal8Bit(shot));
+    }
 }
 
 TEST_F(PlotWindowTest, RendersBothSeriesAndTheMarksAtTheWindowsSize)
