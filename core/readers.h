@@ -1,5 +1,6 @@
-// The measurement-file readers: DECADAL (0.01 mm and 0.001 mm, any number of series,
-// header lines before the data) and TRIMS (one series).
+// Reading measurement files in the formats told apart from content, DECADAL (0.01 mm and
+// 0.001 mm, any number of series, header lines before the data) and TRIMS (one series),
+// whose readers are core/formats/decadal.cpp and trims.cpp; choosing a file's series.
 #pragma once
 
 #include "core/series.h"

@@ -12,8 +12,37 @@ scripts/install-deps.sh
 # emscripten's optimising link needs it.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# TRiDaS files are read with pugixml, which the module compiles itself: the same version
+# as the native build's libpugixml-dev, from Debian's source package, fetched once into
+# build-web/pugixml/ with apt through a private list of sources (the system's is left
+# alone). apt checks what it fetches: the Release file's signature against Debian's
+# archive keyring, the Sources index against the Release file's hashes, and each file of
+# the source package against the index's hashes; dpkg-source checks the files against
+# the .dsc's hashes again as it unpacks them.
+pugixml_version=$(dpkg-query -W -f='${Version}' libpugixml-dev)
+pugixml_upstream=${pugixml_version#*:}
+pugixml_upstream=${pugixml_upstream%-*}
+pugixml_dir=build-web/pugixml/pugixml-$pugixml_upstream
+if [ ! -f "$pugixml_dir/src/pugixml.cpp" ] || [ "$(cat build-web/pugixml/version 2>/dev/null)" != "$pugixml_version" ]; then
+  rm -rf build-web/pugixml build-web/apt
+  mkdir -p build-web/apt/sources.list.d build-web/apt/lists/partial build-web/apt/cache/archives/partial \
+    build-web/pugixml
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
+    > build-web/apt/sources.list.d/debian-src.list
+  apt_options=(-o Dir::Etc::sourceparts="$PWD/build-web/apt/sources.list.d" -o Dir::Etc::sourcelist=/dev/null
+    -o Dir::State::Lists="$PWD/build-web/apt/lists" -o Dir::Cache="$PWD/build-web/apt/cache")
+  # apt hands downloads to its unprivileged user, who cannot write here.
+  [ "$(id -u)" -ne 0 ] || apt_options+=(-o APT::Sandbox::User=root)
+  apt-get -q "${apt_options[@]}" update
+  (cd build-web/pugixml && apt-get -q "${apt_options[@]}" source "pugixml=$pugixml_version")
+  [ -f "$pugixml_dir/src/pugixml.cpp" ] || { echo "pugixml $pugixml_version: no $pugixml_dir/src/pugixml.cpp" >&2; exit 1; }
+  echo "$pugixml_version" > build-web/pugixml/version
+fi
+
 emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF >/dev/null
+  -DREMETER_BUILD_GUI=OFF -DREMETER_BUILD_TESTS=OFF -DREMETER_BUILD_BENCH=OFF \
+  -DREMETER_PUGIXML_SOURCE_DIR="$PWD/$pugixml_dir" >/dev/null
 cmake --build build-web/cmake
 
 rm -rf build-web/site

@@ -52,6 +52,15 @@ bool LineCursor::next_filled(Line& line)
     return false;
 }
 
+std::vector<Line> split_lines(std::string_view text)
+{
+    std::vector<Line> lines;
+    LineCursor cursor(text);
+    for (Line line; cursor.next(line);)
+        lines.push_back(line);
+    return lines;
+}
+
 bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
@@ -93,6 +102,15 @@ std::vector<std::string_view> cells(std::string_view text, char separator)
     }
 }
 
+std::string_view first_token(std::string_view text, bool* only)
+{
+    const auto start = std::find_if_not(text.begin(), text.end(), is_blank_char);
+    const auto end = std::find_if(start, text.end(), is_blank_char);
+    if (only)
+        *only = start != end && std::find_if_not(end, text.end(), is_blank_char) == text.end();
+    return text.substr(static_cast<std::size_t>(start - text.begin()), static_cast<std::size_t>(end - start));
+}
+
 bool starts_with_nocase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && equals_nocase(text.substr(0, prefix.size()), prefix);
@@ -127,6 +145,14 @@ std::optional<double> number(std::string_view token)
         return std::nullopt;
     const NumberRead<double> n = parse_value(token);
     return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
+}
+
+std::optional<double> any_number(std::string_view token)
+{
+    if (token.size() > kMaxToken)
+        return std::nullopt;
+    const NumberRead<double> n = parse_value(token);
+    return n.ok ? std::optional<double>(n.value) : std::nullopt;
 }
 
 std::string quoted(std::string_view token)
@@ -166,12 +192,17 @@ void refuse_file(Input input, const std::string& name, const std::string& reason
     throw Refusal(file_role(input, name) + " " + reason);
 }
 
+void refuse_year(Input input, const std::string& name, long long year)
+{
+    refuse_file(input, name,
+                "has a value for the year " + std::to_string(year) + ", outside the years " +
+                    std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
+}
+
 void check_year(Input input, const std::string& name, long long year)
 {
     if (!year_in_range(year))
-        refuse_file(input, name,
-                    "has a value for the year " + std::to_string(year) + ", outside the years " +
-                        std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
+        refuse_year(input, name, year);
 }
 
 void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)

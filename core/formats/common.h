@@ -45,6 +45,9 @@ private:
     int number_ = 0;
 };
 
+// Every line of a text, as the cursor gives them.
+std::vector<Line> split_lines(std::string_view text);
+
 bool is_blank_char(char c);
 bool is_blank_line(std::string_view text);
 std::string_view trim(std::string_view text);
@@ -52,6 +55,8 @@ std::string_view trim(std::string_view text);
 std::vector<std::string_view> tokens(std::string_view text);
 // The same, split at `separator`, each cell trimmed.
 std::vector<std::string_view> cells(std::string_view text, char separator);
+// The first token of a text (split at blanks), and whether it is the only one.
+std::string_view first_token(std::string_view text, bool* only = nullptr);
 // Whether `text` begins with `prefix`, letters of either case alike.
 bool starts_with_nocase(std::string_view text, std::string_view prefix);
 bool equals_nocase(std::string_view a, std::string_view b);
@@ -61,6 +66,8 @@ std::string_view first_filled_line(std::string_view text);
 // The program's number grammar (core/text_file.h), with a cap on a token's length.
 std::optional<int> integer(std::string_view token);
 std::optional<double> number(std::string_view token);
+// The same, infinite values too, for a reader that refuses them with its own reason.
+std::optional<double> any_number(std::string_view token);
 
 // A token for a message: quoted, and cut when it is long.
 std::string quoted(std::string_view token);
@@ -74,7 +81,9 @@ std::string file_role(Input input, const std::string& name);
 // "The original file "a.fh" reason"
 [[noreturn]] void refuse_file(Input input, const std::string& name, const std::string& reason);
 
-// Refuses a year a series cannot hold.
+// Refuses a year a series cannot hold: "The original file "a.fh" has a value for the year …".
+[[noreturn]] void refuse_year(Input input, const std::string& name, long long year);
+// The same, when `year` is one.
 void check_year(Input input, const std::string& name, long long year);
 // Refuses a width that is negative or not finite, at a line (or, with `byte`, an offset).
 void check_width(const std::string& name, int line, long long year, double width, std::string_view shown);

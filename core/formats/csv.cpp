@@ -123,9 +123,10 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             refuse_at(name, header.number, "column " + std::to_string(c + 1) + " of the header row has no identifier.");
         series.push_back(new_series(std::string(trim(row[c].text)), 0, 0));
     }
-    // Per series: whether it has begun, and the year after its last width.
+    // Per series: the year after its last width (once it has begun). Empty cells before
+    // a series' first width and after its last stand outside it; those between two
+    // widths are missing widths.
     std::vector<long long> next_year(columns - 1, 0);
-    std::vector<bool> ended(columns - 1, false);
     std::optional<long long> previous;
     for (Line line; lines.next_filled(line);) {
         if (!split_row(line.text, separator, row, columns + 1) || row.size() != columns) {
@@ -147,11 +148,8 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
         for (std::size_t c = 1; c < columns; ++c) {
             Series& s = series[c - 1];
             const Cell& cell = row[c];
-            if (is_missing(cell)) {
-                if (!s.widths.empty())
-                    ended[c - 1] = true;
+            if (is_missing(cell))
                 continue;
-            }
             std::string value = cell.text;
             if (value.find(',') != std::string::npos) {
                 // A decimal comma is plain where the comma cannot be the separator.
@@ -167,15 +165,12 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
                           quoted(cell.text) + " stands where the width of " + s.id + " in " + std::to_string(*year) +
                               " must stand.");
             check_width(name, line.number, *year, *v, cell.text);
-            if (ended[c - 1])
-                refuse_at(name, line.number,
-                          "the series " + s.id + " has a width for " + std::to_string(*year) +
-                              " after empty cells for " + std::to_string(next_year[c - 1]) + "-" +
-                              std::to_string(*year - 1) + "; a ring without width inside a series cannot be compared.");
             if (s.widths.empty()) {
                 s.first_year = *year;
                 s.first_line = line.number;
             }
+            for (long long y = next_year[c - 1]; !s.widths.empty() && y < *year; ++y)
+                s.widths.push_back(kMissing);
             s.widths.push_back(*v);
             next_year[c - 1] = *year + 1;
         }
@@ -207,9 +202,12 @@ std::string write_csv(const std::vector<Series>& series)
     for (const Series& s : series) {
         first = std::min(first, s.first_year);
         last = std::max(last, s.first_year + static_cast<int>(s.widths.size()) - 1);
-        for (const double w : s.widths)
-            if (!std::isfinite(w))
-                throw Refusal("The series " + s.id + " has a missing width; a CSV table written here holds none.");
+        // A missing width inside a series is an empty cell; at either end it would read
+        // back as outside the series.
+        if (!s.widths.empty() && (!std::isfinite(s.widths.front()) || !std::isfinite(s.widths.back())))
+            throw Refusal("The series " + s.id +
+                          " begins or ends with a missing width, which a CSV table cannot hold: its empty cell "
+                          "would stand outside the series.");
     }
     std::string out = "Year";
     for (const Series& s : series)
@@ -220,7 +218,8 @@ std::string write_csv(const std::vector<Series>& series)
         for (const Series& s : series) {
             out += ',';
             const long long k = static_cast<long long>(year) - s.first_year;
-            if (k >= 0 && k < static_cast<long long>(s.widths.size()))
+            if (k >= 0 && k < static_cast<long long>(s.widths.size()) &&
+                std::isfinite(s.widths[static_cast<std::size_t>(k)]))
                 out += mm_text(s.widths[static_cast<std::size_t>(k)]);
         }
         out += "\r\n";

@@ -16,4 +16,15 @@ Format besancon_format(); // besancon.cpp
 Format sheffield_format(); // sheffield.cpp
 Format csv_format(); // csv.cpp
 
+// The readers of the formats told apart by guess_format() (core/readers.h), which it and
+// read_measurements() call.
+// A DECADAL text in `format`; `ends` gets how its series end (+1 all with 999, -1 all
+// with -9999, 0 otherwise).
+MeasurementFile read_decadal_text(std::string_view text, const std::string& name, char format, Input input, int& ends);
+// The same, from one look at the text's lines, without reading it.
+int decadal_ends(std::string_view text);
+MeasurementFile read_trims_text(std::string_view text, const std::string& name, Input input);
+// One width to a line after an operator line and a date line, ending with 999.
+bool looks_like_trims(std::string_view text);
+
 } // namespace remeter::formats

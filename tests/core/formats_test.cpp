@@ -296,7 +296,6 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
          "bad.x, line 2: \"1,5\" in column 2 has a decimal comma"},
         {"CSV decimal commas split the cells", CSV, "Year,A\n1900,1,5\n", "(widths with a decimal comma"},
         {"CSV gap in the years", CSV, "Year,A\n1900,1\n1902,1\n", "the row is for 1902 but 1901 is due"},
-        {"CSV hole inside a series", CSV, "Year,A\n1900,1\n1901,\n1902,1\n", "after empty cells for 1901-1901"},
         {"CSV a million columns", CSV, "Year" + std::string(1000000, ',') + "\n1,2\n", "more than 10000 columns"},
     };
     for (const RefusalCase& c : cases) {
@@ -399,6 +398,45 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
         }
     }
     EXPECT_THROW(write_file_as(three_series(), CATRAS), Refusal) << "no CATRAS writer";
+}
+
+// A CSV cell without a width between two widths of a series is a missing width; before
+// the first and after the last, it stands outside the series. The writer writes a
+// missing width back as an empty cell.
+TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
+{
+    struct HoleCase {
+        const char* what;
+        std::string text;
+        int first_year;
+        std::vector<double> widths; // NaN where a width is missing
+    };
+    const double nan = kMissing;
+    const std::vector<HoleCase> cases = {
+        {"one empty cell", "Year,A\n1900,1\n1901,\n1902,2\n", 1900, {1, nan, 2}},
+        {"R's NA and a spreadsheet's blanks around a run of holes",
+         "Year;A;B\r\n1899;;7\r\n1900;1,5;NA\r\n1901; ;NA\r\n1902;;8\r\n1903;2;\r\n1904;;\r\n",
+         1900,
+         {1.5, nan, nan, 2}},
+    };
+    for (const HoleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasurementFile m = read_as(c.text, CSV);
+        const Series& s = m.series.front();
+        EXPECT_EQ(s.first_year, c.first_year);
+        EXPECT_EQ(s.last_year, c.first_year + static_cast<int>(c.widths.size()) - 1);
+        ASSERT_EQ(s.widths.size(), c.widths.size());
+        for (std::size_t k = 0; k < c.widths.size(); ++k)
+            if (std::isnan(c.widths[k]))
+                EXPECT_TRUE(std::isnan(s.widths[k])) << k;
+            else
+                EXPECT_DOUBLE_EQ(s.widths[k], c.widths[k]) << k;
+        const MeasurementFile back = read_as(write_file_as(m.series, CSV), CSV);
+        ASSERT_EQ(back.series.front().widths.size(), s.widths.size()) << "written back with its holes";
+        EXPECT_TRUE(std::isnan(back.series.front().widths[1]));
+    }
+    const std::vector<Series> ends_missing = {test::series(1900, {0.5, kMissing}, "E")};
+    EXPECT_THROW(write_file_as(ends_missing, CSV), Refusal) << "an empty last cell would read back outside";
 }
 
 TEST(FormatWriters, RefuseWidthsTheirUnitsCannotHold)

@@ -209,6 +209,45 @@ createRemeterModule().then((module) => {
         assert.equal(r.rows.length, refused ? 0 : table.stdout.toString().split('\n').length - 3);
       });
     }
+    // TRiDaS, which the module reads with the pugixml it compiles itself: samples whole and
+    // one series at a time, told from their content too, and a file the parser refuses.
+    const tridasDir = path.join(root, 'tests', 'data', 'formats', 'tridas');
+    for (const name of ['Tridas2.xml', 'ZeroRing.xml']) fs.copyFileSync(path.join(tridasDir, name), path.join(scratch, name));
+    fs.writeFileSync(path.join(scratch, 'broken.xml'),
+        '<?xml version="1.0"?>\n<tridas xmlns="http://www.tridas.org/1.2.2">\n  <project>\n</tridas>\n', 'latin1');
+    const tridasCases = [
+      // original, format, verification, format, the series of each ('' for the whole file)
+      ['Tridas2.xml', 'R', 'Tridas2.xml', 'A', ''],
+      ['ZeroRing.xml', 'A', 'ZeroRing.xml', 'R', ''],
+      ['Tridas2.xml', 'R', 'Tridas2.xml', 'R', 'ABA00021'],
+      ['ZeroRing.xml', 'R', 'ZeroRing.xml', 'R', 'C-TWT-65-A-B-A'],
+      ['broken.xml', 'R', 'ZeroRing.xml', 'R', 'C-TWT-65-A-B-A'],
+    ];
+    for (const [original, originalFormat, verification, verificationFormat, series] of tridasCases) {
+      check(`TRiDaS as remeter-cli: ${original} (${originalFormat}), ${verification} (${verificationFormat})${
+        series ? `, series ${series}` : ', --all'}`, () => {
+        const input = (name, format) => ({bytes: new Uint8Array(fs.readFileSync(path.join(scratch, name))), name, format,
+          series});
+        const formats = ['--original-format', originalFormat, '--verification-format', verificationFormat];
+        if (series) {
+          const cliRun = childProcess.spawnSync(cli, [...formats, '--original-series', series, '--verification-series',
+            series, original, verification], {cwd: scratch});
+          const r = remeter.run(input(original, originalFormat), input(verification, verificationFormat));
+          assert.equal(r.ok, cliRun.status === 0);
+          sameBytes(r.report, cliRun.stdout);
+          assert.equal(r.messages.map((m) => `remeter-cli: ${m.text}\n`).join(''), cliRun.stderr.toString('latin1'));
+          if (original === 'broken.xml') assert.deepEqual(r.messages.map((m) => m.file), ['original']);
+          else assert.ok(r.report.length > 0);
+        } else {
+          const table = childProcess.spawnSync(cli, ['--all', ...formats, original, verification], {cwd: scratch});
+          const r = remeter.compareFiles(input(original, originalFormat), input(verification, verificationFormat));
+          assert.equal(table.status, 0, table.stderr.toString());
+          assert.equal(r.ok, true);
+          sameBytes(r.table, table.stdout);
+          assert.equal(r.rows.length, original === 'Tridas2.xml' ? 3 : 1);
+        }
+      });
+    }
     fs.rmSync(scratch, {recursive: true});
   } else {
     console.log('skip  comparisons with remeter-cli: no remeter-cli given');
