@@ -345,7 +345,7 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size
 {
     std::vector<Series> series;
     try {
-        series = read_measurements(std::string_view(text, size), "", static_cast<char>(format), Input::original).series;
+        series = read_file_as(std::string_view(text, size), "", static_cast<char>(format), Input::original).series;
     } catch (const Refusal&) {
     }
     result = "{\"series\":";

@@ -725,15 +725,13 @@ async function main() {
       const set = await page.$eval('#original-format', (e) => e.selectedOptions[0].text);
       assert.ok(!['TRIMS', 'DECADAL 0.01 mm', 'DECADAL 0.001 mm'].includes(set), set);
       assert.equal(await shownText('original-message'), '');
-      // A TRiDaS file: read when the module has its XML parser, otherwise refused beside it, saying why.
+      // A TRiDaS file of three series (the module has its XML parser): its series to choose from.
       await choose(page, 'original', path.join(root, 'tests', 'data', 'formats', 'tridas', 'Tridas2.xml'));
       assert.equal(await page.$eval('#original-format', (e) => e.selectedOptions[0].text), 'TRiDaS');
-      await choose(page, 'verification', path.join(examples, 'oak-verification.rwl'), 'X');
-      await runAndWait(page);
-      const refused = await shownText('original-message');
-      const tridas = refused ? 'TRiDaS refused in this build' : 'TRiDaS read';
-      if (refused) assert.match(refused, /is a TRiDaS file, which this build of the program cannot read/);
-      return `${lists[0].join(', ')}; ${tridas}`;
+      assert.equal(await shownText('original-message'), '');
+      const tridas = await page.$$eval('#original-series option', (all) => all.map((o) => o.value));
+      assert.deepEqual(tridas, ['ABA00021', 'ABA00011', 'ABA00032']);
+      return `${lists[0].join(', ')}; TRiDaS series ${tridas.join(', ')}`;
     });
 
     await check('a chosen file is said at once to be empty, not text, or without ring widths', async () => {
