@@ -309,7 +309,7 @@ void ReconcileWindow::build()
     menuBar()->setObjectName(QStringLiteral("ReconcileMenu"));
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("ReconcileFileMenu"));
-    auto item = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys) {
+    auto item = [](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(keys);
