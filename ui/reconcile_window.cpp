@@ -193,7 +193,9 @@ ReconcileWindow::ReconcileWindow(Interaction& interaction, ReconcileInput origin
 
 ReconcileWindow::~ReconcileWindow()
 {
-    // The plot uses the dialogs this window owns: it goes first.
+    // The undo stack clears itself as it goes, and says so: not to this window, which is
+    // already half gone by then.
+    undo_->disconnect(this);
     delete plot_;
 }
 
