@@ -388,6 +388,9 @@ void PlotWindow::alignPlotAreas()
     // Let each chart lay itself out freely, then give both the narrower of the two areas.
     for (QChart* chart : charts) {
         chart->setPlotArea(QRectF());
+        // The layout still counts itself done with the old area: without invalidating
+        // it, the areas set at an earlier, smaller size would stay at every new size.
+        chart->layout()->invalidate();
         chart->layout()->activate();
     }
     const QRectF a = widthChart_->plotArea();

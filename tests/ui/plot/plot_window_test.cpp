@@ -337,6 +337,23 @@ TEST_F(PlotWindowTest, ALongLegendLeavesTheYearTitleWhole)
         }
         EXPECT_EQ(titles, 1) << view->objectName().toStdString();
     }
+    // Each plot area takes most of its view at the window's size, not the size of an
+    // earlier layout, and the two stay aligned; the width axes' titles are whole.
+    const QRectF widthArea = window->widthView()->chart()->plotArea();
+    const QRectF differenceArea = window->differenceView()->chart()->plotArea();
+    for (const auto& [view, axisTitle] : {std::pair{window->widthView(), QStringLiteral("Width (mm)")},
+                                          std::pair{window->differenceView(), QStringLiteral("Difference (mm)")}}) {
+        const QRectF area = view->chart()->plotArea();
+        EXPECT_GT(area.width(), 0.8 * view->width()) << view->objectName().toStdString();
+        EXPECT_GT(area.height(), 0.45 * view->height()) << view->objectName().toStdString();
+        bool whole = false;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                whole = whole || text->toPlainText() == axisTitle;
+        EXPECT_TRUE(whole) << view->objectName().toStdString() << ": " << axisTitle.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(widthArea.left(), differenceArea.left());
+    EXPECT_DOUBLE_EQ(widthArea.right(), differenceArea.right());
     // The heading wraps the long names instead of cutting them.
     const QLabel* title = window->findChild<QLabel*>(QStringLiteral("PlotTitle"));
     ASSERT_NE(title, nullptr);
