@@ -61,8 +61,6 @@ std::vector<Line> split_lines(std::string_view text)
     return lines;
 }
 
-bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
 
 std::string_view trim(std::string_view text)

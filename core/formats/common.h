@@ -48,7 +48,8 @@ private:
 // Every line of a text, as the cursor gives them.
 std::vector<Line> split_lines(std::string_view text);
 
-bool is_blank_char(char c);
+// Inline: the readers ask it of every byte.
+inline bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool is_blank_line(std::string_view text);
 std::string_view trim(std::string_view text);
 // The text's tokens, split at blanks (characters of code 32 or less).
