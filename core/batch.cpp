@@ -105,14 +105,14 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
 }
 
 // Compares row k when it is a pair with common years.
-void compare_row(Paired& paired, std::size_t k, double unit_mm)
+void compare_row(Paired& paired, std::size_t k)
 {
     PairOutcome& p = paired.pairs[k];
     if (p.kind != PairOutcome::Kind::compared)
         return;
     // Each series stands in one row only (identifiers are unique within a file).
     p.comparison = compare(std::move(*paired.originals[k]), std::move(*paired.verifications[k]));
-    p.findings = examine(p.comparison, unit_mm);
+    p.findings = examine(p.comparison);
 }
 
 Batch counted(Paired&& paired)
@@ -143,7 +143,6 @@ Batch counted(Paired&& paired)
 Batch compare_files(MeasurementFile original, MeasurementFile verification)
 {
     Paired paired = pair_series(original, verification);
-    const double unit = coarser_unit_mm(original.format, verification.format);
     // The pairs are independent: they are compared on every core the machine has.
     const std::size_t rows = paired.pairs.size();
     const std::size_t workers =
@@ -151,7 +150,7 @@ Batch compare_files(MeasurementFile original, MeasurementFile verification)
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < rows;)
-            compare_row(paired, k, unit);
+            compare_row(paired, k);
     };
     std::vector<std::thread> threads;
     for (std::size_t t = 1; t < workers; ++t)
@@ -166,12 +165,11 @@ std::optional<Batch> compare_files(MeasurementFile original, MeasurementFile ver
                                    const BatchProgress& progress)
 {
     Paired paired = pair_series(original, verification);
-    const double unit = coarser_unit_mm(original.format, verification.format);
     const std::size_t total = paired.pairs.size();
     if (!progress(0, total))
         return std::nullopt;
     for (std::size_t k = 0; k < total; ++k) {
-        compare_row(paired, k, unit);
+        compare_row(paired, k);
         if (!progress(k + 1, total))
             return std::nullopt;
     }

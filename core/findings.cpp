@@ -6,9 +6,7 @@
 
 namespace remeter {
 
-double format_unit_mm(char format) { return format == DECADAL_THOU ? 0.001 : 0.01; }
-
-double coarser_unit_mm(char a, char b) { return std::max(format_unit_mm(a), format_unit_mm(b)); }
+double coarser_unit_mm(const Series& a, const Series& b) { return std::max(unit_of(a), unit_of(b)); }
 
 YearSpan year_span(const Series& series) { return {series.first_year, series.widths}; }
 
@@ -24,5 +22,7 @@ Findings examine(const Comparison& c, double unit_mm)
         return {dating.realigned, std::move(dating)};
     return {agreement_figures(original, verification, unit_mm), std::move(dating)};
 }
+
+Findings examine(const Comparison& c) { return examine(c, coarser_unit_mm(c.original, c.verification)); }
 
 } // namespace remeter

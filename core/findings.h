@@ -8,10 +8,8 @@
 
 namespace remeter {
 
-// The unit of a format, in millimetres: 0.01 for TRIMS and DECADAL 0.01 mm, 0.001
-// for DECADAL 0.001 mm; and the coarser of two.
-double format_unit_mm(char format);
-double coarser_unit_mm(char a, char b);
+// The coarser of two series' units (unit_of), in millimetres.
+double coarser_unit_mm(const Series& a, const Series& b);
 
 // A series' widths as the dating check and the agreement figures take them.
 YearSpan year_span(const Series& series);
@@ -21,7 +19,9 @@ struct Findings {
     DatingCheck dating;
 };
 
-// unit_mm: the coarser of the two formats' units.
+// unit_mm: the coarser of the two series' units.
 Findings examine(const Comparison& c, double unit_mm);
+// The same at the coarser unit of the comparison's two series.
+Findings examine(const Comparison& c);
 
 } // namespace remeter

@@ -236,7 +236,7 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
 
 Plan propose(const RunResult& r, const Findings& findings)
 {
-    Plan plan = propose(r.comparison, findings, coarser_unit_mm(r.original.format, r.verification.format));
+    Plan plan = propose(r.comparison, findings, coarser_unit_mm(r.comparison.original, r.comparison.verification));
     plan.original.file = r.original.name;
     plan.original.format = r.original.format;
     plan.verification.file = r.verification.name;
@@ -296,6 +296,7 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
     out.id = o.id;
     out.operator_name = o.operator_name;
     out.date = o.date;
+    out.unit_mm = o.unit_mm;
     out.first_year = o.first_year;
     out.widths.reserve(o.widths.size() + plan.edits.size());
     std::size_t k = 0;

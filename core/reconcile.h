@@ -79,7 +79,7 @@ struct Plan {
 // by more than the tolerance (kToleranceFraction or one unit) or is marked "*", and
 // one for the ring of every slip the dating check found. Pairs are matched along the
 // check's alignment (year against year when it found nothing or was not decided).
-// unit_mm: the unit of the coarser of the two formats. The inputs' files are left
+// unit_mm: the coarser of the two series' units. The inputs' files are left
 // empty; the overload for a run fills them in, all but the SHA-256.
 Plan propose(const Comparison& c, const Findings& findings, double unit_mm);
 Plan propose(const RunResult& r, const Findings& findings);

@@ -83,9 +83,6 @@ std::optional<RunResult> run_comparison(RunFiles& f, Frontend& ui, const ReportS
     return result;
 }
 
-Findings examine(const RunResult& r)
-{
-    return examine(r.comparison, coarser_unit_mm(r.original.format, r.verification.format));
-}
+Findings examine(const RunResult& r) { return examine(r.comparison); }
 
 } // namespace remeter

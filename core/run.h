@@ -27,8 +27,8 @@ struct RunResult {
     Comparison comparison;
 };
 
-// The agreement figures and the dating check of a run, at the unit of the coarser of
-// its two formats.
+// The agreement figures and the dating check of a run, at the coarser unit of its two
+// series.
 Findings examine(const RunResult& r);
 
 // Reads the chosen series of both files with the readers their formats choose, finds

@@ -51,6 +51,9 @@ struct Series {
     int last_year = -1;
     std::vector<double> widths; // widths[k] is the width of first_year + k, in mm
     int first_line = 0; // the file's line that holds the first width
+    // The step the file writes widths in, in mm (0.01 for 1/100 mm); 0 when the format
+    // does not say (see unit_of).
+    double unit_mm = 0.0;
 
     // Precondition: first_year <= year <= last_year.
     double operator[](int year) const { return widths[static_cast<std::size_t>(year - first_year)]; }
@@ -66,5 +69,9 @@ struct Series {
         return count;
     }
 };
+
+// The unit a series' widths are judged in: the step its file wrote them in, or
+// 1/100 mm where the file does not say.
+inline double unit_of(const Series& s) { return s.unit_mm > 0.0 ? s.unit_mm : 0.01; }
 
 } // namespace remeter

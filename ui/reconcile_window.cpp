@@ -527,7 +527,7 @@ void ReconcileWindow::updateLive()
     QString text;
     try {
         const Series s = reconciled(true);
-        const double unit = coarser_unit_mm(original_.file.format, verification_.file.format);
+        const double unit = coarser_unit_mm(original_.series, verification_.series);
         text = QStringLiteral("Reconciled %1\u2013%2").arg(s.first_year).arg(s.last_year);
         if (undecided > 0)
             text += QStringLiteral(", with the proposals for %1 undecided edit%2")

@@ -122,6 +122,7 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
                     refuse_at(name, line.number,
                               "the series " + s.id + " has " + std::to_string(s.widths.size()) +
                                   " widths, but its length (LON) is " + std::to_string(length) + ".");
+                s.unit_mm = unit_for(kPerMm);
                 close_series(s, input, name);
                 series.push_back(std::move(s));
                 state = State::between;

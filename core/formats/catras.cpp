@@ -100,6 +100,7 @@ MeasurementFile read_catras(std::string_view bytes, const std::string& name, Inp
     }
     close_series(s, input, name);
     std::vector<Series> series;
+    s.unit_mm = unit_for(kPerMm);
     series.push_back(std::move(s));
     return finish(name, CATRAS, std::move(series), input);
 }

@@ -89,6 +89,10 @@ void check_year(Input input, const std::string& name, long long year);
 // Refuses a width that is negative or not finite, at a line (or, with `byte`, an offset).
 void check_width(const std::string& name, int line, long long year, double width, std::string_view shown);
 
+// The unit of widths written as whole numbers of 1/per_mm mm (100: 0.01 mm); 0, as
+// not said, for widths written in millimetres with decimals.
+inline double unit_for(double per_mm) { return per_mm >= 2.0 ? 1.0 / per_mm : 0.0; }
+
 // A series as a format without operator or date gives it ("N/A" for both, as DECADAL).
 Series new_series(std::string id, int first_year, int first_line);
 // Sets last_year from the widths and checks that every year fits.

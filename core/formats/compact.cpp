@@ -127,6 +127,8 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
                 s.widths.push_back(power < 0 ? *v / std::pow(10.0, -power) : *v * std::pow(10.0, power));
             }
         }
+        // Whole numbers of 10^exponent mm, or with decimals of their own.
+        s.unit_mm = unit_for(std::pow(10.0, layout->decimals - layout->exponent));
         close_series(s, input, name);
         series.push_back(std::move(s));
     }

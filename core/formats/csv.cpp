@@ -127,6 +127,8 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     // a series' first width and after its last stand outside it; those between two
     // widths are missing widths.
     std::vector<long long> next_year(columns - 1, 0);
+    // Per series: the most digits after a decimal point, which tell its unit.
+    std::vector<std::size_t> decimals(columns - 1, 0);
     std::optional<long long> previous;
     for (Line line; lines.next_filled(line);) {
         if (!split_row(line.text, separator, row, columns + 1) || row.size() != columns) {
@@ -173,11 +175,18 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
                 s.widths.push_back(kMissing);
             s.widths.push_back(*v);
             next_year[c - 1] = *year + 1;
+            if (const std::size_t point = value.find('.'); point != std::string::npos)
+                decimals[c - 1] =
+                    std::max(decimals[c - 1],
+                             std::min(value.find_first_not_of("0123456789", point + 1), value.size()) - point - 1);
         }
     }
-    for (Series& s : series) {
+    for (std::size_t c = 1; c < columns; ++c) {
+        Series& s = series[c - 1];
         if (s.widths.empty())
             refuse_at(name, header.number, "the series " + s.id + " has no width in any row.");
+        // Widths with three decimals or more are of 0.001 mm; fewer, of 0.01 mm.
+        s.unit_mm = decimals[c - 1] >= 3 ? 0.001 : 0.01;
         close_series(s, input, name);
     }
     return finish(name, CSV, std::move(series), input);

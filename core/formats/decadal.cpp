@@ -779,6 +779,7 @@ private:
                 continue;
             }
             (r.variant.marker == kDecadalThouMarker ? thousandths : hundredths) += 1;
+            r.series.unit_mm = unit_for(r.variant.divisor);
             file_.series.push_back(std::move(r.series));
         }
         if (file_.series.empty()) {

@@ -216,6 +216,7 @@ private:
             refuse_at(name_, header_.line,
                       "the series " + current_.id + " has " + std::to_string(current_.widths.size()) +
                           " widths, but its Length is " + std::to_string(length_) + ".");
+        current_.unit_mm = unit_for(per_mm_);
         close_series(current_, input_, name_);
         series_.push_back(std::move(current_));
     }

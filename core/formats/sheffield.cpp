@@ -98,6 +98,7 @@ MeasurementFile read_sheffield(std::string_view text, const std::string& name, I
                               " widths the header gives; a Sheffield file holds one series.");
     close_series(s, input, name);
     std::vector<Series> series;
+    s.unit_mm = unit_for(kPerMm);
     series.push_back(std::move(s));
     return finish(name, SHEFFIELD, std::move(series), input);
 }

@@ -216,6 +216,7 @@ private:
         }
         if (s.widths.empty())
             refuse_at(name_, line_of(values.offset_debug()), "the series " + s.id + " has no ring widths.");
+        s.unit_mm = unit_for(per_mm);
         close_series(s, input_, name_);
         series_.push_back(std::move(s));
     }

@@ -78,6 +78,7 @@ MeasurementFile read_trims_text(std::string_view text, const std::string& name, 
     MeasurementFile file;
     file.name = name;
     file.format = TRIMS;
+    s.unit_mm = unit_for(kTrimsDivisor);
     file.series.push_back(std::move(s));
     return file;
 }

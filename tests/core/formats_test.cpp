@@ -520,6 +520,56 @@ TEST(AcrossFormats, TheSameSeriesInTucsonAndEachOtherFormatCompareIdentical)
     }
 }
 
+// Each series carries the step its file wrote its widths in, and the agreement figures
+// judge "one unit" in it: 1/1000 mm files are not judged at 1/100 mm.
+TEST(FormatUnits, EachSeriesCarriesItsFilesUnitAndIsJudgedInIt)
+{
+    const struct {
+        const char* what;
+        char format;
+        std::string text;
+        double unit_mm;
+    } cases[] = {
+        {"DECADAL 0.01 mm", DECADAL, "A1      1900   100   250   999\n", 0.01},
+        {"DECADAL 0.001 mm", DECADAL_THOU, "A1      1900  1000  2500 -9999\n", 0.001},
+        {"Heidelberg 1/1000 mm", HEIDELBERG, "HEADER:\nKeyCode=A1\nUnit=1/1000 mm\nDATA:Tree\n1000 2500\n", 0.001},
+        {"Heidelberg without a unit", HEIDELBERG, "HEADER:\nKeyCode=A1\nDATA:Tree\n100 250\n", 0.01},
+        {"TRiDaS micrometres", TRIDAS,
+         "<tridas><measurementSeries><title>A1</title><values><variable normalTridas=\"ring width\"/>"
+         "<unit normalTridas=\"micrometres\"/><value value=\"1000\"/><value value=\"2500\"/></values>"
+         "</measurementSeries></tridas>",
+         0.001},
+        {"compact -3 with whole values", COMPACT, "2=N 1900=I A1 -3(2F6.0)~\n  1000  2500\n", 0.001},
+        {"CSV with three decimals", CSV, "Year,A1\n1900,1.000\n1901,2.5\n", 0.001},
+        {"CSV with two decimals", CSV, "Year,A1\n1900,1.00\n1901,2.5\n", 0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeasurementFile m = read_file_as(c.text, "units", c.format, Input::original);
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_DOUBLE_EQ(unit_of(m.series[0]), c.unit_mm);
+    }
+
+    // Two 1/1000 mm series 0.008 mm apart in every year of about 0.2 mm: within one
+    // unit of 1/100 mm, but not within one of 1/1000 mm nor within 3 %.
+    std::vector<Series> original(1), verification(1);
+    original[0].id = verification[0].id = "A1";
+    original[0].first_year = verification[0].first_year = 1900;
+    for (int k = 0; k < 30; ++k) {
+        original[0].widths.push_back((200 + 7 * (k % 5)) / 1000.0);
+        verification[0].widths.push_back((208 + 7 * (k % 5)) / 1000.0);
+    }
+    original[0].last_year = verification[0].last_year = 1929;
+    for (const char format : {HEIDELBERG, TRIDAS}) {
+        SCOPED_TRACE(format);
+        const Batch b =
+            compare_files(read_file_as(write_file_as(original, format), "o", format, Input::original),
+                          read_file_as(write_file_as(verification, format), "v", format, Input::verification));
+        ASSERT_EQ(b.pairs.size(), 1u);
+        EXPECT_EQ(b.pairs[0].findings.agreement.within_tolerance, 0.0);
+    }
+}
+
 TEST(AcrossFormats, ABinaryFileIsReadWholeThroughAnOpenFile)
 {
     // A width of 0.26 mm is the byte 26, Ctrl-Z, which ends every text file.

@@ -113,7 +113,7 @@ std::optional<OnePair> one_pair(const MeasurementFile& a, const MeasurementFile&
     if (!sa || !sb || !common_span(*sa, *sb))
         return std::nullopt;
     OnePair p{compare(*sa, *sb), {}};
-    p.findings = examine(p.c, coarser_unit_mm(a.format, b.format));
+    p.findings = examine(p.c);
     return p;
 }
 

@@ -109,7 +109,7 @@ Expected expected_pair(const fs::path& original, char original_format, const std
     const Series& sa = choose_series(a, original_series, Input::original);
     const Series& sb = choose_series(b, verification_series, Input::verification);
     Expected e{input_file(a, sa), input_file(b, sb), compare(sa, sb), {}};
-    e.findings = examine(e.c, coarser_unit_mm(original_format, verification_format));
+    e.findings = examine(e.c);
     return e;
 }
 
