@@ -46,7 +46,7 @@
 
     // Shows an answer of the module: its rows, the live line and the plan.
     function show(r) {
-      say(r.message || '');
+      if (r.message) say(r.message);
       if (!r.rows) return;
       const changed = !planBytes || !planBytes.every((b, k) => b === r.plan[k]) || planBytes.length !== r.plan.length;
       if (changed) planSaved = false;
@@ -68,25 +68,38 @@
         if (row.undecided) tr.classList.add('undecided');
         if (row.decidedBy) tr.cells[6].title = row.decidedBy;
       });
-      select(selected);
+      highlight();
       $('live').textContent = rows.length ? r.live :
         `Nothing to decide: the two agree within tolerance at every ring.  ${r.live}`;
     }
 
+    function highlight() {
+      const body = $('plan-table').tBodies[0];
+      for (const tr of body.rows) {
+        const on = Number(tr.dataset.row) === selected;
+        tr.classList.toggle('selected', on);
+        if (on) tr.setAttribute('aria-selected', 'true');
+        else tr.removeAttribute('aria-selected');
+      }
+      if (body.rows[selected]) body.rows[selected].scrollIntoView({block: 'nearest'});
+    }
+
+    // Selects row k: the note box shows its note.
     function select(k) {
       if (!rows.length) return;
       selected = Math.max(0, Math.min(rows.length - 1, k));
-      const body = $('plan-table').tBodies[0];
-      for (const tr of body.rows) tr.classList.toggle('selected', Number(tr.dataset.row) === selected);
-      const tr = body.rows[selected];
-      tr.setAttribute('aria-selected', 'true');
-      for (const other of body.rows) if (other !== tr) other.removeAttribute('aria-selected');
-      tr.scrollIntoView({block: 'nearest'});
+      highlight();
       $('edit-note').value = plan.edits[selected].note;
     }
 
-    async function setPlan(edited) {
-      show(await working('Reconciling\u2026', () => remeter.reconcileSet(JSON.stringify(edited), names.plan, false)));
+    // Changes the plan as it stands when the step's turn comes: change(edited) edits a
+    // copy, which the module checks, words and writes back.
+    function change(edit) {
+      later(async () => {
+        const edited = structuredClone(plan);
+        edit(edited);
+        show(await working('Reconciling\u2026', () => remeter.reconcileSet(JSON.stringify(edited), names.plan, false)));
+      });
     }
 
     // The operator's name, asked for once (kept in this browser).
@@ -120,24 +133,27 @@
 
     // Decides the selected ring, then goes on to the next, as a technician goes down the
     // list. width: the typed width of "typed" and "insert".
-    async function decide(choice, width = null) {
+    function decide(choice, width = null) {
       if (!plan || !rows.length) return;
-      if ((choice === 'insert' || choice === 'delete') && !rows[selected].slip) {
-        say(`A ring is inserted or deleted only at a slip; ${plan.edits[selected].year} is no slip.`);
+      say('');
+      const row = selected;
+      if ((choice === 'insert' || choice === 'delete') && !rows[row].slip) {
+        say(`A ring is inserted or deleted only at a slip; ${plan.edits[row].year} is no slip.`);
         if (width !== null && !$('width').value) $('width').value = String(width);
         return;
       }
       const who = choice === 'undecided' ? '' : operator();
       if (who === null) return;
-      const edited = structuredClone(plan);
-      const e = edited.edits[selected];
-      e.decision = choice;
-      if (needsWidth(choice)) e.width = width;
-      else delete e.width;
-      e.operator = who;
-      e.date = choice === 'undecided' ? '' : now();
-      selected = Math.min(selected + 1, rows.length - 1);
-      await setPlan(edited);
+      const when = choice === 'undecided' ? '' : now();
+      change((edited) => {
+        const e = edited.edits[row];
+        e.decision = choice;
+        if (needsWidth(choice)) e.width = width;
+        else delete e.width;
+        e.operator = who;
+        e.date = when;
+      });
+      select(row + 1);
     }
 
     // A decision with the width typed: the width is taken at once, and the keys that
@@ -147,48 +163,47 @@
       if (width === null) return;
       $('width').value = '';
       $('plan-table').focus();
-      later(() => decide(choice, width));
+      decide(choice, width);
     }
 
-    async function takeProposals() {
+    function takeProposals() {
       if (!plan) return;
+      say('');
       const who = operator();
       if (who === null) return;
-      const edited = structuredClone(plan);
       const when = now();
-      for (const e of edited.edits) {
-        if (e.decision !== 'undecided') continue;
-        e.decision = e.proposed;
-        if (needsWidth(e.proposed)) e.width = e.proposed_width;
-        e.operator = who;
-        e.date = when;
-      }
-      await setPlan(edited);
-    }
-
-    async function setNote(note) {
-      if (!plan || !rows.length) return;
-      const edited = structuredClone(plan);
-      edited.edits[selected].note = note;
-      await setPlan(edited);
+      change((edited) => {
+        for (const e of edited.edits) {
+          if (e.decision !== 'undecided') continue;
+          e.decision = e.proposed;
+          if (needsWidth(e.proposed)) e.width = e.proposed_width;
+          e.operator = who;
+          e.date = when;
+        }
+      });
     }
 
     function noteTyped() {
+      if (!plan || !rows.length) return;
+      say('');
+      const row = selected;
       const note = $('edit-note').value;
       $('plan-table').focus();
-      later(() => setNote(note));
+      change((edited) => {
+        edited.edits[row].note = note;
+      });
     }
 
     function key(e) {
       if (e.ctrlKey || e.metaKey || e.altKey) return;
       const k = e.key.toLowerCase();
       const moves = {ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10};
-      if (e.key in moves) later(() => select(selected + moves[e.key]));
-      else if (e.key === 'Home') later(() => select(0));
-      else if (e.key === 'End') later(() => select(rows.length - 1));
+      if (e.key in moves) select(selected + moves[e.key]);
+      else if (e.key === 'Home') select(0);
+      else if (e.key === 'End') select(rows.length - 1);
       else if (k === 'i') decideTyped('insert');
-      else if (choices[k]) later(() => decide(choices[k]));
-      else if (k === 'p') later(takeProposals);
+      else if (choices[k]) decide(choices[k]);
+      else if (k === 'p') takeProposals();
       else if (k === 'n') $('edit-note').focus();
       else if (/^[0-9.,]$/.test(e.key)) {
         // A digit starts typing a width.
@@ -224,6 +239,7 @@
 
     async function openPlan(file) {
       if (!file || !plan) return;
+      say('');
       const text = new TextDecoder('utf-8').decode(await file.arrayBuffer());
       const r = await working('Reading\u2026', () => remeter.reconcileSet(text, file.name, true));
       show(r);
@@ -238,6 +254,7 @@
     // them); base: the start of the download names.
     async function open(input, base) {
       const r = await working('Reconciling\u2026', () => remeter.reconcileOpen(input.original, input.verification));
+      say('');
       $('reconcile').hidden = false;
       if (!r.ok) {
         hide();
@@ -253,8 +270,8 @@
       list.textContent = '';
       for (const w of writers) list.appendChild(new Option(w.title, w.code, w.code === r.format, w.code === r.format));
       planBytes = null;
-      selected = 0;
       show(r);
+      select(0);
       $('reconcile').scrollIntoView({block: 'start'});
       $('plan-table').focus({preventScroll: true});
     }
@@ -266,12 +283,12 @@
     $('plan-table').addEventListener('keydown', key);
     $('plan-table').addEventListener('click', (e) => {
       const tr = e.target.closest('tr[data-row]');
-      if (tr) later(() => select(Number(tr.dataset.row)));
+      if (tr) select(Number(tr.dataset.row));
     });
     for (const button of document.querySelectorAll('#reconcile .decisions button')) {
       const k = button.dataset.key;
       button.addEventListener('click', () => (k === 'i' ? decideTyped('insert') :
-        later(() => (k === 'p' ? takeProposals() : decide(choices[k])))));
+        k === 'p' ? takeProposals() : decide(choices[k])));
     }
     $('decide-typed').addEventListener('click', () => decideTyped('typed'));
     $('width').addEventListener('keydown', (e) => {

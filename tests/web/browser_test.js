@@ -2,17 +2,19 @@
 // 127.0.0.1; the test chooses files as a user does and checks what the page shows and
 // saves against remeter-cli (one pair, and whole files with --all), the dating check,
 // the refusals beside their file, the focus order, the time to load and to compare, and
-// that no request leaves the page once it has loaded. Then the page as an installed
-// program: its manifest and icons, its service worker and what it caches, the page and a
+// that no request leaves the page once it has loaded; a pair with a missed ring
+// reconciled by keyboard, its plan and series downloaded and held to remeter-cli's.
+// Then the page as an installed program: its manifest and icons, its service worker and what it caches, the page and a
 // comparison with the server stopped, files handed over as the system opens them with
 // Remeter, and a new build replacing the cached one. A proxy catches any request for
 // another origin, from the page, its service worker or the browser.
 //
 //   node tests/web/browser_test.js BUILD_WEB_DIR [REMETER_CLI]
 //
-// It leaves two screenshots in BUILD_WEB_DIR: screenshot.png after the oak pair's run,
+// It leaves screenshots in BUILD_WEB_DIR: screenshot.png after the oak pair's run,
 // screenshot-whole-files.png after a whole-file run (when ../shared/data/real/cana181.rwl
-// is there; the checks that need it are skipped without it).
+// is there; the checks that need it are skipped without it), screenshot-reconcile-phone.png
+// of the reconcile section at 390×844; and the manual's pictures in docs/images.
 //
 // Without REMETER_CLI the oak report is compared with tests/web/expected/oak.ver; after
 // an intended change of the report, regenerate it with
@@ -484,7 +486,10 @@ async function main() {
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--disable-default-apps',
-      '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter',
+      // The browser's own services, which a user sets in the browser: among them the
+      // autofill service chromium asks about the kinds of text boxes a page shows (the
+      // reconcile section's), never what is typed in them.
+      '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,AutofillServerCommunication',
       `--proxy-server=http://127.0.0.1:${trap.address().port}`],
   });
   try {
@@ -543,8 +548,8 @@ async function main() {
     });
 
     await check('focus moves top to bottom and is seen', async () => {
-      assert.deepEqual(await tabOrder(page, 'original-file', 7), ['original-file', 'original-format',
-        'verification-file', 'verification-format', 'run', 'download', 'print', 'report']);
+      assert.deepEqual(await tabOrder(page, 'original-file', 8), ['original-file', 'original-format',
+        'verification-file', 'verification-format', 'run', 'download', 'print', 'reconcile-open', 'report']);
     });
 
     await check('a refusal shows the command line\'s message beside its file', async () => {
@@ -962,8 +967,16 @@ async function main() {
       assert.deepEqual(await table(), decided);
       assert.equal(await page.$eval('#reconcile-message', (e) => e.hidden), true);
 
-      await page.$eval('#plan-table tbody', (body) => body.rows[0].scrollIntoView());
-      await (await page.$('#reconcile')).screenshot({path: path.join(buildWeb, 'screenshot-reconcile.png')});
+      // The picture of the manual: the slip kept as proposed, selected in the middle of its box.
+      await page.click(`#plan-table tbody tr:nth-child(${slip + 1})`);
+      await page.keyboard.press('o');
+      await page.keyboard.press('ArrowUp');
+      await page.waitForFunction(() => /^Reconciled 1250\u20131963\.  Against/.test(document.getElementById('live').textContent));
+      await page.$eval('.plan-box', (box) => {
+        const row = box.querySelector('tr.selected');
+        box.scrollTop = row.offsetTop - box.clientHeight / 2;
+      });
+      await (await page.$('#reconcile')).screenshot({path: path.join(root, 'docs', 'images', 'web-reconcile.png')});
       await page.setViewport({width: 390, height: 844});
       const phone = await page.evaluate(() => {
         const box = document.querySelector('.plan-box');
@@ -980,7 +993,7 @@ async function main() {
       await page.$eval('#reconcile', (e) => e.scrollIntoView());
       await page.screenshot({path: path.join(buildWeb, 'screenshot-reconcile-phone.png')});
       await page.setViewport({width: 1200, height: 900});
-      return `${rows.length} edits, screenshots in build-web/screenshot-reconcile*.png`;
+      return `${rows.length} edits, screenshots in docs/images/web-reconcile.png and build-web/screenshot-reconcile-phone.png`;
     });
 
     await check('no request left the page after it had loaded, and nothing went wrong in it', async () => {
