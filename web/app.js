@@ -1,7 +1,7 @@
 // The page's steps: choose both files (format and series), run the comparison, show,
-// download and print the report, draw the plot; or, when a file holds several series,
-// compare the two files whole and show, download and print their table. Files are read
-// here and never sent.
+// download and print the report, draw the plot, and reconcile the pair (reconcile.js);
+// or, when a file holds several series, compare the two files whole and show, download
+// and print their table. Files are read here and never sent.
 (function () {
   'use strict';
 

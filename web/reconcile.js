@@ -20,6 +20,7 @@
     let plan = null; // the plan's JSON as an object, as the module last wrote it
     let rows = [];
     let selected = 0;
+    let pair = null; // {original, verification}: the files, as run() takes them
     let names = null; // {plan, series}: the download names, without the series' extension
     let writers = [];
     let planBytes = null;
@@ -92,13 +93,25 @@
       $('edit-note').value = plan.edits[selected].note;
     }
 
+    // A call of the module on the pair. A worker started again (the page's Cancel) has
+    // lost the pair: it is given the pair and the plan again, then asked once more.
+    async function onPair(word, task) {
+      const r = await working(word, task);
+      if (!r.lost || !plan) return r;
+      const reopened = await working('Reconciling\u2026', () => remeter.reconcileOpen(pair.original, pair.verification));
+      if (!reopened.ok) return reopened;
+      await working('Reconciling\u2026', () => remeter.reconcileSet(JSON.stringify(plan), names.plan, false));
+      return working(word, task);
+    }
+
     // Changes the plan as it stands when the step's turn comes: change(edited) edits a
     // copy, which the module checks, words and writes back.
     function change(edit) {
       later(async () => {
+        if (!plan) return; // the section was closed meanwhile
         const edited = structuredClone(plan);
         edit(edited);
-        show(await working('Reconciling\u2026', () => remeter.reconcileSet(JSON.stringify(edited), names.plan, false)));
+        show(await onPair('Reconciling\u2026', () => remeter.reconcileSet(JSON.stringify(edited), names.plan, false)));
       });
     }
 
@@ -224,7 +237,7 @@
     async function downloadSeries() {
       if (!plan) return;
       const code = $('series-format').value;
-      const r = await working('Reconciling\u2026', () => remeter.reconcileSeries(code, names.plan));
+      const r = await onPair('Reconciling\u2026', () => remeter.reconcileSeries(code, names.plan));
       if (!r.ok) {
         say(r.message);
         return;
@@ -241,7 +254,7 @@
       if (!file || !plan) return;
       say('');
       const text = new TextDecoder('utf-8').decode(await file.arrayBuffer());
-      const r = await working('Reading\u2026', () => remeter.reconcileSet(text, file.name, true));
+      const r = await onPair('Reading\u2026', () => remeter.reconcileSet(text, file.name, true));
       show(r);
       if (r.ok) {
         planSaved = false;
@@ -264,6 +277,7 @@
         say(r.message);
         return;
       }
+      pair = input;
       names = {plan: `${base}-plan.json`, series: `${base}-reconciled`};
       writers = r.writers;
       const list = $('series-format');

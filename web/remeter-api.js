@@ -66,6 +66,7 @@
     function reconcileState(pointer) {
       const r = answer(pointer);
       const out = {ok: r.ok, message: textOf(r.message)};
+      if (r.lost) out.lost = true;
       if (!r.rows) return out;
       out.rows = r.rows.map((row) => {
         const decoded = {undecided: row.undecided, slip: row.slip};
@@ -198,7 +199,8 @@
       // The plan as JSON text, with the page's decisions, or opened from the file `name`
       // (opened: it must fit these files). Returns what reconcileOpen does, but writers
       // and format; ok false and the message when the plan is refused (the last one is
-      // kept and returned).
+      // kept and returned); {ok: false, lost: true, message} when the module holds no
+      // pair (it was started again).
       reconcileSet(planText, name, opened) {
         try {
           const utf8 = encoder.encode(planText);
@@ -215,6 +217,7 @@
         try {
           const r = answer(module._remeter_reconcile_series(formatCode(code), cString(planName)));
           const out = {ok: r.ok, message: textOf(r.message)};
+          if (r.lost) out.lost = true;
           if (r.ok) {
             out.series = module.HEAPU8.slice(r.series, r.series + r.seriesSize);
             out.id = textOf(r.id);

@@ -1,5 +1,7 @@
 // The page's way into the core: one comparison of two files held in memory, with its
-// report, messages and plot, or a comparison of the two files whole, with its table.
+// report, messages and plot, or a comparison of the two files whole, with its table;
+// and the reconciliation of the pair: its plan, the words of its rows and the live
+// line, the plan's JSON and the reconciled series' file.
 //
 // Everything the page needs from C++ goes through the functions at the end of this
 // file; web/remeter-api.js is their only caller. Each returns a JSON text that
@@ -419,12 +421,17 @@ std::string reconcile_open(std::string original, const std::string& original_nam
     return out;
 }
 
+// The answer when the module holds no pair (a worker started again after the page's
+// Cancel holds none): the page gives it the pair again.
+constexpr const char* kNothingToReconcile =
+    "{\"ok\":false,\"lost\":true,\"message\":\"Nothing to reconcile: run the comparison first.\"}";
+
 // A plan from the page: its own with new decisions, or one opened from a file, which
 // must be of these very files and series and fit them (as the window opens one).
 std::string reconcile_set(std::string_view text, const std::string& name, bool opened)
 {
     if (!reconciliation)
-        return "{\"ok\":false,\"message\":\"Nothing to reconcile: run the comparison first.\"}";
+        return kNothingToReconcile;
     Reconciliation& r = *reconciliation;
     try {
         Plan plan = read_plan(text, name);
@@ -447,12 +454,10 @@ std::string reconcile_set(std::string_view text, const std::string& name, bool o
 // such line.
 std::string reconcile_series(char format, const std::string& plan_name)
 {
-    std::string out = "{\"ok\":false,\"message\":";
     series_text.clear();
-    if (!reconciliation) {
-        append_string(out, "Nothing to reconcile: run the comparison first.");
-        return out + '}';
-    }
+    if (!reconciliation)
+        return kNothingToReconcile;
+    std::string out = "{\"ok\":false,\"message\":";
     const Reconciliation& r = *reconciliation;
     const int open = present::undecided(r.plan);
     if (open > 0) {
@@ -616,7 +621,8 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_open(const char* original, st
 
 // The plan's JSON (UTF-8) with the decisions the page made, or one opened from the file
 // `name` (opened != 0). Returns what remeter_reconcile_open does but "writers" and
-// "format"; when the plan is refused, "ok" false, the message, and the plan kept.
+// "format"; when the plan is refused, "ok" false, the message, and the plan kept; when
+// the module holds no pair, {"ok": false, "lost": true, "message"}.
 EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_set(const char* plan, std::size_t size, const char* name, int opened)
 {
     result = reconcile_set(std::string_view(plan, size), name, opened != 0);
@@ -626,7 +632,7 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_set(const char* plan, std::si
 // The reconciled series in the format of `format` (a code of "writers"). Returns {"ok",
 // "message" (why not: undecided edits, a plan that cannot be applied, a series the
 // format cannot hold), "series", "seriesSize" (where the file's bytes lie in memory),
-// "id", "firstYear", "lastYear"}.
+// "id", "firstYear", "lastYear"}, or "lost" as remeter_reconcile_set.
 EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_series(int format, const char* plan_name)
 {
     result = reconcile_series(static_cast<char>(format), plan_name);

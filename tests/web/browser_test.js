@@ -972,6 +972,7 @@ async function main() {
       await page.keyboard.press('o');
       await page.keyboard.press('ArrowUp');
       await page.waitForFunction(() => /^Reconciled 1250\u20131963\.  Against/.test(document.getElementById('live').textContent));
+      await idle(page);
       await page.$eval('.plan-box', (box) => {
         const row = box.querySelector('tr.selected');
         box.scrollTop = row.offsetTop - box.clientHeight / 2;
@@ -1000,6 +1001,21 @@ async function main() {
       assert.deepEqual(afterLoad, []);
       assert.deepEqual(served, []);
       assert.deepEqual(problems, []);
+    });
+
+    await check('after Cancel, the next decision gives the module started again its pair and plan', async () => {
+      await page.$eval('#cancel', (button) => button.click());
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Stopped.'));
+      const slip = await page.$$eval('#plan-table tbody tr', (all) => all.findIndex((tr) => tr.classList.contains('selected')));
+      assert.match(await page.$eval(`#plan-table tbody tr:nth-child(${slip + 1}) .why`, (e) => e.textContent), /^slip /);
+      await page.focus('#plan-table');
+      await page.keyboard.press('u');
+      await page.waitForFunction(() => /^Reconciled 1250\u20131963, with the proposals for 1 undecided edit\.  Against/
+          .test(document.getElementById('live').textContent));
+      await idle(page);
+      assert.equal(await page.$eval(`#plan-table tbody tr:nth-child(${slip + 1}) .decision`, (e) => e.textContent),
+          'undecided (proposed: original)');
+      assert.equal(await page.$eval('#reconcile-message', (e) => e.hidden), true);
     });
 
     await installedProgram(browser, expectedOak, scratch, downloads);
