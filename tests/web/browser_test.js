@@ -1003,13 +1003,12 @@ async function main() {
       assert.deepEqual(problems, []);
     });
 
-    await check('after Cancel, the next decision gives the module started again its pair and plan', async () => {
+    await check('after Cancel, the next decision (by mouse) gives the module started again its pair and plan', async () => {
       await page.$eval('#cancel', (button) => button.click());
       await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Stopped.'));
       const slip = await page.$$eval('#plan-table tbody tr', (all) => all.findIndex((tr) => tr.classList.contains('selected')));
       assert.match(await page.$eval(`#plan-table tbody tr:nth-child(${slip + 1}) .why`, (e) => e.textContent), /^slip /);
-      await page.focus('#plan-table');
-      await page.keyboard.press('u');
+      await page.click('#decide-undecided'); // by mouse
       await page.waitForFunction(() => /^Reconciled 1250\u20131963, with the proposals for 1 undecided edit\.  Against/
           .test(document.getElementById('live').textContent));
       await idle(page);
