@@ -382,19 +382,6 @@ int run_propose(const Options& o, std::ostream& out, std::ostream& err)
     }
 }
 
-// An identifier for a series that has none (TRIMS): the first 8 characters of its
-// file's name that are neither blanks nor dots.
-std::string identifier_for(const Series& s, const std::string& file)
-{
-    if (!s.id.empty())
-        return s.id;
-    std::string id;
-    for (const char c : std::filesystem::path(file).stem().string())
-        if (static_cast<unsigned char>(c) > ' ' && c != '.' && id.size() < 8)
-            id += c;
-    return id.empty() ? "RECONCIL" : id;
-}
-
 // The summary of `b` against `a`, or why there is none.
 std::string summary_against(const InputFile& a_file, const Series& a, const InputFile& b_file, const Series& b)
 {
@@ -426,7 +413,7 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
                                                     plan.verification.series, Input::verification, ui, &plan);
         Series reconciled = apply(plan, {original.series, original_name, original.sha256},
                                   {verification.series, verification_name, verification.sha256}, o.accept_proposed);
-        reconciled.id = identifier_for(reconciled, original_name);
+        reconciled.id = reconciled_identifier(reconciled, original_name);
 
         // The series' file points to its record, the plan, in a header line.
         std::string plan_shown;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace remeter {
@@ -335,6 +336,17 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
                    year_text(kLastYear));
     out.last_year = static_cast<int>(last_year);
     return out;
+}
+
+std::string reconciled_identifier(const Series& original, const std::string& file)
+{
+    if (!original.id.empty())
+        return original.id;
+    std::string id;
+    for (const char c : std::filesystem::path(file).stem().string())
+        if (static_cast<unsigned char>(c) > ' ' && c != '.' && id.size() < 8)
+            id += c;
+    return id.empty() ? "RECONCIL" : id;
 }
 
 } // namespace remeter

@@ -105,6 +105,11 @@ struct HashedSeries {
 Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries& verification,
              bool accept_proposed = false);
 
+// The identifier of the reconciled series: the original's, or, when its file gives
+// none (TRIMS), the first 8 characters of the file's name (without its extension)
+// that are neither blanks nor dots; "RECONCIL" when none are.
+std::string reconciled_identifier(const Series& original, const std::string& file);
+
 // Whether a file is the one the plan names for `input`: throws Refusal, as apply does,
 // when the SHA-256 of its bytes differs. For front ends that check a file before they
 // read it.

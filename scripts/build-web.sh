@@ -47,7 +47,7 @@ cmake --build build-web/cmake
 
 rm -rf build-web/site
 mkdir -p build-web/site build-web/node
-cp web/index.html web/style.css web/app.js web/plot.js web/remeter-api.js web/worker.js build-web/site/
+cp web/index.html web/style.css web/app.js web/plot.js web/reconcile.js web/remeter-api.js web/worker.js build-web/site/
 cp web/install.js web/manifest.webmanifest build-web/site/
 # The icons are the program's icon, rendered once by the native build's render_icon:
 #   build/packaging/remeter_render_icon packaging/org.remeter.Remeter.svg \

@@ -1,6 +1,8 @@
 // The plan's edits as a table.
 #include "ui/plan_model.h"
 
+#include "present/plan_rows.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -8,46 +10,9 @@
 
 namespace remeter::ui {
 
-namespace {
+QString decision_text(const Decision& d) { return QString::fromStdString(present::decision_text(d)); }
 
-QString mm(double width) { return std::isfinite(width) ? QString::number(width, 'f', 3) : QStringLiteral("\u2013"); }
-
-const char* choice_word(Choice c)
-{
-    switch (c) {
-    case Choice::keep_original: return "original";
-    case Choice::take_verification: return "verification";
-    case Choice::mean: return "mean";
-    case Choice::typed: return "typed";
-    case Choice::insert_ring: return "insert";
-    case Choice::delete_ring: return "delete";
-    case Choice::undecided: break;
-    }
-    return "undecided";
-}
-
-} // namespace
-
-QString decision_text(const Decision& d)
-{
-    QString text = QString::fromLatin1(choice_word(d.choice));
-    if (d.choice == Choice::typed || d.choice == Choice::insert_ring)
-        text += QLatin1Char(' ') + QString::number(d.width, 'g', 6) + QStringLiteral(" mm");
-    return text;
-}
-
-QString listed_text(const Edit& e)
-{
-    QStringList parts;
-    if (e.why & kListedForSlip)
-        parts << (e.slip == SlipKind::missing_in_verification ? QStringLiteral("slip (missing in verification)")
-                                                              : QStringLiteral("slip (extra in verification)"));
-    if (e.why & kListedForMark)
-        parts << QStringLiteral("marked *");
-    if (e.why & kListedForTolerance)
-        parts << QStringLiteral("outside tolerance");
-    return parts.join(QStringLiteral(", "));
-}
+QString listed_text(const Edit& e) { return QString::fromStdString(present::listed_text(e)); }
 
 void PlanModel::setPlan(Plan plan)
 {
@@ -62,13 +27,7 @@ void PlanModel::setEdit(int row, const Edit& edit)
     emit dataChanged(index(row, 0), index(row, Columns - 1));
 }
 
-int PlanModel::undecided() const
-{
-    int n = 0;
-    for (const Edit& e : plan_.edits)
-        n += e.decision.choice == Choice::undecided ? 1 : 0;
-    return n;
-}
+int PlanModel::undecided() const { return present::undecided(plan_); }
 
 int PlanModel::rowCount(const QModelIndex& parent) const
 {
@@ -82,25 +41,17 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const Edit& e = edit(index.row());
-    const double difference = e.original - e.verification;
-    const double mean = (e.original + e.verification) / 2;
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const present::PlanRow row = present::plan_row(e);
         switch (index.column()) {
-        case Year:
-            return e.verification_year == e.year ? QString::number(e.year)
-                                                 : QStringLiteral("%1 (%2)").arg(e.year).arg(e.verification_year);
-        case Original: return mm(e.original);
-        case Verification: return mm(e.verification);
-        case DifferenceMm: return mm(difference);
-        case DifferencePercent:
-            return std::isfinite(difference) && mean > 0 ? QString::number(100 * difference / mean, 'f', 1)
-                                                         : QStringLiteral("\u2013");
-        case Why: return listed_text(e);
-        case DecisionColumn:
-            if (e.decision.choice == Choice::undecided)
-                return QStringLiteral("undecided (proposed: %1)").arg(decision_text(e.proposed));
-            return decision_text(e.decision);
-        case Note: return QString::fromStdString(e.note);
+        case Year: return QString::fromStdString(row.year);
+        case Original: return QString::fromStdString(row.original);
+        case Verification: return QString::fromStdString(row.verification);
+        case DifferenceMm: return QString::fromStdString(row.difference_mm);
+        case DifferencePercent: return QString::fromStdString(row.difference_percent);
+        case Why: return QString::fromStdString(row.why);
+        case DecisionColumn: return QString::fromStdString(row.decision);
+        case Note: return QString::fromStdString(row.note);
         default: return {};
         }
     }

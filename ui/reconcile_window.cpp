@@ -10,6 +10,7 @@
 #include "core/readers.h"
 #include "core/sha256.h"
 #include "core/text_file.h"
+#include "present/plan_rows.h"
 #include "present/plot_model.h"
 #include "present/words.h"
 #include "report/plan_json.h"
@@ -66,40 +67,6 @@ ReconcileInput load(const InputFile& file, Input input)
     loaded.series = choose_series(m, file.series, input);
     loaded.file = input_file(m, loaded.series);
     return loaded;
-}
-
-// An identifier for a series whose file gives none (TRIMS): the first 8 characters
-// of the file's name that are neither blanks nor dots.
-std::string identifier_for(const Series& s, const std::string& file)
-{
-    if (!s.id.empty())
-        return s.id;
-    std::string id;
-    for (const char c : std::filesystem::path(file).stem().string())
-        if (static_cast<unsigned char>(c) > ' ' && c != '.' && id.size() < 8)
-            id += c;
-    return id.empty() ? "RECONCIL" : id;
-}
-
-// "hardwoods ACCEPT, conifers REJECT, 98.5 % within tolerance, no slip" of b against a.
-QString against(const Series& a, const Series& b, double unit)
-{
-    if (!common_span(a, b))
-        return QStringLiteral("no common year");
-    const Comparison c = compare(a, b);
-    const Findings f = examine(c, unit);
-    const Verdict v = c.verdict();
-    QString text = QStringLiteral("hardwoods %1, conifers %2")
-                       .arg(QLatin1String(present::verdict_word(v.hardwoods_accept)),
-                            QLatin1String(present::verdict_word(v.conifers_accept)));
-    if (std::isfinite(f.agreement.within_tolerance))
-        text += QStringLiteral(", %1 % within tolerance").arg(f.agreement.within_tolerance, 0, 'f', 1);
-    if (f.dating.decided()) {
-        const auto slips = f.dating.slips.size();
-        text += slips == 0 ? QStringLiteral(", no slip")
-                           : QStringLiteral(", %1 slip%2").arg(slips).arg(QLatin1String(slips == 1 ? "" : "s"));
-    }
-    return text;
 }
 
 QString operatorName()
@@ -517,28 +484,16 @@ Series ReconcileWindow::reconciled(bool acceptProposed) const
 {
     Series s = apply(model_->plan(), {original_.series, original_.file.name, original_.sha256},
                      {verification_.series, verification_.file.name, verification_.sha256}, acceptProposed);
-    s.id = identifier_for(s, original_.file.name);
+    s.id = reconciled_identifier(s, original_.file.name);
     return s;
 }
 
 void ReconcileWindow::updateLive()
 {
-    const int undecided = model_->undecided();
-    QString text;
-    try {
-        const Series s = reconciled(true);
-        const double unit = coarser_unit_mm(original_.series, verification_.series);
-        text = QStringLiteral("Reconciled %1\u2013%2").arg(s.first_year).arg(s.last_year);
-        if (undecided > 0)
-            text += QStringLiteral(", with the proposals for %1 undecided edit%2")
-                        .arg(undecided)
-                        .arg(QLatin1String(undecided == 1 ? "" : "s"));
-        text += QStringLiteral(".  Against the original: %1.  Against the verification: %2.")
-                    .arg(against(original_.series, s, unit), against(s, verification_.series, unit));
-    } catch (const Refusal& r) {
-        text = QStringLiteral("The decisions cannot be applied: %1").arg(QString::fromStdString(r.what()));
-    }
-    live_->setText(text);
+    live_->setText(QString::fromStdString(
+        present::live_line(model_->plan(), {original_.series, original_.file.name, original_.sha256},
+                           {verification_.series, verification_.file.name, verification_.sha256},
+                           coarser_unit_mm(original_.series, verification_.series))));
 }
 
 QString ReconcileWindow::liveText() const { return live_->text(); }

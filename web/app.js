@@ -1,7 +1,7 @@
 // The page's steps: choose both files (format and series), run the comparison, show,
-// download and print the report, draw the plot; or, when a file holds several series,
-// compare the two files whole and show, download and print their table. Files are read
-// here and never sent.
+// download and print the report, draw the plot, and reconcile the pair (reconcile.js);
+// or, when a file holds several series, compare the two files whole and show, download
+// and print their table. Files are read here and never sent.
 (function () {
   'use strict';
 
@@ -50,6 +50,9 @@
     listSeries: (bytes, format) => call('listSeries', bytes, format),
     run: (original, verification) => call('run', original, verification),
     compareFiles: (original, verification) => call('compareFiles', original, verification),
+    reconcileOpen: (original, verification) => call('reconcileOpen', original, verification),
+    reconcileSet: (planText, name, opened) => call('reconcileSet', planText, name, opened),
+    reconcileSeries: (code, planName) => call('reconcileSeries', code, planName),
   };
 
   class Stopped extends Error {}
@@ -103,9 +106,12 @@
   }
   let formats = []; // [{code, title}], as the lists offer them
   let lastReport = null; // {bytes, name}
+  let lastPair = null; // {original, verification, base}: the last run's inputs, for Reconcile…
   let lastCsv = null; // {bytes, name}
   const seriesCount = {original: 0, verification: 0};
   const seriesIds = {original: [], verification: []};
+
+  const reconciler = RemeterReconcile.create({remeter, working, save, stopped});
 
   function show(element, text) {
     element.textContent = text;
@@ -122,6 +128,8 @@
     $('batch-results').hidden = true;
     lastReport = null;
     lastCsv = null;
+    lastPair = null;
+    reconciler.hide();
   }
 
   function wholeFiles() {
@@ -285,6 +293,8 @@
     }
     const series = $('original-series-row').hidden ? '' : `-${$('original-series').value}`;
     lastReport = {bytes: r.report, name: `${baseName(files.original.name)}${series}.ver`};
+    lastPair = {original: input('original'), verification: input('verification'),
+      base: `${baseName(files.original.name)}${series}`};
     $('report').textContent = r.reportText;
     $('dating').textContent = r.dating;
     const caption = RemeterPlot.draw($('plot'), r.plot, files.original.name, files.verification.name);
@@ -403,6 +413,9 @@
   $('cancel').addEventListener('click', cancel);
   $('download').addEventListener('click', () => save(lastReport));
   $('print').addEventListener('click', () => window.print());
+  $('reconcile-open').addEventListener('click', () => {
+    if (lastPair) reconciler.open(lastPair, lastPair.base).catch(stopped);
+  });
   $('download-csv').addEventListener('click', () => save(lastCsv));
   $('print-table').addEventListener('click', () => window.print());
 

@@ -59,6 +59,32 @@
       return (format || 'D').charCodeAt(0);
     }
 
+    const rowTexts = ['year', 'original', 'verification', 'differenceMm', 'differencePercent', 'why', 'decision',
+      'note', 'decidedBy'];
+
+    // An answer of the reconcile functions, its texts decoded and the plan copied out.
+    function reconcileState(pointer) {
+      const r = answer(pointer);
+      const out = {ok: r.ok, message: textOf(r.message)};
+      if (r.lost) out.lost = true;
+      if (!r.rows) return out;
+      out.rows = r.rows.map((row) => {
+        const decoded = {undecided: row.undecided, slip: row.slip};
+        for (const key of rowTexts) decoded[key] = textOf(row[key]);
+        return decoded;
+      });
+      out.undecided = r.undecided;
+      out.live = textOf(r.live);
+      out.plan = module.HEAPU8.slice(r.plan, r.plan + r.planSize);
+      out.planText = decoder.decode(out.plan);
+      if (r.writers) {
+        out.writers = r.writers.map((w) => ({code: String.fromCharCode(w.code), title: textOf(w.title),
+          extension: textOf(w.extension)}));
+        out.format = String.fromCharCode(r.format);
+      }
+      return out;
+    }
+
     return {
       // file: {bytes: Uint8Array, name, format: a code of formats(), series: identifier or ''}.
       // Returns {ok, report: Uint8Array, reportText, messages: [{file: 'original' |
@@ -149,6 +175,59 @@
           out.push({code: String.fromCharCode(code), title: decoder.decode(module.HEAPU8.subarray(pointer, end))});
         }
         return out;
+      },
+
+      // Reconciling the pair of run(): reads both files and proposes the plan. Returns
+      // {ok, message, rows: [{year, original, verification, differenceMm,
+      // differencePercent, why, decision, note, undecided, slip, decidedBy}] (the
+      // window's table), undecided (how many), live (the live line), plan: Uint8Array
+      // (its JSON, as remeter-cli --propose writes it), planText, writers: [{code,
+      // title, extension}] (the formats the series can be written in), format (the
+      // code to offer first)}.
+      reconcileOpen(original, verification) {
+        try {
+          return reconcileState(module._remeter_reconcile_open(
+            copyIn(original.bytes), original.bytes.length, cString(original.name), formatCode(original.format),
+            cString(original.series),
+            copyIn(verification.bytes), verification.bytes.length, cString(verification.name),
+            formatCode(verification.format), cString(verification.series)));
+        } finally {
+          release();
+        }
+      },
+
+      // The plan as JSON text, with the page's decisions, or opened from the file `name`
+      // (opened: it must fit these files). Returns what reconcileOpen does, but writers
+      // and format; ok false and the message when the plan is refused (the last one is
+      // kept and returned); {ok: false, lost: true, message} when the module holds no
+      // pair (it was started again).
+      reconcileSet(planText, name, opened) {
+        try {
+          const utf8 = encoder.encode(planText);
+          return reconcileState(module._remeter_reconcile_set(copyIn(utf8), utf8.length, cString(name), opened ? 1 : 0));
+        } finally {
+          release();
+        }
+      },
+
+      // The reconciled series as a file in the format of `code`, its DECADAL header line
+      // naming the plan planName. Returns {ok, message, series: Uint8Array, id,
+      // firstYear, lastYear}.
+      reconcileSeries(code, planName) {
+        try {
+          const r = answer(module._remeter_reconcile_series(formatCode(code), cString(planName)));
+          const out = {ok: r.ok, message: textOf(r.message)};
+          if (r.lost) out.lost = true;
+          if (r.ok) {
+            out.series = module.HEAPU8.slice(r.series, r.series + r.seriesSize);
+            out.id = textOf(r.id);
+            out.firstYear = r.firstYear;
+            out.lastYear = r.lastYear;
+          }
+          return out;
+        } finally {
+          release();
+        }
       },
 
       // A format's code when the content makes the format plain, otherwise ''.

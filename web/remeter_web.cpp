@@ -1,5 +1,7 @@
 // The page's way into the core: one comparison of two files held in memory, with its
-// report, messages and plot, or a comparison of the two files whole, with its table.
+// report, messages and plot, or a comparison of the two files whole, with its table;
+// and the reconciliation of the pair: its plan, the words of its rows and the live
+// line, the plan's JSON and the reconciled series' file.
 //
 // Everything the page needs from C++ goes through the functions at the end of this
 // file; web/remeter-api.js is their only caller. Each returns a JSON text that
@@ -9,17 +11,24 @@
 // they lie, and the page copies them from there (the report's bytes unchanged); so
 // are the whole-file table and its CSV.
 #include "core/batch.h"
+#include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/findings.h"
 #include "core/formats/registry.h"
+#include "core/reconcile.h"
 #include "core/run.h"
+#include "core/sha256.h"
 #include "core/whole_files.h"
 #include "present/batch_columns.h"
+#include "present/plan_rows.h"
 #include "present/plot_model.h"
 #include "present/words.h"
 #include "report/batch_report.h"
+#include "report/plan_json.h"
 #include "report/report.h"
 #include "report/summary.h"
+
+#include "remeter_version.h"
 
 #include <emscripten/emscripten.h>
 
@@ -287,6 +296,214 @@ std::string whole_files(std::string original, const std::string& original_name, 
     return out;
 }
 
+// The pair being reconciled: both series as read, their files and SHA-256, and the
+// plan with the decisions so far; kept from the page's "Reconcile…" until the next.
+struct Reconciliation {
+    InputFile original_file;
+    InputFile verification_file;
+    Series original;
+    Series verification;
+    std::string original_sha256;
+    std::string verification_sha256;
+    Plan plan;
+
+    HashedSeries hashed(Input input) const
+    {
+        return input == Input::original ? HashedSeries{original, original_file.name, original_sha256}
+                                        : HashedSeries{verification, verification_file.name, verification_sha256};
+    }
+};
+std::optional<Reconciliation> reconciliation;
+// The plan's text and the reconciled series' file, for the page to read from memory.
+std::string plan_text;
+std::string series_text;
+
+// One input, as remeter-cli --propose reads it: the SHA-256 of its bytes, then the series.
+void load(std::string bytes, const std::string& name, char format, const std::string& id, Input input, InputFile& file,
+          Series& series, std::string& sha256)
+{
+    sha256 = sha256_hex(bytes);
+    const MeasurementFile m = read_file_as(bytes, name, format, input);
+    series = choose_series(m, id, input);
+    file = input_file(m, series);
+}
+
+// The plan's rows as the window's table shows them, the live line and the plan's text.
+std::string reconcile_state(const std::string& message)
+{
+    const Reconciliation& r = *reconciliation;
+    plan_text = plan_json_text(r.plan);
+    std::string out = message.empty() ? "{\"ok\":true,\"message\":" : "{\"ok\":false,\"message\":";
+    append_string(out, message);
+    out += ",\"rows\":";
+    append_list(out, r.plan.edits, [](std::string& o, const Edit& e) {
+        const present::PlanRow row = present::plan_row(e);
+        o += "{\"year\":";
+        append_string(o, row.year);
+        for (const auto& [key, text] : {std::pair{"original", &row.original},
+                                        {"verification", &row.verification},
+                                        {"differenceMm", &row.difference_mm},
+                                        {"differencePercent", &row.difference_percent},
+                                        {"why", &row.why},
+                                        {"decision", &row.decision},
+                                        {"note", &row.note}}) {
+            o += ",\"";
+            o += key;
+            o += "\":";
+            append_string(o, *text);
+        }
+        o += ",\"undecided\":";
+        o += e.decision.choice == Choice::undecided ? "true" : "false";
+        o += ",\"slip\":";
+        o += e.why & kListedForSlip ? "true" : "false";
+        o += ",\"decidedBy\":";
+        append_string(o, e.decision.choice == Choice::undecided ? std::string()
+                                                                : "Decided by " + e.operator_name + " on " + e.date);
+        o += '}';
+    });
+    out += ",\"undecided\":" + std::to_string(present::undecided(r.plan));
+    out += ",\"live\":";
+    append_string(out, present::live_line(r.plan, r.hashed(Input::original), r.hashed(Input::verification),
+                                          coarser_unit_mm(r.original, r.verification)));
+    out += ",\"plan\":" + std::to_string(reinterpret_cast<std::uintptr_t>(plan_text.data()));
+    out += ",\"planSize\":" + std::to_string(plan_text.size());
+    out += '}';
+    return out;
+}
+
+std::string reconcile_open(std::string original, const std::string& original_name, char original_format,
+                           const std::string& original_series, std::string verification,
+                           const std::string& verification_name, char verification_format,
+                           const std::string& verification_series)
+{
+    reconciliation.reset();
+    std::string out;
+    try {
+        Reconciliation r;
+        load(std::move(original), original_name, original_format, original_series, Input::original, r.original_file,
+             r.original, r.original_sha256);
+        load(std::move(verification), verification_name, verification_format, verification_series, Input::verification,
+             r.verification_file, r.verification, r.verification_sha256);
+        if (!common_span(r.original, r.verification))
+            throw Refusal("No overlap between " + r.original_file.shown() + " and " + r.verification_file.shown() +
+                          ".");
+        const RunResult run{r.original_file, r.verification_file, compare(r.original, r.verification)};
+        r.plan = propose(run, examine(run));
+        r.plan.original.sha256 = r.original_sha256;
+        r.plan.verification.sha256 = r.verification_sha256;
+        reconciliation = std::move(r);
+    } catch (const Refusal& e) {
+        out = "{\"ok\":false,\"message\":";
+        append_string(out, std::string("Cannot reconcile the files: ") + e.what());
+        out += '}';
+        return out;
+    }
+    out = reconcile_state("");
+    // The formats the series can be written in, and the one offered first: the
+    // original's when the program writes it, else DECADAL 0.01 mm.
+    out.pop_back();
+    std::vector<const Format*> writers;
+    for (const Format& f : all_formats())
+        if (f.write)
+            writers.push_back(&f);
+    out += ",\"writers\":";
+    append_list(out, writers, [](std::string& o, const Format* f) {
+        const std::string_view extensions = f->extensions;
+        o += "{\"code\":" + std::to_string(f->code) + ",\"title\":";
+        append_string(o, present::format_title(f->code));
+        o += ",\"extension\":";
+        append_string(o, extensions.substr(0, extensions.find(' ')));
+        o += '}';
+    });
+    const Format* own = find_format(reconciliation->original_file.format);
+    out += ",\"format\":" + std::to_string(own && own->write ? own->code : DECADAL);
+    out += '}';
+    return out;
+}
+
+// The answer when the module holds no pair (a worker started again after the page's
+// Cancel holds none): the page gives it the pair again.
+constexpr const char* kNothingToReconcile =
+    "{\"ok\":false,\"lost\":true,\"message\":\"Nothing to reconcile: run the comparison first.\"}";
+
+// A plan from the page: its own with new decisions, or one opened from a file, which
+// must be of these very files and series and fit them (as the window opens one).
+std::string reconcile_set(std::string_view text, const std::string& name, bool opened)
+{
+    if (!reconciliation)
+        return kNothingToReconcile;
+    Reconciliation& r = *reconciliation;
+    try {
+        Plan plan = read_plan(text, name);
+        check_plan_file(plan, Input::original, r.original_file.name, r.original_sha256);
+        check_plan_file(plan, Input::verification, r.verification_file.name, r.verification_sha256);
+        if (opened)
+            apply(plan, r.hashed(Input::original), r.hashed(Input::verification), true);
+        r.plan = std::move(plan);
+    } catch (const Refusal& e) {
+        return reconcile_state(opened ? std::string("The plan was not opened: ") + e.what() +
+                                            "  The decisions shown are kept."
+                                      : std::string(e.what()));
+    }
+    return reconcile_state("");
+}
+
+// The reconciled series as a file in `format`, as the window saves it and remeter-cli
+// --reconcile --write writes it: in DECADAL, its first line names the plan `plan_name`
+// (as the page downloads it) and the SHA-256 of the plan's bytes. Other formats have no
+// such line.
+std::string reconcile_series(char format, const std::string& plan_name)
+{
+    series_text.clear();
+    if (!reconciliation)
+        return kNothingToReconcile;
+    std::string out = "{\"ok\":false,\"message\":";
+    const Reconciliation& r = *reconciliation;
+    const int open = present::undecided(r.plan);
+    if (open > 0) {
+        append_string(out, std::to_string(open) + " of the plan's edits " + (open == 1 ? "is" : "are") +
+                               " undecided.  Decide " + (open == 1 ? "it" : "them") +
+                               ", or press P to take the proposals, before downloading the series.");
+        return out + '}';
+    }
+    Series s;
+    try {
+        s = apply(r.plan, r.hashed(Input::original), r.hashed(Input::verification));
+        s.id = reconciled_identifier(s, r.original_file.name);
+        std::string text;
+        if (format == DECADAL || format == DECADAL_THOU) {
+            std::string shown;
+            for (const char c : plan_name)
+                shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+            const std::string header = "Reconciled with Remeter " REMETER_VERSION " by the plan " + shown +
+                                       " (SHA-256 " + sha256_hex(plan_json_text(r.plan)) + ")";
+            text = write_decadal({s}, format, {header});
+        } else {
+            // Other formats hold what DECADAL 0.001 mm holds: the widths rounded as
+            // its writer rounds them, so that a mean of two widths can be written.
+            const Series rounded =
+                read_file_as(write_decadal({s}, DECADAL_THOU), "", DECADAL_THOU, Input::verification).series.front();
+            s.widths = rounded.widths;
+            text = write_file_as({s}, format);
+        }
+        // What is written must read back as one series.
+        const MeasurementFile back = read_file_as(text, "", format, Input::verification);
+        if (back.series.size() != 1)
+            throw Refusal("The reconciled series does not read back as one series.");
+        series_text = std::move(text);
+    } catch (const Refusal& e) {
+        append_string(out, std::string("The series was not written: ") + e.what());
+        return out + '}';
+    }
+    out = "{\"ok\":true,\"message\":\"\",\"series\":" +
+          std::to_string(reinterpret_cast<std::uintptr_t>(series_text.data()));
+    out += ",\"seriesSize\":" + std::to_string(series_text.size());
+    out += ",\"id\":";
+    append_string(out, s.id);
+    out += ",\"firstYear\":" + std::to_string(s.first_year) + ",\"lastYear\":" + std::to_string(s.last_year) + '}';
+    return out;
+}
+
 std::string result; // the last answer, kept for the page to read
 
 } // namespace
@@ -380,6 +597,46 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code)
 EMSCRIPTEN_KEEPALIVE int remeter_guess_format(const char* text, std::size_t size)
 {
     return sniff_format(std::string_view(text, size));
+}
+
+// Reconciling the pair: reads both files as remeter_run does and proposes the plan.
+// Returns {"ok", "message" (why not), "rows": the plan's edits as the window's table
+// shows them [{"year", "original", "verification", "differenceMm",
+// "differencePercent", "why", "decision", "note", "undecided", "slip", "decidedBy"}],
+// "undecided" (how many), "live" (the live line), "plan", "planSize" (where the plan's
+// JSON lies in memory, as remeter-cli --propose writes it), "writers" (the formats
+// the series can be written in: [{"code", "title", "extension"}]), "format" (the code
+// of the one to offer first)}.
+EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_open(const char* original, std::size_t original_size,
+                                                        const char* original_name, int original_format,
+                                                        const char* original_series, const char* verification,
+                                                        std::size_t verification_size, const char* verification_name,
+                                                        int verification_format, const char* verification_series)
+{
+    result = reconcile_open(std::string(original, original_size), original_name, static_cast<char>(original_format),
+                            original_series, std::string(verification, verification_size), verification_name,
+                            static_cast<char>(verification_format), verification_series);
+    return result.c_str();
+}
+
+// The plan's JSON (UTF-8) with the decisions the page made, or one opened from the file
+// `name` (opened != 0). Returns what remeter_reconcile_open does but "writers" and
+// "format"; when the plan is refused, "ok" false, the message, and the plan kept; when
+// the module holds no pair, {"ok": false, "lost": true, "message"}.
+EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_set(const char* plan, std::size_t size, const char* name, int opened)
+{
+    result = reconcile_set(std::string_view(plan, size), name, opened != 0);
+    return result.c_str();
+}
+
+// The reconciled series in the format of `format` (a code of "writers"). Returns {"ok",
+// "message" (why not: undecided edits, a plan that cannot be applied, a series the
+// format cannot hold), "series", "seriesSize" (where the file's bytes lie in memory),
+// "id", "firstYear", "lastYear"}, or "lost" as remeter_reconcile_set.
+EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_series(int format, const char* plan_name)
+{
+    result = reconcile_series(static_cast<char>(format), plan_name);
+    return result.c_str();
 }
 
 } // extern "C"

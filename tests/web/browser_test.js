@@ -2,17 +2,19 @@
 // 127.0.0.1; the test chooses files as a user does and checks what the page shows and
 // saves against remeter-cli (one pair, and whole files with --all), the dating check,
 // the refusals beside their file, the focus order, the time to load and to compare, and
-// that no request leaves the page once it has loaded. Then the page as an installed
-// program: its manifest and icons, its service worker and what it caches, the page and a
+// that no request leaves the page once it has loaded; a pair with a missed ring
+// reconciled by keyboard, its plan and series downloaded and held to remeter-cli's.
+// Then the page as an installed program: its manifest and icons, its service worker and what it caches, the page and a
 // comparison with the server stopped, files handed over as the system opens them with
 // Remeter, and a new build replacing the cached one. A proxy catches any request for
 // another origin, from the page, its service worker or the browser.
 //
 //   node tests/web/browser_test.js BUILD_WEB_DIR [REMETER_CLI]
 //
-// It leaves two screenshots in BUILD_WEB_DIR: screenshot.png after the oak pair's run,
+// It leaves screenshots in BUILD_WEB_DIR: screenshot.png after the oak pair's run,
 // screenshot-whole-files.png after a whole-file run (when ../shared/data/real/cana181.rwl
-// is there; the checks that need it are skipped without it).
+// is there; the checks that need it are skipped without it), screenshot-reconcile-phone.png
+// of the reconcile section at 390×844; and the manual's pictures in docs/images.
 //
 // Without REMETER_CLI the oak report is compared with tests/web/expected/oak.ver; after
 // an intended change of the report, regenerate it with
@@ -178,6 +180,20 @@ function remeasuredSite(originalFile, dir) {
   const file = path.join(dir, 'remeasured.rwl');
   fs.writeFileSync(file, decadalText(copy));
   return {file, missedId: original[missed].id};
+}
+
+// The series of tests/fixtures/co021-641121.rwl (DECADAL 0.01 mm) remeasured in 0.001 mm,
+// each width off by -2 % to +2 %, with the ring of `missed` left out (the verification
+// then starts a year later): the pair of tests/report/reconcile_cli_test.cpp. Writes
+// o.rwl and v.rwl into `dir`.
+function missedRingPair(dir, missed) {
+  const [original] = decadalSeries(fs.readFileSync(path.join(root, 'tests', 'fixtures', 'co021-641121.rwl'), 'latin1'));
+  const widths = original.widths.map((w, k) =>
+    Math.round(w * 10 * (1 + 0.01 * ((((original.firstYear + k) * 7 + 9) % 5 + 5) % 5 - 2))));
+  widths.splice(missed - original.firstYear, 1);
+  fs.copyFileSync(path.join(root, 'tests', 'fixtures', 'co021-641121.rwl'), path.join(dir, 'o.rwl'));
+  fs.writeFileSync(path.join(dir, 'v.rwl'), decadalText([{id: original.id, firstYear: original.firstYear + 1, widths}]));
+  return {original: path.join(dir, 'o.rwl'), verification: path.join(dir, 'v.rwl'), years: original.widths.length};
 }
 
 let failures = 0;
@@ -470,7 +486,10 @@ async function main() {
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--disable-default-apps',
-      '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter',
+      // The browser's own services, which a user sets in the browser: among them the
+      // autofill service chromium asks about the kinds of text boxes a page shows (the
+      // reconcile section's), never what is typed in them.
+      '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,AutofillServerCommunication',
       `--proxy-server=http://127.0.0.1:${trap.address().port}`],
   });
   try {
@@ -529,8 +548,8 @@ async function main() {
     });
 
     await check('focus moves top to bottom and is seen', async () => {
-      assert.deepEqual(await tabOrder(page, 'original-file', 7), ['original-file', 'original-format',
-        'verification-file', 'verification-format', 'run', 'download', 'print', 'report']);
+      assert.deepEqual(await tabOrder(page, 'original-file', 8), ['original-file', 'original-format',
+        'verification-file', 'verification-format', 'run', 'download', 'print', 'reconcile-open', 'report']);
     });
 
     await check('a refusal shows the command line\'s message beside its file', async () => {
@@ -858,10 +877,144 @@ async function main() {
       return `smallest plot text ${smallest.toFixed(1)} px`;
     });
 
+    await check('reconcile by keyboard: the plan and the series downloaded are those remeter-cli makes of them',
+        async () => {
+      const pair = missedRingPair(scratch, 1600);
+      await choose(page, 'original', pair.original, 'D');
+      await choose(page, 'verification', pair.verification, 'X');
+      await runAndWait(page);
+      await page.click('#reconcile-open');
+      await page.waitForFunction(() => !document.getElementById('reconcile').hidden &&
+          document.querySelectorAll('#plan-table tbody tr').length > 0);
+      const table = () => page.$$eval('#plan-table tbody tr', (all) => all.map((tr) =>
+        Array.from(tr.cells, (c) => c.textContent)));
+      const rows = await table();
+      assert.deepEqual(await page.$$eval('#plan-table th', (all) => all.map((th) => th.textContent)),
+          ['Year', 'Original', 'Verification', 'Diff. mm', 'Diff. %', 'Listed for', 'Decision', 'Note']);
+      const slip = rows.findIndex((r) => r[5].startsWith('slip (missing in verification)'));
+      assert.ok(slip > 3, `the slip's row: ${slip}`);
+      assert.match(await page.$eval('#live', (e) => e.textContent),
+          new RegExp(`^Reconciled 1250\u20131963, with the proposals for ${rows.length} undecided edits\\.  ` +
+            'Against the original: hardwoods ACCEPT, conifers ACCEPT, 100\\.0 % within tolerance, no slip\\.  ' +
+            'Against the verification: hardwoods \\w+, conifers \\w+, [\\d.]+ % within tolerance, 1 slip\\.$'));
+
+      // As a user: the operator's name once, then down the list.
+      await page.click('#operator', {clickCount: 3});
+      await page.type('#operator', 'A. Tester');
+      await page.focus('#plan-table');
+      await page.keyboard.press('v'); // row 0: the verification
+      await page.keyboard.type('1.234'); // row 1: a width typed
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('m'); // row 2: the mean
+      await page.keyboard.press('n'); // row 3: a note, still undecided
+      await page.keyboard.type('remeasure');
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('d'); // no slip here: refused
+      await page.waitForFunction(() => /^A ring is inserted or deleted only at a slip; \d+ is no slip\.$/
+          .test(document.getElementById('reconcile-message').textContent));
+      for (let k = 3; k < slip; ++k) await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('d'); // the slip: the original's ring deleted
+      await page.keyboard.press('p'); // the proposals for the rest
+      await page.waitForFunction(() => /^Reconciled 1250\u20131962\.  Against/.test(document.getElementById('live').textContent));
+      await idle(page);
+      const decided = await table();
+      assert.deepEqual(decided.slice(0, 4).map((r) => [r[6], r[7]]),
+          [['verification', ''], ['typed 1.234 mm', ''], ['mean', ''], [rows[3][6].replace(/^undecided \(proposed: (.*)\)$/, '$1'),
+            'remeasure']]);
+      assert.equal(decided[slip][6], 'delete');
+
+      const cdp = await page.createCDPSession();
+      const saved = path.join(downloads, 'reconcile');
+      await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: saved});
+      await page.click('#download-series');
+      const planBytes = await downloaded(path.join(saved, 'o-plan.json'));
+      const series = await downloaded(path.join(saved, 'o-reconciled.rwl'));
+      const plan = JSON.parse(planBytes.toString('utf8'));
+      assert.deepEqual([plan.original.file, plan.verification.file, plan.original.format, plan.verification.format],
+          ['o.rwl', 'v.rwl', 'D', 'X']);
+      assert.equal(plan.original.sha256, crypto.createHash('sha256').update(fs.readFileSync(pair.original)).digest('hex'));
+      assert.deepEqual(plan.edits.slice(0, 3).map((e) => [e.decision, e.width]),
+          [['verification', undefined], ['typed', 1.234], ['mean', undefined]]);
+      assert.equal(plan.edits[3].note, 'remeasure');
+      assert.equal(plan.edits[slip].decision, 'delete');
+      assert.ok(plan.edits.every((e) => e.decision !== 'undecided' && e.operator === 'A. Tester' &&
+          /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/.test(e.date)), 'every edit decided, by whom and when');
+      assert.ok(plan.edits.slice(4).every((e, k) => k + 4 === slip || e.decision === e.proposed));
+      const version = /project\(Remeter VERSION ([\d.]+)/.exec(fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
+      const header = `Reconciled with Remeter ${version} by the plan o-plan.json ` +
+        `(SHA-256 ${crypto.createHash('sha256').update(planBytes).digest('hex')})`;
+      assert.equal(series.toString('latin1').split('\r\n')[0], header);
+      const [reconciled] = decadalSeries(series.toString('latin1'));
+      assert.deepEqual([reconciled.id, reconciled.firstYear, reconciled.widths.length], ['641121', 1250, pair.years - 1]);
+      if (cli) {
+        fs.copyFileSync(path.join(saved, 'o-plan.json'), path.join(scratch, 'o-plan.json'));
+        const run = commandLine(['--reconcile', 'o-plan.json', '--write', 'D', 'cli-reconciled.rwl'], scratch);
+        assert.equal(run.status, 0, run.stderr.toString());
+        assert.equal(series.toString('latin1'), fs.readFileSync(path.join(scratch, 'cli-reconciled.rwl'), 'latin1')
+            .replace(/^Reconciled with remeter-cli /, 'Reconciled with Remeter '));
+      }
+
+      // A saved plan opens again; one of other files is refused and the decisions stay.
+      const other = path.join(scratch, 'other-plan.json');
+      fs.writeFileSync(other, planBytes.toString('utf8').replace(/"sha256": "[0-9a-f]{64}"/, `"sha256": "${'0'.repeat(64)}"`));
+      await (await page.$('#open-plan')).uploadFile(other);
+      await page.waitForFunction(() => !document.getElementById('reconcile-message').hidden);
+      assert.match(await page.$eval('#reconcile-message', (e) => e.textContent),
+          /^The plan was not opened: The plan "other-plan\.json": the original file "o\.rwl" is not the one the plan was made from .*The decisions shown are kept\.$/);
+      assert.deepEqual(await table(), decided);
+      await (await page.$('#open-plan')).uploadFile(path.join(saved, 'o-plan.json'));
+      await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened the plan o-plan.json.');
+      assert.deepEqual(await table(), decided);
+      assert.equal(await page.$eval('#reconcile-message', (e) => e.hidden), true);
+
+      // The picture of the manual: the slip kept as proposed, selected in the middle of its box.
+      await page.click(`#plan-table tbody tr:nth-child(${slip + 1})`);
+      await page.keyboard.press('o');
+      await page.keyboard.press('ArrowUp');
+      await page.waitForFunction(() => /^Reconciled 1250\u20131963\.  Against/.test(document.getElementById('live').textContent));
+      await idle(page);
+      await page.$eval('.plan-box', (box) => {
+        const row = box.querySelector('tr.selected');
+        box.scrollTop = row.offsetTop - box.clientHeight / 2;
+      });
+      await (await page.$('#reconcile')).screenshot({path: path.join(root, 'docs', 'images', 'web-reconcile.png')});
+      await page.setViewport({width: 390, height: 844});
+      const phone = await page.evaluate(() => {
+        const box = document.querySelector('.plan-box');
+        const wider = Array.from(document.querySelectorAll('#reconcile *'))
+            .filter((e) => !box.contains(e) && e.getBoundingClientRect().right > window.innerWidth + 0.5)
+            .map((e) => e.id || e.tagName);
+        return {wider, page: document.documentElement.scrollWidth <= window.innerWidth,
+          boxRight: box.getBoundingClientRect().right, scrolls: box.scrollWidth > box.clientWidth};
+      });
+      assert.deepEqual(phone.wider, []);
+      assert.equal(phone.page, true);
+      assert.ok(phone.boxRight <= 390, `the table's box ends at ${phone.boxRight} px`);
+      assert.equal(phone.scrolls, true, 'the table scrolls inside its box');
+      await page.$eval('#reconcile', (e) => e.scrollIntoView());
+      await page.screenshot({path: path.join(buildWeb, 'screenshot-reconcile-phone.png')});
+      await page.setViewport({width: 1200, height: 900});
+      return `${rows.length} edits, screenshots in docs/images/web-reconcile.png and build-web/screenshot-reconcile-phone.png`;
+    });
+
     await check('no request left the page after it had loaded, and nothing went wrong in it', async () => {
       assert.deepEqual(afterLoad, []);
       assert.deepEqual(served, []);
       assert.deepEqual(problems, []);
+    });
+
+    await check('after Cancel, the next decision (by mouse) gives the module started again its pair and plan', async () => {
+      await page.$eval('#cancel', (button) => button.click());
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Stopped.'));
+      const slip = await page.$$eval('#plan-table tbody tr', (all) => all.findIndex((tr) => tr.classList.contains('selected')));
+      assert.match(await page.$eval(`#plan-table tbody tr:nth-child(${slip + 1}) .why`, (e) => e.textContent), /^slip /);
+      await page.click('#decide-undecided'); // by mouse
+      await page.waitForFunction(() => /^Reconciled 1250\u20131963, with the proposals for 1 undecided edit\.  Against/
+          .test(document.getElementById('live').textContent));
+      await idle(page);
+      assert.equal(await page.$eval(`#plan-table tbody tr:nth-child(${slip + 1}) .decision`, (e) => e.textContent),
+          'undecided (proposed: original)');
+      assert.equal(await page.$eval('#reconcile-message', (e) => e.hidden), true);
     });
 
     await installedProgram(browser, expectedOak, scratch, downloads);

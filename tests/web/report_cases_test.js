@@ -29,6 +29,37 @@ function file(dir, name, format) {
   return {bytes: new Uint8Array(fs.readFileSync(path.join(dir, name))), name, format, series: ''};
 }
 
+// The series of tests/fixtures/co021-641121.rwl (DECADAL 0.01 mm) remeasured in 0.001 mm,
+// each width off by -2 % to +2 %, with the ring of `missed` left out (the verification
+// then starts a year later): a pair with a missed ring, as tests/report/reconcile_cli_test.cpp
+// makes it. Returns the verification file's text.
+function missedRingPair(originalText, missed) {
+  const widths = [];
+  let first = null;
+  for (const line of originalText.split(/\r?\n/).filter((l) => l.trim())) {
+    if (first === null) first = Number(line.slice(8, 12));
+    for (let at = 12; at + 6 <= line.trimEnd().length; at += 6) {
+      const value = Number(line.slice(at, at + 6));
+      if (value === 999 || value === -9999) break;
+      widths.push(value);
+    }
+  }
+  const copy = widths.map((w, k) => Math.round(w * 10 * (1 + 0.01 * ((((first + k) * 7 + 9) % 5 + 5) % 5 - 2))));
+  copy.splice(missed - first, 1);
+  const start = first + 1;
+  const last = start + copy.length - 1;
+  let text = '';
+  for (let year = start; year <= last + 1;) {
+    text += '641121'.padEnd(8) + String(year).padStart(4);
+    do {
+      text += String(year > last ? -9999 : copy[year - start]).padStart(6);
+      ++year;
+    } while (year <= last + 1 && year % 10 !== 0);
+    text += '\r\n';
+  }
+  return text;
+}
+
 function bytesFrom(text) {
   return new Uint8Array(Buffer.from(text, 'latin1'));
 }
@@ -248,6 +279,83 @@ createRemeterModule().then((module) => {
         }
       });
     }
+
+    // Reconciling: the plan the module proposes is remeter-cli --propose's, and the series
+    // it writes for a plan is remeter-cli --reconcile's (its header line names the
+    // program as the window does), in either DECADAL; the other formats hold what
+    // remeter-cli --convert makes of the 0.001 mm file.
+    fs.copyFileSync(path.join(coreFixtures, 'co021-641121.rwl'), path.join(scratch, 'o.rwl'));
+    fs.writeFileSync(path.join(scratch, 'v.rwl'), missedRingPair(fs.readFileSync(path.join(scratch, 'o.rwl'), 'latin1'), 1600));
+    const pair = [file(scratch, 'o.rwl', 'D'), file(scratch, 'v.rwl', 'X')];
+    const opened = remeter.reconcileOpen(...pair);
+    check('reconcile: the proposed plan is remeter-cli --propose\'s', () => {
+      const propose = childProcess.spawnSync(cli, ['--propose', '--verification-format', 'X', 'o.rwl', 'v.rwl'],
+          {cwd: scratch});
+      assert.equal(propose.status, 0, propose.stderr.toString());
+      assert.equal(opened.ok, true, opened.message);
+      sameBytes(opened.plan, propose.stdout);
+      assert.equal(opened.rows.length, JSON.parse(opened.planText).edits.length);
+      assert.equal(opened.rows.filter((r) => r.slip).length, 1);
+      assert.deepEqual(opened.writers.map((w) => w.code), ['D', 'X', 'H', 'R', 'V']);
+      assert.equal(opened.format, 'D');
+    });
+    const decided = (decide) => {
+      const plan = JSON.parse(opened.planText);
+      plan.edits.forEach((e, k) => Object.assign(e, {operator: 'A. Tester', date: '2026-12-17T10:00:00Z'}, decide(e, k)));
+      return plan;
+    };
+    const cases = [
+      ['the proposals', (e) => ({decision: e.proposed})],
+      ['typed, verification, mean, the slip deleted, the rest original', (e, k) =>
+        e.why.includes('slip') ? {decision: 'delete'} :
+          [{decision: 'typed', width: 1.234}, {decision: 'verification'}, {decision: 'mean'}][k] || {decision: 'original'}],
+      ['a ring inserted at the slip, the rest mean', (e) =>
+        e.why.includes('slip') ? {decision: 'insert', width: 0.05} : {decision: 'mean', note: 'both count'}],
+    ];
+    for (const [title, decide] of cases) {
+      check(`reconcile as remeter-cli --reconcile: ${title}`, () => {
+        const set = remeter.reconcileSet(JSON.stringify(decided(decide)), 'o-plan.json', false);
+        assert.equal(set.ok, true, set.message);
+        assert.equal(set.undecided, 0);
+        assert.match(set.live, /^Reconciled 1250\u2013\d+\.  Against the original: hardwoods /);
+        fs.writeFileSync(path.join(scratch, 'o-plan.json'), set.plan);
+        for (const code of ['D', 'X']) {
+          const written = remeter.reconcileSeries(code, 'o-plan.json');
+          assert.equal(written.ok, true, written.message);
+          const run = childProcess.spawnSync(cli, ['--reconcile', 'o-plan.json', '--write', code, `cli-${code}.rwl`],
+              {cwd: scratch});
+          assert.equal(run.status, 0, run.stderr.toString());
+          const expected = fs.readFileSync(path.join(scratch, `cli-${code}.rwl`), 'latin1')
+              .replace(/^Reconciled with remeter-cli /, 'Reconciled with Remeter ');
+          sameBytes(written.series, Buffer.from(expected, 'latin1'));
+          if (code === 'X') fs.writeFileSync(path.join(scratch, 'page-X.rwl'), written.series);
+        }
+        for (const [code, name] of [['H', 'heidelberg'], ['R', 'tridas'], ['V', 'csv']]) {
+          const written = remeter.reconcileSeries(code, 'o-plan.json');
+          assert.equal(written.ok, true, `${code}: ${written.message}`);
+          const run = childProcess.spawnSync(cli, ['--convert', name, '--original-format', 'X', 'page-X.rwl', `page.${code}`],
+              {cwd: scratch});
+          assert.equal(run.status, 0, run.stderr.toString());
+          sameBytes(written.series, fs.readFileSync(path.join(scratch, `page.${code}`)));
+        }
+      });
+    }
+    check('reconcile: a plan of other files is refused as remeter-cli refuses it, and the decisions shown are kept', () => {
+      const before = remeter.reconcileSet(JSON.stringify(decided(() => ({decision: 'original'}))), 'o-plan.json', false);
+      const other = JSON.parse(before.planText);
+      other.verification.sha256 = '0'.repeat(64);
+      fs.writeFileSync(path.join(scratch, 'other.json'), JSON.stringify(other));
+      const refused = remeter.reconcileSet(JSON.stringify(other), 'other.json', true);
+      const run = childProcess.spawnSync(cli, ['--reconcile', 'other.json', '--write', 'D', 'out.rwl'], {cwd: scratch});
+      assert.equal(run.status, 1);
+      assert.equal(refused.ok, false);
+      assert.equal(`remeter-cli: ${refused.message}\n`, run.stderr.toString('latin1')
+          .replace(/\n$/, '  The decisions shown are kept.\n').replace(/^remeter-cli: /, 'remeter-cli: The plan was not opened: '));
+      sameBytes(refused.plan, before.plan);
+      const undecided = remeter.reconcileSet(opened.planText, 'o-plan.json', false);
+      assert.match(remeter.reconcileSeries('D', 'o-plan.json').message,
+          new RegExp(`^${undecided.undecided} of the plan's edits are undecided\\.  Decide them, or press P`));
+    });
     fs.rmSync(scratch, {recursive: true});
   } else {
     console.log('skip  comparisons with remeter-cli: no remeter-cli given');
