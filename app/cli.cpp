@@ -2,12 +2,12 @@
 #include "app/cli.h"
 
 #include "core/batch.h"
-#include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/file_bytes.h"
 #include "core/formats/registry.h"
 #include "core/paths.h"
 #include "core/reconcile.h"
+#include "core/reconciled_file.h"
 #include "core/run.h"
 #include "core/sha256.h"
 #include "core/whole_files.h"
@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "       remeter-cli --propose [--original-format FORMAT] [--verification-format FORMAT]\n"
     "                   [--original-series ID] [--verification-series ID]\n"
     "                   ORIGINAL VERIFICATION\n"
-    "       remeter-cli --reconcile PLAN [--accept-proposed] --write D|X OUT\n"
+    "       remeter-cli --reconcile PLAN [--accept-proposed] --write FORMAT OUT\n"
     "                   [ORIGINAL VERIFICATION]\n"
     "       remeter-cli --convert FORMAT [--original-format FORMAT] IN OUT\n"
     "\n"
@@ -85,11 +85,11 @@ constexpr const char* kUsage =
     "  --accept-proposed            with --reconcile: take the proposal of every\n"
     "                               edit still undecided\n"
     "  --write FORMAT OUT           with --reconcile: write the reconciled series to\n"
-    "                               OUT, whole or not at all, in FORMAT (D: DECADAL\n"
-    "                               0.01 mm, X: DECADAL 0.001 mm); never over an input\n"
-    "  --convert FORMAT             write IN's series to OUT in FORMAT (heidelberg,\n"
-    "                               tridas or csv); OUT is written whole or not at\n"
-    "                               all, and never IN itself\n"
+    "                               OUT, whole or not at all, in FORMAT (D, X, H, R\n"
+    "                               or V); never over an input\n"
+    "  --convert FORMAT             write IN's series to OUT in FORMAT (D, X, H, R\n"
+    "                               or V); OUT is written whole or not at all, and\n"
+    "                               never IN itself\n"
     "  --help                       show this text\n"
     "  --version                    show the version\n"
     "\n"
@@ -155,7 +155,7 @@ Options parse(const std::vector<std::string>& args)
             const char code = format_code("--convert", value("--convert"));
             const Format* f = find_format(code);
             if (!f || !f->write)
-                throw UsageError{"--convert writes heidelberg, tridas or csv, not \"" + format_label(code) + "\""};
+                throw UsageError{"--convert writes " + writer_choices() + ", not \"" + format_label(code) + "\""};
             o.convert = code;
         } else if (is("--original-format"))
             o.original_format = format_code("--original-format", value("--original-format"));
@@ -176,8 +176,9 @@ Options parse(const std::vector<std::string>& args)
                 throw UsageError{"--write needs a format and a file"};
             const std::string format = args[++k];
             const char code = format_code("--write", format);
-            if (code == TRIMS)
-                throw UsageError{"--write takes D or X, not \"" + format + "\""};
+            const Format* f = find_format(code);
+            if (!f || !f->write)
+                throw UsageError{"--write writes " + writer_choices() + ", not \"" + format + "\""};
             o.write_format = code;
             o.write_out = args[++k];
         } else if (a == "-o" || is("--output"))
@@ -415,22 +416,19 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
                                   {verification.series, verification_name, verification.sha256}, o.accept_proposed);
         reconciled.id = reconciled_identifier(reconciled, original_name);
 
-        // The series' file points to its record, the plan, in a header line.
-        std::string plan_shown;
-        for (const char c : std::filesystem::path(plan_name).filename().string())
-            plan_shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
-        const std::string header = "Reconciled with remeter-cli " REMETER_VERSION " by the plan " + plan_shown +
-                                   " (SHA-256 " + sha256_hex(plan_bytes) + ")";
-        const std::string text = write_decadal({reconciled}, *o.write_format, {header});
-        // The summary is of the series as its file holds it (widths rounded to the unit),
-        // read back before anything is written.
-        reconciled = read_measurements(text, target, *o.write_format, Input::verification).series.front();
-        replace_file(target, text);
+        // The series' file points to its record, the plan. The summary is of the series
+        // as its file holds it (widths rounded to the unit), read back before anything
+        // is written.
+        ReconciledFile file =
+            reconciled_file(std::move(reconciled), *o.write_format, "remeter-cli " REMETER_VERSION,
+                            std::filesystem::path(plan_name).filename().string(), sha256_hex(plan_bytes));
+        reconciled = std::move(file.series);
+        replace_file(target, file.text);
 
         const InputFile written{target, *o.write_format, reconciled.id, 1};
         const std::string summary =
             "Reconciled series " + reconciled.id + ", " + std::to_string(reconciled.first_year) + "-" +
-            std::to_string(reconciled.last_year) + ", written to " + target + " (" + format_name(*o.write_format) +
+            std::to_string(reconciled.last_year) + ", written to " + target + " (" + format_label(*o.write_format) +
             ").\n\nAgainst the original:\n" + summary_against(original.file, original.series, written, reconciled) +
             "\nAgainst the verification:\n" +
             summary_against(written, reconciled, verification.file, verification.series);

@@ -2,12 +2,13 @@
 // line, and the plan and series files.
 #include "ui/reconcile_window.h"
 
-#include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/file_bytes.h"
 #include "core/findings.h"
+#include "core/formats/registry.h"
 #include "core/paths.h"
 #include "core/readers.h"
+#include "core/reconciled_file.h"
 #include "core/sha256.h"
 #include "core/text_file.h"
 #include "present/plan_rows.h"
@@ -235,9 +236,13 @@ void ReconcileWindow::build()
     formatLabel->setObjectName(QStringLiteral("SeriesFormatLabel"));
     formatCombo_ = new QComboBox(left);
     formatCombo_->setObjectName(QStringLiteral("SeriesFormatCombo"));
-    formatCombo_->addItem(QStringLiteral("DECADAL 0.01 mm (D)"), QVariant(int(DECADAL)));
-    formatCombo_->addItem(QStringLiteral("DECADAL 0.001 mm (X)"), QVariant(int(DECADAL_THOU)));
-    formatCombo_->setCurrentIndex(original_.file.format == DECADAL_THOU ? 1 : 0);
+    // Every format the program writes; the original's own when it is one of them.
+    for (const Format& f : all_formats())
+        if (f.write)
+            formatCombo_->addItem(
+                QStringLiteral("%1 (%2)").arg(QString::fromStdString(format_label(f.code))).arg(f.code),
+                QVariant(int(f.code)));
+    formatCombo_->setCurrentIndex(std::max(0, formatCombo_->findData(QVariant(int(original_.file.format)))));
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);
@@ -609,17 +614,11 @@ void ReconcileWindow::saveSeries()
     const char format = static_cast<char>(formatCombo_->currentData().toInt());
     try {
         const std::string planBytes = read_file_bytes(planFile_.toStdString(), kMaxPlanFile);
-        std::string planShown;
-        for (const char c : std::filesystem::path(planFile_.toStdString()).filename().string())
-            planShown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
-        const std::string header = "Reconciled with Remeter " REMETER_VERSION " by the plan " + planShown +
-                                   " (SHA-256 " + sha256_hex(planBytes) + ")";
-        const std::string text = write_decadal({s}, format, {header});
-        // What is written must read back as one series before the file is touched.
-        const MeasurementFile back = read_measurements(text, path, format, Input::verification);
-        if (back.series.size() != 1)
-            throw Refusal("The reconciled series does not read back as one series.");
-        replace_file(path, text);
+        // What is written reads back as one series before the file is touched.
+        const ReconciledFile file =
+            reconciled_file(s, format, "Remeter " REMETER_VERSION,
+                            std::filesystem::path(planFile_.toStdString()).filename().string(), sha256_hex(planBytes));
+        replace_file(path, file.text);
     } catch (const std::exception& e) {
         interaction_.showMessage(this,
                                  QStringLiteral("The series was not saved: %1").arg(QString::fromStdString(e.what())));

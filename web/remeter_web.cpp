@@ -11,11 +11,11 @@
 // they lie, and the page copies them from there (the report's bytes unchanged); so
 // are the whole-file table and its CSV.
 #include "core/batch.h"
-#include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/findings.h"
 #include "core/formats/registry.h"
 #include "core/reconcile.h"
+#include "core/reconciled_file.h"
 #include "core/run.h"
 #include "core/sha256.h"
 #include "core/whole_files.h"
@@ -449,9 +449,8 @@ std::string reconcile_set(std::string_view text, const std::string& name, bool o
 }
 
 // The reconciled series as a file in `format`, as the window saves it and remeter-cli
-// --reconcile --write writes it: in DECADAL, its first line names the plan `plan_name`
-// (as the page downloads it) and the SHA-256 of the plan's bytes. Other formats have no
-// such line.
+// --reconcile --write writes it, naming the plan `plan_name` (as the page downloads it)
+// and the SHA-256 of the plan's bytes where the format has room.
 std::string reconcile_series(char format, const std::string& plan_name)
 {
     series_text.clear();
@@ -470,27 +469,8 @@ std::string reconcile_series(char format, const std::string& plan_name)
     try {
         s = apply(r.plan, r.hashed(Input::original), r.hashed(Input::verification));
         s.id = reconciled_identifier(s, r.original_file.name);
-        std::string text;
-        if (format == DECADAL || format == DECADAL_THOU) {
-            std::string shown;
-            for (const char c : plan_name)
-                shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
-            const std::string header = "Reconciled with Remeter " REMETER_VERSION " by the plan " + shown +
-                                       " (SHA-256 " + sha256_hex(plan_json_text(r.plan)) + ")";
-            text = write_decadal({s}, format, {header});
-        } else {
-            // Other formats hold what DECADAL 0.001 mm holds: the widths rounded as
-            // its writer rounds them, so that a mean of two widths can be written.
-            const Series rounded =
-                read_file_as(write_decadal({s}, DECADAL_THOU), "", DECADAL_THOU, Input::verification).series.front();
-            s.widths = rounded.widths;
-            text = write_file_as({s}, format);
-        }
-        // What is written must read back as one series.
-        const MeasurementFile back = read_file_as(text, "", format, Input::verification);
-        if (back.series.size() != 1)
-            throw Refusal("The reconciled series does not read back as one series.");
-        series_text = std::move(text);
+        series_text =
+            reconciled_file(s, format, "Remeter " REMETER_VERSION, plan_name, sha256_hex(plan_json_text(r.plan))).text;
     } catch (const Refusal& e) {
         append_string(out, std::string("The series was not written: ") + e.what());
         return out + '}';

@@ -271,6 +271,8 @@ std::string write_heidelberg(const std::vector<Series>& series)
                           "widths); Heidelberg files hold whole numbers of 1/100 or 1/1000 mm.");
         out += "HEADER:\r\n";
         out += "KeyCode=" + s.id + "\r\n";
+        if (!s.comment.empty())
+            out += "Comment=" + s.comment + "\r\n";
         out += "DataFormat=Tree\r\n";
         out += per_mm == 100 ? "Unit=1/100 mm\r\n" : "Unit=1/1000 mm\r\n";
         out += "Length=" + std::to_string(s.widths.size()) + "\r\n";

@@ -55,6 +55,18 @@ std::string format_choices()
     return text;
 }
 
+std::string writer_choices()
+{
+    std::vector<const Format*> written;
+    for (const Format& f : all_formats())
+        if (f.write)
+            written.push_back(&f);
+    std::string text;
+    for (std::size_t k = 0; k < written.size(); ++k)
+        text += std::string(k == 0 ? "" : k + 1 == written.size() ? " or " : ", ") + written[k]->key;
+    return text;
+}
+
 namespace {
 
 // A text format reads up to a Ctrl-Z; a UTF-8 byte-order mark is left to each reader

@@ -25,6 +25,8 @@ std::optional<char> format_code_of(std::string_view name_or_code);
 std::string format_label(char code);
 // The command line's names and codes, for its help: "T trims, D decadal, ...".
 std::string format_choices();
+// The names of the formats the program writes: "decadal, decadal-thou, ... or csv".
+std::string writer_choices();
 
 // The format a file's content plainly shows (the one format sure of it, or, none being
 // sure, the one that alone might be), or 0 when it shows none or several. For lists that

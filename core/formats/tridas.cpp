@@ -313,6 +313,8 @@ std::string write_tridas(const std::vector<Series>& series)
                "            <measurementSeries>\n"
                "              <title>" +
                id + "</title>\n";
+        if (!s.comment.empty())
+            out += "              <comments>" + xml_text(s.comment) + "</comments>\n";
         if (!s.operator_name.empty() && s.operator_name != "N/A")
             out += "              <analyst>" + xml_text(trim(s.operator_name)) + "</analyst>\n";
         if (!s.date.empty() && s.date != "N/A")

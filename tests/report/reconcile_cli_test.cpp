@@ -2,6 +2,7 @@
 // series file, and the plans, files and options refused on the way.
 #include "app/cli.h"
 #include "core/findings.h"
+#include "core/formats/registry.h"
 #include "core/sha256.h"
 #include "report/plan_json.h"
 #include "tests/report/cli_support.h"
@@ -77,6 +78,48 @@ TEST(ReconcileCli, ProposeThenAcceptTheProposalsGivesASeriesInLineWithTheOrigina
         kExitReport);
 }
 
+// Every format the program writes takes the reconciled series; the file reads back as
+// the same series in that format (widths of 0.001 mm), and points to the plan where the
+// format has room for it.
+TEST(ReconcileCli, WritesTheSeriesInEveryFormatWithAWriterPointingToThePlan)
+{
+    MissedRingPair pair;
+    write_bytes("plan.json", cli({"--propose", "o.rwl", "v.rwl"}).out);
+    ASSERT_EQ(cli({"--reconcile", "plan.json", "--accept-proposed", "--write", "X", "r.rwl"}).status, kExitReport);
+    const Series thousandths = test::read_file("r.rwl", DECADAL_THOU).series.front();
+    const struct {
+        char format;
+        const char* out;
+        const char* record; // where the file names the plan; "" for none
+        const char* name;
+    } cases[] = {
+        {HEIDELBERG, "r.fh", "Comment=Reconciled with remeter-cli", "Heidelberg"},
+        {TRIDAS, "r.xml", "<comments>Reconciled with remeter-cli", "TRiDaS"},
+        {CSV, "r.csv", "", "CSV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::CliResult done =
+            cli({"--reconcile", "plan.json", "--accept-proposed", "--write", std::string(1, c.format), c.out});
+        ASSERT_EQ(done.status, kExitReport) << done.err;
+        EXPECT_NE(done.out.find(std::string("written to ") + c.out + " (" + c.name + ")."), std::string::npos)
+            << done.out;
+        const std::string text = read_bytes(c.out);
+        if (*c.record) {
+            EXPECT_NE(text.find(c.record), std::string::npos) << text.substr(0, 400);
+            EXPECT_NE(text.find("by the plan plan.json (SHA-256 " + sha256_hex(read_bytes("plan.json")) + ")"),
+                      std::string::npos);
+        }
+        const MeasurementFile back = read_file_as(text, c.out, AUTOMATIC, Input::verification);
+        EXPECT_EQ(back.format, c.format);
+        ASSERT_EQ(back.series.size(), 1u);
+        EXPECT_EQ(back.series[0].first_year, thousandths.first_year);
+        ASSERT_EQ(back.series[0].widths.size(), thousandths.widths.size());
+        for (std::size_t k = 0; k < thousandths.widths.size(); ++k)
+            ASSERT_NEAR(back.series[0].widths[k], thousandths.widths[k], 1e-9) << k;
+    }
+}
+
 TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAsOutput)
 {
     MissedRingPair pair;
@@ -120,7 +163,10 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
          {"--reconcile", "plan.json", "--accept-proposed", "--write", "D", "plan.json"},
          kExitFailure,
          "--write would write over the input \"plan.json\""},
-        {"TRIMS output", {"--reconcile", "plan.json", "--write", "T", "out.rwl"}, kExitFailure, "--write takes D or X"},
+        {"TRIMS output",
+         {"--reconcile", "plan.json", "--write", "T", "out.rwl"},
+         kExitFailure,
+         "--write writes decadal, decadal-thou, heidelberg, tridas or csv, not \"T\""},
         {"no --write", {"--reconcile", "plan.json"}, kExitFailure, "--reconcile needs --write FORMAT OUT"},
         {"one input file",
          {"--reconcile", "plan.json", "--write", "D", "out.rwl", "o.rwl"},

@@ -8,6 +8,7 @@
 #include "ui/reconcile_window.h"
 
 #include "core/decadal_writer.h"
+#include "core/formats/registry.h"
 #include "core/readers.h"
 #include "core/sha256.h"
 #include "core/text_file.h"
@@ -17,6 +18,7 @@
 #include "ui/plot/plot_window.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -202,6 +204,26 @@ TEST_F(ReconcileWindowTest, DecisionsByKeyboardAreUndoneAndSavedAsPlanAndSeries)
     ASSERT_EQ(back.widths.size(), original.widths.size());
     for (std::size_t k = 0; k < back.widths.size(); ++k)
         EXPECT_NEAR(back.widths[k], original.widths[k], 1e-9) << original.first_year + static_cast<int>(k);
+
+    // The list offers every format the program writes, the original's first chosen; in
+    // Heidelberg the series names the plan in its Comment key.
+    auto* formats = w->findChild<QComboBox*>(QStringLiteral("SeriesFormatCombo"));
+    ASSERT_NE(formats, nullptr);
+    EXPECT_EQ(formats->currentData().toInt(), int(DECADAL));
+    const int heidelberg = formats->findData(QVariant(int(HEIDELBERG)));
+    ASSERT_GE(heidelberg, 0);
+    EXPECT_GE(formats->findData(QVariant(int(TRIDAS))), 0);
+    EXPECT_EQ(formats->findData(QVariant(int(TRIMS))), -1);
+    formats->setCurrentIndex(heidelberg);
+    desktop.answerFile(here() / "reconciled.fh");
+    trigger(*w, "SaveSeriesAction");
+    EXPECT_TRUE(desktop.takeMessages().empty());
+    const std::string heidelbergText = readFile(here() / "reconciled.fh");
+    EXPECT_NE(heidelbergText.find("Comment=Reconciled with Remeter"), std::string::npos);
+    const MeasurementFile inHeidelberg = read_file_as(heidelbergText, "reconciled.fh", AUTOMATIC, Input::verification);
+    EXPECT_EQ(inHeidelberg.format, HEIDELBERG);
+    ASSERT_EQ(inHeidelberg.series.size(), 1u);
+    EXPECT_EQ(inHeidelberg.series[0].widths.size(), original.widths.size());
 
     // Never over an input: the original stays as it was.
     const std::string originalBytes = readFile(here() / "orig.rwl");

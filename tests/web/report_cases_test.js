@@ -281,9 +281,8 @@ createRemeterModule().then((module) => {
     }
 
     // Reconciling: the plan the module proposes is remeter-cli --propose's, and the series
-    // it writes for a plan is remeter-cli --reconcile's (its header line names the
-    // program as the window does), in either DECADAL; the other formats hold what
-    // remeter-cli --convert makes of the 0.001 mm file.
+    // it writes for a plan is remeter-cli --reconcile's in every format written (its
+    // line naming the plan names the program as the window does).
     fs.copyFileSync(path.join(coreFixtures, 'co021-641121.rwl'), path.join(scratch, 'o.rwl'));
     fs.writeFileSync(path.join(scratch, 'v.rwl'), missedRingPair(fs.readFileSync(path.join(scratch, 'o.rwl'), 'latin1'), 1600));
     const pair = [file(scratch, 'o.rwl', 'D'), file(scratch, 'v.rwl', 'X')];
@@ -319,24 +318,15 @@ createRemeterModule().then((module) => {
         assert.equal(set.undecided, 0);
         assert.match(set.live, /^Reconciled 1250\u2013\d+\.  Against the original: hardwoods /);
         fs.writeFileSync(path.join(scratch, 'o-plan.json'), set.plan);
-        for (const code of ['D', 'X']) {
-          const written = remeter.reconcileSeries(code, 'o-plan.json');
-          assert.equal(written.ok, true, written.message);
-          const run = childProcess.spawnSync(cli, ['--reconcile', 'o-plan.json', '--write', code, `cli-${code}.rwl`],
-              {cwd: scratch});
-          assert.equal(run.status, 0, run.stderr.toString());
-          const expected = fs.readFileSync(path.join(scratch, `cli-${code}.rwl`), 'latin1')
-              .replace(/^Reconciled with remeter-cli /, 'Reconciled with Remeter ');
-          sameBytes(written.series, Buffer.from(expected, 'latin1'));
-          if (code === 'X') fs.writeFileSync(path.join(scratch, 'page-X.rwl'), written.series);
-        }
-        for (const [code, name] of [['H', 'heidelberg'], ['R', 'tridas'], ['V', 'csv']]) {
+        for (const code of ['D', 'X', 'H', 'R', 'V']) {
           const written = remeter.reconcileSeries(code, 'o-plan.json');
           assert.equal(written.ok, true, `${code}: ${written.message}`);
-          const run = childProcess.spawnSync(cli, ['--convert', name, '--original-format', 'X', 'page-X.rwl', `page.${code}`],
+          const run = childProcess.spawnSync(cli, ['--reconcile', 'o-plan.json', '--write', code, `cli-${code}.out`],
               {cwd: scratch});
           assert.equal(run.status, 0, run.stderr.toString());
-          sameBytes(written.series, fs.readFileSync(path.join(scratch, `page.${code}`)));
+          const expected = fs.readFileSync(path.join(scratch, `cli-${code}.out`), 'latin1')
+              .replace(/Reconciled with remeter-cli /, 'Reconciled with Remeter ');
+          sameBytes(written.series, Buffer.from(expected, 'latin1'));
         }
       });
     }

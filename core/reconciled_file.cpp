@@ -1,0 +1,36 @@
+// Writing the reconciled series with a pointer to its plan.
+#include "core/reconciled_file.h"
+
+#include "core/decadal_writer.h"
+#include "core/errors.h"
+#include "core/formats/registry.h"
+
+#include <cmath>
+
+namespace remeter {
+
+ReconciledFile reconciled_file(Series s, char format, const std::string& program, const std::string& plan,
+                               const std::string& plan_sha256)
+{
+    std::string shown;
+    for (const char c : plan)
+        shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+    const std::string record =
+        "Reconciled with " + program + " by the plan " + shown + " (SHA-256 " + plan_sha256 + ")";
+    std::string text;
+    if (format == DECADAL || format == DECADAL_THOU) {
+        text = write_decadal({s}, format, {record});
+    } else {
+        for (double& w : s.widths)
+            if (std::isfinite(w))
+                w = std::round(w * 1000.0) / 1000.0;
+        s.comment = record;
+        text = write_file_as({s}, format);
+    }
+    MeasurementFile back = read_file_as(text, plan, format, Input::verification);
+    if (back.series.size() != 1)
+        throw Refusal("The reconciled series does not read back as one series.");
+    return {std::move(text), std::move(back.series.front())};
+}
+
+} // namespace remeter
