@@ -353,10 +353,34 @@ LoadedInput load_input(const std::string& name, char format, const std::string& 
     return loaded;
 }
 
+// Runs a step of --propose or --reconcile: a refusal is said and gives no report; a
+// file that cannot be read or written fails.
+template <class Step> int refusing(ConsoleFrontend& ui, std::ostream& err, Step step)
+{
+    try {
+        return step();
+    } catch (const Refusal& r) {
+        ui.show_message(r.what());
+        return kExitNoReport;
+    } catch (const IoError& e) {
+        err << "remeter-cli: " << e.what() << '\n';
+        return kExitFailure;
+    }
+}
+
+// Writes `text` to standard output; throws IoError naming `what` when it cannot.
+void write_whole(std::ostream& out, const std::string& text, const std::string& what)
+{
+    out << text;
+    out.flush();
+    if (!out)
+        throw IoError("Cannot write " + what + " to standard output.");
+}
+
 int run_propose(const Options& o, std::ostream& out, std::ostream& err)
 {
     ConsoleFrontend ui(err);
-    try {
+    return refusing(ui, err, [&] {
         LoadedInput original = load_input(o.files[0], o.original_format, o.original_series, Input::original, ui);
         LoadedInput verification =
             load_input(o.files[1], o.verification_format, o.verification_series, Input::verification, ui);
@@ -369,18 +393,9 @@ int run_propose(const Options& o, std::ostream& out, std::ostream& err)
         Plan plan = propose(r, examine(r));
         plan.original.sha256 = original.sha256;
         plan.verification.sha256 = verification.sha256;
-        out << plan_json_text(plan);
-        out.flush();
-        if (!out)
-            throw IoError("Cannot write the plan to standard output.");
+        write_whole(out, plan_json_text(plan), "the plan");
         return kExitReport;
-    } catch (const Refusal& r) {
-        ui.show_message(r.what());
-        return kExitNoReport;
-    } catch (const IoError& e) {
-        err << "remeter-cli: " << e.what() << '\n';
-        return kExitFailure;
-    }
+    });
 }
 
 // The summary of `b` against `a`, or why there is none.
@@ -397,7 +412,7 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
     ConsoleFrontend ui(err);
     const std::string& plan_name = *o.reconcile;
     const std::string& target = *o.write_out;
-    try {
+    return refusing(ui, err, [&] {
         const std::string plan_bytes = read_file_bytes(plan_name, kMaxPlanFile);
         const Plan plan = read_plan(plan_bytes, plan_name);
         const std::string original_name = o.files.empty() ? plan.original.file : o.files[0];
@@ -432,18 +447,9 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
             ").\n\nAgainst the original:\n" + summary_against(original.file, original.series, written, reconciled) +
             "\nAgainst the verification:\n" +
             summary_against(written, reconciled, verification.file, verification.series);
-        out << summary;
-        out.flush();
-        if (!out)
-            throw IoError("Cannot write the summary to standard output.");
+        write_whole(out, summary, "the summary");
         return kExitReport;
-    } catch (const Refusal& r) {
-        ui.show_message(r.what());
-        return kExitNoReport;
-    } catch (const IoError& e) {
-        err << "remeter-cli: " << e.what() << '\n';
-        return kExitFailure;
-    }
+    });
 }
 
 // Reads IN whole and writes its series to OUT in the format asked for: into a new file

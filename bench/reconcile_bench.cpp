@@ -1,6 +1,7 @@
 // Benchmarks of a reconciliation: the proposal and applying it (every proposal taken)
 // for two 1500-year series, the verification with a missed ring, a false ring and a
 // few per cent of error; and the whole way from the two series to the reconciled one.
+#include "bench/bench_pair.h"
 #include "core/reconcile.h"
 
 #include <benchmark/benchmark.h>
@@ -13,29 +14,14 @@ namespace {
 
 using namespace remeter;
 
-constexpr int kStart = 501;
-constexpr int kYears = 1500;
-
-// A fixed linear congruential generator: the same series on every machine.
-class Numbers {
-public:
-    double uniform()
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-    double normal() { return std::sqrt(-2.0 * std::log(1.0 - uniform())) * std::cos(6.283185307179586 * uniform()); }
-
-private:
-    std::uint64_t state_ = 1500;
-};
+using bench::kFirstYear;
 
 Series series_of(std::vector<double> widths)
 {
     Series s;
     s.id = "BENCH";
-    s.first_year = kStart;
-    s.last_year = kStart + static_cast<int>(widths.size()) - 1;
+    s.first_year = kFirstYear;
+    s.last_year = kFirstYear + static_cast<int>(widths.size()) - 1;
     s.widths = std::move(widths);
     return s;
 }
@@ -50,21 +36,8 @@ struct Pair {
 const Pair& pair()
 {
     static const Pair p = [] {
-        Numbers rnd;
-        std::vector<double> original, verification;
-        double level = 0.0;
-        for (int i = 0; i < kYears; ++i) {
-            level = 0.5 * level + 0.4 * rnd.normal();
-            original.push_back(std::round(100.0 * std::exp(level)) / 100.0);
-        }
-        for (double w : original)
-            verification.push_back(std::round(100.0 * w * (1.0 + 0.03 * rnd.normal())) / 100.0);
-        verification[400] += verification[401]; // rings 901 and 902 as one
-        verification.erase(verification.begin() + 401);
-        const double whole = verification[1000]; // ring 1502 as two
-        verification[1000] = std::round(50.0 * whole) / 100.0;
-        verification.insert(verification.begin() + 1001, whole - verification[1000]);
-        Pair made{series_of(original), series_of(verification), {}, {}};
+        const bench::Widths& w = bench::widths();
+        Pair made{series_of(w.original), series_of(w.verification), {}, {}};
         made.comparison = compare(made.original, made.verification);
         made.findings = examine(made.comparison, 0.01);
         return made;

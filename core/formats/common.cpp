@@ -254,6 +254,18 @@ MeasurementFile finish(const std::string& name, char format, std::vector<Series>
 
 long long in_units(double width_mm, double per_mm) { return std::llround(width_mm * per_mm); }
 
+int exact_units(const Series& s)
+{
+    for (const int per_mm : {100, 1000}) {
+        bool exact = true;
+        for (const double w : s.widths)
+            exact = exact && std::isfinite(w) && std::fabs(w * per_mm - std::round(w * per_mm)) < 1e-6;
+        if (exact)
+            return per_mm;
+    }
+    return 0;
+}
+
 namespace {
 
 // The shortest text of a number that reads back to it, and the number in fixed notation.
@@ -264,6 +276,7 @@ std::string shortest_text(double value)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, ec == std::errc() ? end : buffer);
 }
+
 std::string fixed_text(double value, int decimals)
 {
     char buffer[400];

@@ -105,6 +105,9 @@ MeasurementFile finish(const std::string& name, char format, std::vector<Series>
 
 // The width in whole units of 1/per_mm mm, e.g. 1.23 mm at 100 per mm is 123.
 long long in_units(double width_mm, double per_mm);
+// The units a series' widths can all be written in exactly as whole numbers: 100
+// (1/100 mm), else 1000 (1/1000 mm); 0 when neither holds every width, or one is missing.
+int exact_units(const Series& s);
 // A width in mm with as many decimals as it needs up to `max_decimals`.
 std::string mm_text(double width_mm, int max_decimals = 6);
 

@@ -248,19 +248,6 @@ MeasurementFile read_heidelberg(std::string_view text, const std::string& name, 
     return HeidelbergReader(name, input).read(text);
 }
 
-// The unit a series can be written in exactly: 1/100 mm, else 1/1000 mm.
-int exact_units(const Series& s)
-{
-    for (const int per_mm : {100, 1000}) {
-        bool exact = true;
-        for (const double w : s.widths)
-            exact = exact && std::isfinite(w) && std::fabs(w * per_mm - std::round(w * per_mm)) < 1e-6;
-        if (exact)
-            return per_mm;
-    }
-    return 0;
-}
-
 std::string write_heidelberg(const std::vector<Series>& series)
 {
     std::string out;

@@ -260,19 +260,6 @@ std::string xml_text(std::string_view text)
     return out;
 }
 
-// The unit a series can be written in exactly: 1/100th millimetres, else micrometres.
-int exact_units(const Series& s)
-{
-    for (const int per_mm : {100, 1000}) {
-        bool exact = true;
-        for (const double w : s.widths)
-            exact = exact && std::isfinite(w) && std::fabs(w * per_mm - std::round(w * per_mm)) < 1e-6;
-        if (exact)
-            return per_mm;
-    }
-    return 0;
-}
-
 std::string write_tridas(const std::vector<Series>& series)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
