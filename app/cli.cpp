@@ -452,44 +452,18 @@ int run_reconcile(const Options& o, std::ostream& out, std::ostream& err)
     });
 }
 
-// Reads IN whole and writes its series to OUT in the format asked for: into a new file
-// beside OUT first, which then takes OUT's name, so OUT is whole or untouched.
+// Reads IN whole and writes its series to OUT in the format asked for, whole or not at
+// all.
 int run_convert(const Options& o, std::ostream& err)
 {
     ConsoleFrontend ui(err);
-    namespace fs = std::filesystem;
-    const fs::path out_path(o.files[1]);
-    const fs::path temporary = out_path.parent_path() / (out_path.filename().string() + ".remeter-partial");
-    try {
+    return refusing(ui, err, [&] {
         TextFile in;
         in.open(o.files[0]);
         const MeasurementFile m = read_file_as(in, o.original_format, Input::original);
-        const std::string text = write_file_as(m.series, *o.convert);
-        OutputFile out;
-        out.create(temporary.string());
-        try {
-            out.write(text);
-            out.close();
-        } catch (const IoError&) {
-            out.release();
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            throw;
-        }
-        std::error_code ec;
-        fs::rename(temporary, out_path, ec);
-        if (ec) {
-            fs::remove(temporary, ec);
-            throw io_failure("write", o.files[1], ec.value());
-        }
+        replace_file(o.files[1], write_file_as(m.series, *o.convert));
         return kExitReport;
-    } catch (const Refusal& r) {
-        ui.show_message(r.what());
-        return kExitNoReport;
-    } catch (const IoError& e) {
-        err << "remeter-cli: " << e.what() << '\n';
-        return kExitFailure;
-    }
+    });
 }
 
 } // namespace
