@@ -6,9 +6,9 @@
 
 namespace remeter {
 
-double format_unit_mm(char format) { return format == DECADAL_THOU ? 0.001 : 0.01; }
+double format_unit_mm(FormatCode format) { return format == FormatCode::decadal_thou ? 0.001 : 0.01; }
 
-double coarser_unit_mm(char a, char b) { return std::max(format_unit_mm(a), format_unit_mm(b)); }
+double coarser_unit_mm(FormatCode a, FormatCode b) { return std::max(format_unit_mm(a), format_unit_mm(b)); }
 
 YearSpan year_span(const Series& series) { return {series.first_year, series.widths}; }
 

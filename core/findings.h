@@ -5,13 +5,14 @@
 #include "core/agreement.h"
 #include "core/comparison.h"
 #include "core/dating.h"
+#include "core/format_code.h"
 
 namespace remeter {
 
 // The unit of a format, in millimetres: 0.01 for TRIMS and DECADAL 0.01 mm, 0.001
 // for DECADAL 0.001 mm; and the coarser of two.
-double format_unit_mm(char format);
-double coarser_unit_mm(char a, char b);
+double format_unit_mm(FormatCode format);
+double coarser_unit_mm(FormatCode a, FormatCode b);
 
 // A series' widths as the dating check and the agreement figures take them.
 YearSpan year_span(const Series& series);

@@ -24,7 +24,7 @@ json input_json(const InputFile& in, const Series& s)
     json out = {
         {"name", in.name},
         {"series", in.series_in_file > 1 || !in.series.empty() ? json(in.series) : json(nullptr)},
-        {"format", std::string(1, in.format)},
+        {"format", std::string(1, format_letter(in.format))},
         {"first_year", s.first_year},
         {"last_year", s.last_year},
         {"operator", s.operator_name},

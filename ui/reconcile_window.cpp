@@ -268,9 +268,9 @@ void ReconcileWindow::build()
     formatLabel->setObjectName(QStringLiteral("SeriesFormatLabel"));
     formatCombo_ = new QComboBox(left);
     formatCombo_->setObjectName(QStringLiteral("SeriesFormatCombo"));
-    formatCombo_->addItem(QStringLiteral("DECADAL 0.01 mm (D)"), QVariant(int(DECADAL)));
-    formatCombo_->addItem(QStringLiteral("DECADAL 0.001 mm (X)"), QVariant(int(DECADAL_THOU)));
-    formatCombo_->setCurrentIndex(original_.file.format == DECADAL_THOU ? 1 : 0);
+    formatCombo_->addItem(QStringLiteral("DECADAL 0.01 mm (D)"));
+    formatCombo_->addItem(QStringLiteral("DECADAL 0.001 mm (X)"));
+    formatCombo_->setCurrentIndex(original_.file.format == FormatCode::decadal_thou ? 1 : 0);
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);
@@ -651,7 +651,7 @@ void ReconcileWindow::saveSeries()
                                                .arg(*chosen));
             return;
         }
-    const char format = static_cast<char>(formatCombo_->currentData().toInt());
+    const FormatCode format = formatCombo_->currentIndex() == 1 ? FormatCode::decadal_thou : FormatCode::decadal;
     try {
         const std::string planBytes = read_file_bytes(planFile_.toStdString(), kMaxPlanFile);
         std::string planShown;

@@ -179,12 +179,17 @@ std::string plot_json(const present::PlotModel& m)
     return out;
 }
 
+// The page names a format by its letter's character code, as remeter_format_code_at
+// gives it, or 'A'. A code no format has stays unknown to the registry, whose
+// read_file_as refuses it as a format the program does not know.
+FormatCode page_format(int letter) { return static_cast<FormatCode>(static_cast<char>(letter)); }
+
 // The last report, for the page to read straight from memory; kept until the next run.
 std::string report;
 
-std::string run(std::string original, const std::string& original_name, char original_format,
+std::string run(std::string original, const std::string& original_name, FormatCode original_format,
                 const std::string& original_series, std::string verification, const std::string& verification_name,
-                char verification_format, const std::string& verification_series)
+                FormatCode verification_format, const std::string& verification_series)
 {
     PageFrontend ui;
     RunFiles f;
@@ -237,8 +242,8 @@ std::string table_csv;
 // pairs compared one after the other (the module has one thread), saying how far it
 // is, the table as text and as CSV. A refused file gives a message for that file and no table; the header
 // lines a file starts with give a note.
-std::string whole_files(std::string original, const std::string& original_name, char original_format,
-                        std::string verification, const std::string& verification_name, char verification_format)
+std::string whole_files(std::string original, const std::string& original_name, FormatCode original_format,
+                        std::string verification, const std::string& verification_name, FormatCode verification_format)
 {
     table.clear();
     table_csv.clear();
@@ -312,9 +317,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t o
                                              std::size_t verification_size, const char* verification_name,
                                              int verification_format, const char* verification_series)
 {
-    result = run(std::string(original, original_size), original_name, static_cast<char>(original_format),
-                 original_series, std::string(verification, verification_size), verification_name,
-                 static_cast<char>(verification_format), verification_series);
+    result = run(std::string(original, original_size), original_name, page_format(original_format), original_series,
+                 std::string(verification, verification_size), verification_name, page_format(verification_format),
+                 verification_series);
     return result.c_str();
 }
 
@@ -332,9 +337,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std
                                                        const char* verification, std::size_t verification_size,
                                                        const char* verification_name, int verification_format)
 {
-    result = whole_files(std::string(original, original_size), original_name, static_cast<char>(original_format),
-                         std::string(verification, verification_size), verification_name,
-                         static_cast<char>(verification_format));
+    result =
+        whole_files(std::string(original, original_size), original_name, page_format(original_format),
+                    std::string(verification, verification_size), verification_name, page_format(verification_format));
     return result.c_str();
 }
 
@@ -345,7 +350,7 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size
 {
     std::vector<Series> series;
     try {
-        series = read_file_as(std::string_view(text, size), "", static_cast<char>(format), Input::original).series;
+        series = read_file_as(std::string_view(text, size), "", page_format(format), Input::original).series;
     } catch (const Refusal&) {
     }
     result = "{\"series\":";
@@ -367,19 +372,17 @@ EMSCRIPTEN_KEEPALIVE int remeter_format_count() { return present::format_count()
 
 EMSCRIPTEN_KEEPALIVE int remeter_format_code_at(int position)
 {
-    return position >= 0 && position < present::format_count() ? present::format_code_at(position) : 0;
+    return position >= 0 && position < present::format_count() ? format_letter(present::format_code_at(position)) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code)
-{
-    return present::format_title(static_cast<char>(code));
-}
+EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code) { return present::format_title(page_format(code)); }
 
 // The code of the format a file's content plainly shows, as the window sets its lists
 // by it, or 0 when it shows none or several.
 EMSCRIPTEN_KEEPALIVE int remeter_guess_format(const char* text, std::size_t size)
 {
-    return sniff_format(std::string_view(text, size));
+    const std::optional<FormatCode> code = sniff_format(std::string_view(text, size));
+    return code ? format_letter(*code) : 0;
 }
 
 } // extern "C"

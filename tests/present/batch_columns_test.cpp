@@ -31,8 +31,8 @@ constexpr const char* kVerification = "ACC     1900   100   110   120   130   14
 
 Batch sample()
 {
-    return compare_files(read_measurements(kOriginal, "o.rwl", DECADAL, Input::original),
-                         read_measurements(kVerification, "v.rwl", DECADAL, Input::verification));
+    return compare_files(read_measurements(kOriginal, "o.rwl", FormatCode::decadal, Input::original),
+                         read_measurements(kVerification, "v.rwl", FormatCode::decadal, Input::verification));
 }
 
 const PairOutcome& pair(const Batch& b, const std::string& id)

@@ -27,8 +27,9 @@ struct MissedRingPair {
     MissedRingPair()
     {
         fs::copy_file(test::fixture("co021-641121.rwl"), "o.rwl");
-        original = test::read_file("o.rwl", DECADAL).series.front();
-        write_bytes("v.rwl", test::decadal_text({test::missed_ring(test::remeasured(original, 3), 1600)}, DECADAL));
+        original = test::read_file("o.rwl", FormatCode::decadal).series.front();
+        write_bytes("v.rwl",
+                    test::decadal_text({test::missed_ring(test::remeasured(original, 3), 1600)}, FormatCode::decadal));
     }
 };
 
@@ -59,7 +60,7 @@ TEST(ReconcileCli, ProposeThenAcceptTheProposalsGivesASeriesInLineWithTheOrigina
     EXPECT_NE(done.out.find("Against the verification:\nOriginal:     r.rwl"), std::string::npos);
     // The file points to its record, and holds the original's years.
     EXPECT_EQ(read_bytes("r.rwl").rfind("Reconciled with remeter-cli", 0), 0u);
-    const Series reconciled = test::read_file("r.rwl", DECADAL_THOU).series.front();
+    const Series reconciled = test::read_file("r.rwl", FormatCode::decadal_thou).series.front();
     EXPECT_EQ(reconciled.first_year, pair.original.first_year);
     EXPECT_EQ(reconciled.last_year, pair.original.last_year);
 
@@ -81,7 +82,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
 {
     MissedRingPair pair;
     write_bytes("plan.json", cli({"--propose", "o.rwl", "v.rwl"}).out);
-    write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, DECADAL));
+    write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, FormatCode::decadal));
     write_bytes("broken.json", "{\"remeter_plan\": 1, \"original\": ");
     write_bytes("changed.rwl", read_bytes("v.rwl") + "x\n"); // no longer read as it was, either
     const std::string original_bytes = read_bytes("o.rwl");

@@ -30,7 +30,7 @@
 namespace remeter::ui::test {
 namespace {
 
-Series readSeries(const std::filesystem::path& path, char format = DECADAL)
+Series readSeries(const std::filesystem::path& path, FormatCode format = FormatCode::decadal)
 {
     TextFile file;
     file.open(path.string());
@@ -52,7 +52,7 @@ protected:
         v.widths[at(1599)] += v.widths[at(1600)];
         v.widths.erase(v.widths.begin() + static_cast<long>(at(1600)));
         ++v.first_year;
-        verificationBytes = write_decadal({v}, DECADAL);
+        verificationBytes = write_decadal({v}, FormatCode::decadal);
         remeter::test::write_bytes(here() / "ver.rwl", verificationBytes);
 
         EXPECT_FALSE(form->Reconcile1->isEnabled());
