@@ -174,12 +174,12 @@ void compare(std::string_view bytes)
     std::string direct;
     if (first && second && common_span(*first, *second)) {
         const Comparison c = compare(*first, *second);
-        if (c.DATAOBS != c.LASTYR - c.FIRSTYR + 1 || c.DATAOBS < 1)
+        if (c.span.DATAOBS() != c.span.LASTYR - c.span.FIRSTYR + 1 || c.span.DATAOBS() < 1)
             fail("a span whose count of years does not match it");
         direct = results_report(RunResult{input_file(*a, *first), input_file(*b, *second), c});
         const bool missing = c.original.missing_years(c.original.first_year, c.original.last_year) > 0 ||
                              c.verification.missing_years(c.verification.first_year, c.verification.last_year) > 0;
-        check_report(direct, c.DATAOBS, missing);
+        check_report(direct, c.span.DATAOBS(), missing);
     }
 
     // The same through a run, which must give the same report byte for byte.

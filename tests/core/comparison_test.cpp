@@ -106,9 +106,9 @@ TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
     EXPECT_EQ(ui.notes, std::vector<std::string>{});
     EXPECT_EQ(report.calls, 1);
     EXPECT_NEAR(report.diffsum, 0.23, 1e-12); // the sums come before the report
-    EXPECT_EQ(r->comparison.FIRSTYR, 1755);
-    EXPECT_EQ(r->comparison.LASTYR, 1762);
-    EXPECT_EQ(r->comparison.DATAOBS, 8);
+    EXPECT_EQ(r->comparison.span.FIRSTYR, 1755);
+    EXPECT_EQ(r->comparison.span.LASTYR, 1762);
+    EXPECT_EQ(r->comparison.span.DATAOBS(), 8);
     EXPECT_EQ(r->original.name, "original.rw");
     EXPECT_EQ(r->original.series, "QA17A");
     EXPECT_EQ(r->verification.series, "TEST");
@@ -167,8 +167,8 @@ TEST(ComparisonRun, ReadersChosenByFormatCode)
             ASSERT_TRUE(r.has_value());
             EXPECT_EQ(ui.messages, std::vector<std::string>{});
             const Comparison& c = r->comparison;
-            EXPECT_EQ(c.FIRSTYR, 1755);
-            EXPECT_EQ(c.LASTYR, 1762);
+            EXPECT_EQ(c.span.FIRSTYR, 1755);
+            EXPECT_EQ(c.span.LASTYR, 1762);
             EXPECT_NEAR(c.original[1755], 1.23, 1e-12);
             EXPECT_NEAR(c.verification[1762], 1.20, 1e-12);
             EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
@@ -199,8 +199,8 @@ TEST(ComparisonRun, TrimsOriginalThenThousandthsVerification)
     EXPECT_EQ(c.verification.operator_name, "N/A");
     EXPECT_EQ(c.original.first_year, 1755);
     EXPECT_EQ(c.verification.first_year, 1758);
-    EXPECT_EQ(c.FIRSTYR, 1758);
-    EXPECT_EQ(c.LASTYR, 1761);
+    EXPECT_EQ(c.span.FIRSTYR, 1758);
+    EXPECT_EQ(c.span.LASTYR, 1761);
     EXPECT_NEAR(c.verification[1758], 1.89, 1e-12);
     EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
 }
@@ -280,7 +280,7 @@ TEST(ComparisonRun, SeriesChosenByIdentifier)
     const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->comparison.original.id, "AB2");
-    EXPECT_EQ(r->comparison.LASTYR, 1757);
+    EXPECT_EQ(r->comparison.span.LASTYR, 1757);
     EXPECT_NEAR(r->comparison.original[1757], 1.50, 1e-12);
     EXPECT_EQ(r->original.shown(), "original.rw (series AB2)");
     EXPECT_EQ(r->verification.shown(), "verification.rw");
@@ -343,8 +343,8 @@ TEST(ComparisonRun, TwoThousandYearFiles)
     ReportProbe report;
     const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->comparison.DATAOBS, 2000);
-    EXPECT_EQ(r->comparison.LASTYR, 2000);
+    EXPECT_EQ(r->comparison.span.DATAOBS(), 2000);
+    EXPECT_EQ(r->comparison.span.LASTYR, 2000);
     EXPECT_EQ(r->comparison.SLOPE, 1.0);
     EXPECT_EQ(r->comparison.ROOTMSE, 0.0);
     EXPECT_EQ(report.calls, 1);
@@ -407,9 +407,9 @@ TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
     ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
     EXPECT_EQ(r->original.shown(), "co021.rwl (series 641114)");
     const Comparison& c = r->comparison;
-    EXPECT_EQ(c.FIRSTYR, 1816);
-    EXPECT_EQ(c.LASTYR, 1875);
-    EXPECT_EQ(c.DATAOBS, 60);
+    EXPECT_EQ(c.span.FIRSTYR, 1816);
+    EXPECT_EQ(c.span.LASTYR, 1875);
+    EXPECT_EQ(c.span.DATAOBS(), 60);
     constexpr double k6 = 5e-7;
     EXPECT_NEAR(c.MEAN1, 0.228168, k6); // the absent ring counts as 0.0001
     EXPECT_NEAR(c.MEAN2, 1.748000, k6);
@@ -460,13 +460,13 @@ TEST(ComparisonRun, EverySeriesOfRealFilesAgainstItself)
             const std::optional<RunResult> r = read_files(*s, ui, plenty);
             ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
             const Comparison& c = r->comparison;
-            EXPECT_EQ(c.FIRSTYR, series.first_year);
-            EXPECT_EQ(c.LASTYR, series.last_year);
+            EXPECT_EQ(c.span.FIRSTYR, series.first_year);
+            EXPECT_EQ(c.span.LASTYR, series.last_year);
             EXPECT_EQ(c.SLOPE, 1.0);
             EXPECT_EQ(c.AVDIFSQ, 0.0);
             EXPECT_TRUE(c.verdict().hardwoods_accept);
             EXPECT_TRUE(c.verdict().conifers_accept);
-            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+            for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year)
                 ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << year;
             EXPECT_EQ(ui.notes.size(), real.header_lines > 0 ? 2u : 0u);
         }

@@ -138,11 +138,11 @@ void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::str
         const Comparison& c = p->c;
         const Verdict v = c.verdict();
         EXPECT_EQ(row, (std::vector<std::string>{
-                           row[0], "compared", std::to_string(c.FIRSTYR), std::to_string(c.LASTYR),
-                           std::to_string(c.DATAOBS), csv_figure(c.R), csv_figure(c.SLOPE), csv_figure(c.AVDIFSQ),
-                           v.hardwoods_accept ? "ACCEPT" : "REJECT", v.conifers_accept ? "ACCEPT" : "REJECT",
-                           csv_figure(p->findings.agreement.relative_bias), dating_finding(p->findings.dating), a_name,
-                           b_name}));
+                           row[0], "compared", std::to_string(c.span.FIRSTYR), std::to_string(c.span.LASTYR),
+                           std::to_string(c.span.DATAOBS()), csv_figure(c.R), csv_figure(c.SLOPE),
+                           csv_figure(c.AVDIFSQ), v.hardwoods_accept ? "ACCEPT" : "REJECT",
+                           v.conifers_accept ? "ACCEPT" : "REJECT", csv_figure(p->findings.agreement.relative_bias),
+                           dating_finding(p->findings.dating), a_name, b_name}));
     }
 }
 
@@ -267,7 +267,8 @@ TEST_F(SiteFiles, TableHasARowPerIdentifierInTheOriginalsOrderAndTheCounts)
         } else {
             ASSERT_TRUE(p);
             const Verdict v = p->c.verdict();
-            EXPECT_NE(line.find(std::to_string(p->c.FIRSTYR) + "-" + std::to_string(p->c.LASTYR)), std::string::npos);
+            EXPECT_NE(line.find(std::to_string(p->c.span.FIRSTYR) + "-" + std::to_string(p->c.span.LASTYR)),
+                      std::string::npos);
             EXPECT_NE(line.find(fixed(p->c.R, 8, 3) + fixed(p->c.SLOPE, 8, 3) + fixed(p->c.AVDIFSQ, 9, 3)),
                       std::string::npos);
             ++expected.compared;
@@ -490,7 +491,7 @@ TEST(Batch, OneSeriesTrimsFileAgainstOneSeriesDecadalFileIsAOneRowTable)
     const Comparison c = compare(test::read_file("keller.txt", FormatCode::trims).series[0],
                                  test::read_file("pair-verification.rwl", FormatCode::decadal_thou).series[0]);
     EXPECT_TRUE(lines[1].starts_with("TEST01 ")) << lines[1];
-    EXPECT_NE(lines[1].find(std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR)), std::string::npos);
+    EXPECT_NE(lines[1].find(std::to_string(c.span.FIRSTYR) + "-" + std::to_string(c.span.LASTYR)), std::string::npos);
     EXPECT_NE(lines[1].find(fixed(c.R, 8, 3) + fixed(c.SLOPE, 8, 3) + fixed(c.AVDIFSQ, 9, 3)), std::string::npos);
     EXPECT_EQ(lines[2], "Compared: 1   Accepted at 0.05: 1   Accepted at 0.01: 1   With a slip: 0   No common year: 0"
                         "   Only in one file: 0");
@@ -748,7 +749,7 @@ TEST(RealFiles, EachShapeAgainstItselfComparesEverySeries)
             const Comparison& c = p.comparison;
             EXPECT_NEAR(c.SLOPE, 1.0, 1e-9) << p.id;
             EXPECT_EQ(c.DIFFSUM, 0.0) << p.id;
-            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+            for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year)
                 ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << p.id << " " << year;
         }
     }

@@ -172,7 +172,7 @@ void expect_matches(const json& j, const Expected& e)
     const Comparison& c = e.c;
     expect_input(j.at("original"), e.original, c.original, "original");
     expect_input(j.at("verification"), e.verification, c.verification, "verification");
-    EXPECT_EQ(j.at("span"), json({{"first", c.FIRSTYR}, {"last", c.LASTYR}, {"years", c.DATAOBS}}));
+    EXPECT_EQ(j.at("span"), json({{"first", c.span.FIRSTYR}, {"last", c.span.LASTYR}, {"years", c.span.DATAOBS()}}));
 
     struct Stats {
         const char* role;
@@ -219,9 +219,9 @@ void expect_matches(const json& j, const Expected& e)
     EXPECT_EQ(j.at("year_columns"), json({"year", "original", "verification", "difference", "predicted", "residual",
                                           "standardized_residual", "marked"}));
     const json& years = j.at("years");
-    ASSERT_EQ(years.size(), static_cast<std::size_t>(c.DATAOBS));
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
-        const json& row = years.at(static_cast<std::size_t>(year - c.FIRSTYR));
+    ASSERT_EQ(years.size(), static_cast<std::size_t>(c.span.DATAOBS()));
+    for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year) {
+        const json& row = years.at(static_cast<std::size_t>(year - c.span.FIRSTYR));
         const OutlierRow expected = OUTLIER_TEST(c, year);
         const std::string what = "years row " + std::to_string(year);
         ASSERT_EQ(row.size(), 8u) << what;
@@ -375,10 +375,10 @@ TEST_F(RealPair, SummarySaysTheSlipInPlainWords)
     const Verdict v = c.verdict();
     ASSERT_EQ(e.findings.dating.slips.size(), 1u);
     const Slip& slip = e.findings.dating.slips[0];
-    const std::string span = std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR);
+    const std::string span = std::to_string(c.span.FIRSTYR) + "-" + std::to_string(c.span.LASTYR);
     for (const std::string& part : std::vector<std::string>{
              "Original:     co021.rwl (series " + series.id + "), ",
-             "Common span " + span + " (" + std::to_string(c.DATAOBS) + " years).\n",
+             "Common span " + span + " (" + std::to_string(c.span.DATAOBS()) + " years).\n",
              std::string("Verdict: hardwoods (0.05) ") + (v.hardwoods_accept ? "ACCEPT" : "REJECT") +
                  ", conifers (0.01) " + (v.conifers_accept ? "ACCEPT" : "REJECT") + "; average squared difference " +
                  fixed(c.AVDIFSQ, 0, 4) + " sq mm, r " + fixed(c.R, 0, 3) + ", slope " + fixed(c.SLOPE, 0, 3) + ".\n",
@@ -404,8 +404,8 @@ TEST_F(RealPair, SummaryOfACleanRemeasurementSaysTheyLineUp)
     const auto r = run("--summary", "clean.rw");
     ASSERT_EQ(r.status, kExitReport) << r.err;
     const Expected e = expected_pair("co021.rwl", FormatCode::decadal, series.id, "clean.rw", FormatCode::decadal, "");
-    EXPECT_NE(r.out.find("Dating check: the two series line up year by year from " + std::to_string(e.c.FIRSTYR) +
-                         " to " + std::to_string(e.c.LASTYR) + ".\n"),
+    EXPECT_NE(r.out.find("Dating check: the two series line up year by year from " + std::to_string(e.c.span.FIRSTYR) +
+                         " to " + std::to_string(e.c.span.LASTYR) + ".\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Verdict: hardwoods (0.05) ACCEPT, conifers (0.01) ACCEPT"), std::string::npos) << r.out;

@@ -94,7 +94,8 @@ TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
     EXPECT_EQ(report, test::read_bytes(expected));
     // One more line in the base information when a series misses years.
     const bool missing_line = report.find("     Missing years: ") != std::string::npos;
-    EXPECT_EQ(lines_of(report).size(), 65u + missing_line + static_cast<unsigned>(run.result->comparison.DATAOBS));
+    EXPECT_EQ(lines_of(report).size(),
+              65u + missing_line + static_cast<unsigned>(run.result->comparison.span.DATAOBS()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, Reports,
@@ -199,9 +200,7 @@ TEST(ReportRows, OutlierRowsPutEveryValueInItsPositions)
     Comparison s;
     s.original = test::series(1950, {1.52, 0.87});
     s.verification = test::series(1950, {1.47, 1.12});
-    s.FIRSTYR = 1950;
-    s.LASTYR = 1951;
-    s.DATAOBS = 2;
+    s.span = {1950, 1951};
     s.SLOPE = 0.97;
     s.INT = 0.03;
     s.ROOTMSE = 0.1;
@@ -365,9 +364,9 @@ TEST(MissingYears, FiguresAgreeWithAnIndependentComputation)
     const MeasurementFile o = test::read_file(kFixtures / "missing-original.rw", FormatCode::decadal);
     const MeasurementFile v = test::read_file(kFixtures / "missing-verification.rwl", FormatCode::decadal_thou);
     const Comparison c = compare(o.series.at(0), v.series.at(0));
-    EXPECT_EQ(c.FIRSTYR, 1951);
-    EXPECT_EQ(c.LASTYR, 1969);
-    EXPECT_EQ(c.DATAOBS, 19);
+    EXPECT_EQ(c.span.FIRSTYR, 1951);
+    EXPECT_EQ(c.span.LASTYR, 1969);
+    EXPECT_EQ(c.span.DATAOBS(), 19);
     EXPECT_EQ(c.MISSING1, 2);
     EXPECT_EQ(c.MISSING2, 1);
     EXPECT_EQ(c.compared_years, 16);
