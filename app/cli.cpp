@@ -101,9 +101,9 @@ constexpr const char* kUsage =
     "plan, 2 usage error or a file that cannot be read or written.\n";
 
 struct Options {
-    char original_format = AUTOMATIC;
-    char verification_format = AUTOMATIC;
-    std::optional<char> convert; // the format to write
+    FormatCode original_format = FormatCode::automatic;
+    FormatCode verification_format = FormatCode::automatic;
+    std::optional<FormatCode> convert; // the format to write
     std::string original_series;
     std::string verification_series;
     std::optional<std::string> output;
@@ -117,7 +117,7 @@ struct Options {
     bool propose = false;
     std::optional<std::string> reconcile; // the plan
     bool accept_proposed = false;
-    std::optional<char> write_format;
+    std::optional<FormatCode> write_format;
     std::optional<std::string> write_out;
     bool input_options = false; // a format or series option was given
     std::vector<std::string> files;
@@ -128,9 +128,9 @@ struct UsageError {
 };
 
 // A format by its letter or its name, either case: "D", "d", "decadal", "Heidelberg".
-char format_code(const std::string& option, const std::string& value)
+FormatCode format_code(const std::string& option, const std::string& value)
 {
-    if (const std::optional<char> code = format_code_of(value))
+    if (const std::optional<FormatCode> code = format_code_of(value))
         return *code;
     throw UsageError{option + " takes a format's letter or name (" + format_choices() + "), not \"" + value + "\""};
 }
@@ -152,7 +152,7 @@ Options parse(const std::vector<std::string>& args)
             is("--verification-series"))
             o.input_options = true;
         if (is("--convert")) {
-            const char code = format_code("--convert", value("--convert"));
+            const FormatCode code = format_code("--convert", value("--convert"));
             const Format* f = find_format(code);
             if (!f || !f->write)
                 throw UsageError{"--convert writes " + writer_choices() + ", not \"" + format_label(code) + "\""};
@@ -175,7 +175,7 @@ Options parse(const std::vector<std::string>& args)
             if (k + 2 >= args.size())
                 throw UsageError{"--write needs a format and a file"};
             const std::string format = args[++k];
-            const char code = format_code("--write", format);
+            const FormatCode code = format_code("--write", format);
             const Format* f = find_format(code);
             if (!f || !f->write)
                 throw UsageError{"--write writes " + writer_choices() + ", not \"" + format + "\""};
@@ -228,7 +228,8 @@ Options parse(const std::vector<std::string>& args)
         if (o.files.size() != 2)
             throw UsageError{"--convert takes the file to read and the file to write"};
         if (o.all || o.output || o.print_copy || o.json || o.summary || o.csv || o.reports || o.strict ||
-            !o.original_series.empty() || !o.verification_series.empty() || o.verification_format != AUTOMATIC)
+            !o.original_series.empty() || !o.verification_series.empty() ||
+            o.verification_format != FormatCode::automatic)
             throw UsageError{"--convert takes only --original-format besides its two files"};
         if (same_file(o.files[0], o.files[1]))
             throw UsageError{"--convert will not write over the file it reads"};
@@ -333,7 +334,7 @@ struct LoadedInput {
 };
 
 // With a plan, the file must be the one it names before it is read.
-LoadedInput load_input(const std::string& name, char format, const std::string& series, Input input, Frontend& ui,
+LoadedInput load_input(const std::string& name, FormatCode format, const std::string& series, Input input, Frontend& ui,
                        const Plan* plan = nullptr)
 {
     std::string bytes = read_file_bytes(name, kMaxMeasurementFile);

@@ -77,14 +77,15 @@ const std::string& verification_text()
 // The two series as a reader gives them.
 const Series& original_series()
 {
-    static const MeasurementFile file = read_measurements(original_text(), "original.rw", DECADAL, Input::original);
+    static const MeasurementFile file =
+        read_measurements(original_text(), "original.rw", FormatCode::decadal, Input::original);
     return file.series[0];
 }
 
 const Series& verification_series()
 {
     static const MeasurementFile file =
-        read_measurements(verification_text(), "verification.rw", DECADAL, Input::verification);
+        read_measurements(verification_text(), "verification.rw", FormatCode::decadal, Input::verification);
     return file.series[0];
 }
 
@@ -94,8 +95,8 @@ void BM_ReadBothFiles(benchmark::State& state)
         TextFile original, verification;
         original.open_text(original_text(), "original.rw");
         verification.open_text(verification_text(), "verification.rw");
-        const MeasurementFile a = read_measurements(original, DECADAL, Input::original);
-        const MeasurementFile b = read_measurements(verification, DECADAL, Input::verification);
+        const MeasurementFile a = read_measurements(original, FormatCode::decadal, Input::original);
+        const MeasurementFile b = read_measurements(verification, FormatCode::decadal, Input::verification);
         benchmark::DoNotOptimize(a.series[0].last_year + b.series[0].last_year);
     }
 }
@@ -167,8 +168,9 @@ BENCHMARK(BM_DatingAndAgreement);
 // What --json writes for the 1500-year pair: the findings, the object and its text.
 void BM_JsonInMemory(benchmark::State& state)
 {
-    const MeasurementFile a = read_measurements(original_text(), "original.rw", DECADAL, Input::original);
-    const MeasurementFile b = read_measurements(verification_text(), "verification.rw", DECADAL, Input::verification);
+    const MeasurementFile a = read_measurements(original_text(), "original.rw", FormatCode::decadal, Input::original);
+    const MeasurementFile b =
+        read_measurements(verification_text(), "verification.rw", FormatCode::decadal, Input::verification);
     const RunResult r{input_file(a, a.series[0]), input_file(b, b.series[0]), compare(a.series[0], b.series[0])};
     for (auto _ : state)
         benchmark::DoNotOptimize(run_json_text(r));
@@ -232,9 +234,9 @@ void BM_CompareFiles(benchmark::State& state)
 {
     for (auto _ : state) {
         const MeasurementFile a =
-            read_measurements(site_original_text(), "site-original.rwl", DECADAL_THOU, Input::original);
-        const MeasurementFile b =
-            read_measurements(site_verification_text(), "site-verification.rwl", DECADAL_THOU, Input::verification);
+            read_measurements(site_original_text(), "site-original.rwl", FormatCode::decadal_thou, Input::original);
+        const MeasurementFile b = read_measurements(site_verification_text(), "site-verification.rwl",
+                                                    FormatCode::decadal_thou, Input::verification);
         const Batch batch = compare_files(a, b);
         benchmark::DoNotOptimize(present::batch_table(batch));
     }

@@ -70,19 +70,19 @@ std::string compact_text(const std::vector<Series>& series)
     return out;
 }
 
-const std::string& text_of(char format)
+const std::string& text_of(FormatCode format)
 {
     static const std::vector<Series> series = many_series();
     static const std::string decadal = decadal_text(series);
     static const std::string compact = compact_text(series);
-    static const std::string heidelberg = write_file_as(series, HEIDELBERG);
-    static const std::string tridas = write_file_as(series, TRIDAS);
-    static const std::string csv = write_file_as(series, CSV);
+    static const std::string heidelberg = write_file_as(series, FormatCode::heidelberg);
+    static const std::string tridas = write_file_as(series, FormatCode::tridas);
+    static const std::string csv = write_file_as(series, FormatCode::csv);
     switch (format) {
-    case COMPACT: return compact;
-    case HEIDELBERG: return heidelberg;
-    case TRIDAS: return tridas;
-    case CSV: return csv;
+    case FormatCode::compact: return compact;
+    case FormatCode::heidelberg: return heidelberg;
+    case FormatCode::tridas: return tridas;
+    case FormatCode::csv: return csv;
     default: return decadal;
     }
 }
@@ -90,7 +90,7 @@ const std::string& text_of(char format)
 // Copying the bytes and finding their line ends: what `cat` does at the least.
 void BM_CopyBytes(benchmark::State& state)
 {
-    const std::string& text = text_of(static_cast<char>(state.range(0)));
+    const std::string& text = text_of(*format_code_of_letter(static_cast<char>(state.range(0))));
     std::string copy;
     for (auto _ : state) {
         copy.assign(text);
@@ -106,9 +106,9 @@ void BM_CopyBytes(benchmark::State& state)
 // Reading the file as automatic: detection, then its reader.
 void BM_ReadAutomatic(benchmark::State& state)
 {
-    const std::string& text = text_of(static_cast<char>(state.range(0)));
+    const std::string& text = text_of(*format_code_of_letter(static_cast<char>(state.range(0))));
     for (auto _ : state) {
-        MeasurementFile m = read_file_as(text, "bench", AUTOMATIC, Input::original);
+        MeasurementFile m = read_file_as(text, "bench", FormatCode::automatic, Input::original);
         benchmark::DoNotOptimize(m.series.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -117,19 +117,21 @@ void BM_ReadAutomatic(benchmark::State& state)
 // --all on two such files: both read as automatic, 2,000 comparisons, their findings.
 void BM_AllAcrossFormats(benchmark::State& state)
 {
-    const std::string& original = text_of(DECADAL);
-    const std::string& verification = text_of(static_cast<char>(state.range(0)));
+    const std::string& original = text_of(FormatCode::decadal);
+    const std::string& verification = text_of(*format_code_of_letter(static_cast<char>(state.range(0))));
     for (auto _ : state) {
-        const Batch b = compare_files(read_file_as(original, "o", AUTOMATIC, Input::original),
-                                      read_file_as(verification, "v", AUTOMATIC, Input::verification));
+        const Batch b = compare_files(read_file_as(original, "o", FormatCode::automatic, Input::original),
+                                      read_file_as(verification, "v", FormatCode::automatic, Input::verification));
         benchmark::DoNotOptimize(b.pairs.data());
     }
 }
 
 void formats(benchmark::internal::Benchmark* b)
 {
-    for (const char f : {DECADAL, HEIDELBERG, TRIDAS, COMPACT, CSV})
-        b->Arg(f);
+    // By letter: the cases are named "BM_ReadAutomatic/68" and so on, as they always were.
+    for (const FormatCode f :
+         {FormatCode::decadal, FormatCode::heidelberg, FormatCode::tridas, FormatCode::compact, FormatCode::csv})
+        b->Arg(format_letter(f));
 }
 
 BENCHMARK(BM_CopyBytes)->Apply(formats)->Unit(benchmark::kMillisecond);

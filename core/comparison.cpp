@@ -22,13 +22,13 @@ std::optional<Span> common_span(const Series& original, const Series& verificati
 
 void CRUNCH(Comparison& c)
 {
-    const SeriesStatistics a = describe(c.original, c.FIRSTYR, c.LASTYR);
+    const SeriesStatistics a = describe(c.original, c.span.FIRSTYR, c.span.LASTYR);
     c.MEAN1 = a.MEAN, c.MED1 = a.MED, c.VAR1 = a.VAR, c.SKEW1 = a.SKEW;
     c.GAMMA1 = a.GAMMA, c.KURT1 = a.KURT, c.SENSE1 = a.SENSE, c.R1 = a.R;
-    const SeriesStatistics b = describe(c.verification, c.FIRSTYR, c.LASTYR);
+    const SeriesStatistics b = describe(c.verification, c.span.FIRSTYR, c.span.LASTYR);
     c.MEAN2 = b.MEAN, c.MED2 = b.MED, c.VAR2 = b.VAR, c.SKEW2 = b.SKEW;
     c.GAMMA2 = b.GAMMA, c.KURT2 = b.KURT, c.SENSE2 = b.SENSE, c.R2 = b.R;
-    const Regression r = regression(c.original, c.verification, c.FIRSTYR, c.LASTYR);
+    const Regression r = regression(c.original, c.verification, c.span.FIRSTYR, c.span.LASTYR);
     c.SLOPE = r.SLOPE, c.INT = r.INT, c.R = r.R, c.ROOTMSE = r.ROOTMSE;
 }
 
@@ -36,7 +36,7 @@ void remeter_file(Comparison& c)
 {
     c.DIFFSUM = 0;
     c.DIFFSQ = 0;
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+    for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year) {
         if (c.has_missing() && !c.both_present(year))
             continue;
         const double diff = std::fabs(c.original[year] - c.verification[year]);
@@ -50,18 +50,15 @@ void remeter_file(Comparison& c)
 Comparison compare(Series original, Series verification)
 {
     Comparison c;
-    const Span span = *common_span(original, verification);
+    c.span = *common_span(original, verification);
     c.original = std::move(original);
     c.verification = std::move(verification);
-    c.FIRSTYR = span.FIRSTYR;
-    c.LASTYR = span.LASTYR;
-    c.DATAOBS = span.DATAOBS();
-    c.MISSING1 = c.original.missing_years(c.FIRSTYR, c.LASTYR);
-    c.MISSING2 = c.verification.missing_years(c.FIRSTYR, c.LASTYR);
-    c.compared_years = c.DATAOBS;
+    c.MISSING1 = c.original.missing_years(c.span.FIRSTYR, c.span.LASTYR);
+    c.MISSING2 = c.verification.missing_years(c.span.FIRSTYR, c.span.LASTYR);
+    c.compared_years = c.span.DATAOBS();
     if (c.has_missing()) {
         c.compared_years = 0;
-        for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+        for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year)
             c.compared_years += c.both_present(year);
     }
     CRUNCH(c);

@@ -24,14 +24,14 @@ struct Comparison {
     Series original; // the original measurements, as read
     Series verification; // the verification measurements
 
-    // The common span.
-    int FIRSTYR = 0, LASTYR = 0, DATAOBS = 0;
+    Span span; // the common span
     // The years of the span whose width is missing in the original, in the
-    // verification, and the years both hold a width of (DATAOBS when none is missing).
+    // verification, and the years both hold a width of (span.DATAOBS() when none is
+    // missing).
     int MISSING1 = 0, MISSING2 = 0;
     int compared_years = 0;
     bool has_missing() const { return MISSING1 > 0 || MISSING2 > 0; }
-    // Whether both series hold a width of `year` (FIRSTYR <= year <= LASTYR).
+    // Whether both series hold a width of `year` (within the span).
     bool both_present(int year) const { return !original.missing(year) && !verification.missing(year); }
 
     // The statistics of each series over the common span.
@@ -71,7 +71,7 @@ struct OutlierRow {
 };
 // A year is marked when its widths differ and their absolute difference is at least
 // kOutlierFactor times DIFFAV. A year either series lacks gives NaN figures and no
-// mark. Precondition: FIRSTYR <= year <= LASTYR.
+// mark. Precondition: c.span.FIRSTYR <= year <= c.span.LASTYR.
 OutlierRow OUTLIER_TEST(const Comparison& c, int year);
 
 } // namespace remeter

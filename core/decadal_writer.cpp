@@ -64,10 +64,10 @@ bool reads_as_text(std::string_view line)
 
 } // namespace
 
-std::string write_decadal(const std::vector<Series>& series, char format, const std::vector<std::string>& header_lines,
-                          std::string_view line_end)
+std::string write_decadal(const std::vector<Series>& series, FormatCode format,
+                          const std::vector<std::string>& header_lines, std::string_view line_end)
 {
-    const bool thou = format == DECADAL_THOU;
+    const bool thou = format == FormatCode::decadal_thou;
     const double per_mm = thou ? 1000.0 : 100.0;
     const long long marker = thou ? -9999 : 999;
     std::string text;

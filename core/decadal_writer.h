@@ -1,6 +1,7 @@
 // Writes series as one DECADAL file, as read_measurements reads it back.
 #pragma once
 
+#include "core/format_code.h"
 #include "core/series.h"
 
 #include <string>
@@ -9,12 +10,13 @@
 
 namespace remeter {
 
-// The text of a DECADAL file of the series, in 0.01 mm (format 'D', end marker 999)
-// or 0.001 mm ('X', end marker -9999): first the header lines, then each series as
-// lines of its identifier (columns 1-8), the year of the line's first value (columns
-// 9-12; a year before -999 takes column 8 too) and up to ten values of six columns,
-// one decade a line, the end marker in the slot after the last value. Widths are
-// rounded to the unit (halves up); a missing width (NaN) is written -999.
+// The text of a DECADAL file of the series, in 0.01 mm (FormatCode::decadal, end
+// marker 999) or 0.001 mm (FormatCode::decadal_thou, end marker -9999): first the
+// header lines, then each series as lines of its identifier (columns 1-8), the year
+// of the line's first value (columns 9-12; a year before -999 takes column 8 too) and
+// up to ten values of six columns, one decade a line, the end marker in the slot after
+// the last value. Widths are rounded to the unit (halves up); a missing width (NaN) is
+// written -999.
 // Each line ends with line_end.
 //
 // Throws Refusal, naming the series and the year, for what the format cannot hold
@@ -23,7 +25,7 @@ namespace remeter {
 // negative or infinite width; a width of more than 5 digits or one that rounds to the end marker
 // (9.99 mm in 0.01 mm); a series without years; a header line that would read as
 // widths or holds a line break.
-std::string write_decadal(const std::vector<Series>& series, char format,
+std::string write_decadal(const std::vector<Series>& series, FormatCode format,
                           const std::vector<std::string>& header_lines = {}, std::string_view line_end = "\r\n");
 
 } // namespace remeter

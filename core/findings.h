@@ -5,6 +5,7 @@
 #include "core/agreement.h"
 #include "core/comparison.h"
 #include "core/dating.h"
+#include "core/format_code.h"
 
 namespace remeter {
 

@@ -17,21 +17,21 @@ constexpr std::size_t kListedSeries = 8;
 using formats::file_role;
 
 // The reason the guessed format gives in a refusal.
-const char* format_evidence(char format)
+const char* format_evidence(FormatCode format)
 {
     switch (format) {
-    case TRIMS: return "one width to a line after an operator line and a date line";
-    case DECADAL_THOU: return "its series end with -9999";
+    case FormatCode::trims: return "one width to a line after an operator line and a date line";
+    case FormatCode::decadal_thou: return "its series end with -9999";
     default: return "its series end with 999";
     }
 }
 
-char decadal_format(int ends)
+std::optional<FormatCode> decadal_format(int ends)
 {
     switch (ends) {
-    case 1: return DECADAL;
-    case -1: return DECADAL_THOU;
-    default: return 0;
+    case 1: return FormatCode::decadal;
+    case -1: return FormatCode::decadal_thou;
+    default: return std::nullopt;
     }
 }
 
@@ -39,20 +39,22 @@ char decadal_format(int ends)
 
 const char* role_name(Input input) { return input == Input::original ? "original" : "verification"; }
 
-const char* format_name(char format)
+const char* format_name(FormatCode format)
 {
     switch (format) {
-    case TRIMS: return "TRIMS";
-    case DECADAL_THOU: return "DECADAL 0.001 mm";
+    case FormatCode::trims: return "TRIMS";
+    case FormatCode::decadal_thou: return "DECADAL 0.001 mm";
     default: return "DECADAL 0.01 mm";
     }
 }
 
 namespace {
 
-char guess(std::string_view text)
+std::optional<FormatCode> guess(std::string_view text)
 {
-    return formats::looks_like_trims(text) ? TRIMS : decadal_format(formats::decadal_ends(text));
+    if (formats::looks_like_trims(text))
+        return FormatCode::trims;
+    return decadal_format(formats::decadal_ends(text));
 }
 
 // A UTF-8 byte-order mark is no part of line 1.
@@ -65,25 +67,25 @@ std::string_view without_byte_order_mark(std::string_view text)
 
 } // namespace
 
-char guess_format(std::string_view text) { return guess(without_byte_order_mark(text)); }
+std::optional<FormatCode> guess_format(std::string_view text) { return guess(without_byte_order_mark(text)); }
 
-MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input)
+MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input)
 {
     text = without_byte_order_mark(text);
     // A file plainly in another format is refused as such, before anything its reading
     // in this one finds.
-    auto refuse_other = [&](char guessed) {
-        if (guessed != 0 && guessed != format)
-            throw Refusal(file_role(input, name) + " looks like " + format_name(guessed) + " (" +
-                          format_evidence(guessed) + "), not " + format_name(format) + ": choose " +
-                          std::string(1, guessed) + ".");
+    auto refuse_other = [&](std::optional<FormatCode> guessed) {
+        if (guessed && *guessed != format)
+            throw Refusal(file_role(input, name) + " looks like " + format_name(*guessed) + " (" +
+                          format_evidence(*guessed) + "), not " + format_name(format) + ": choose " +
+                          format_letter(*guessed) + ".");
     };
-    if (format == TRIMS) {
+    if (format == FormatCode::trims) {
         refuse_other(guess(text));
         return formats::read_trims_text(text, name, input);
     }
     if (formats::looks_like_trims(text))
-        refuse_other(TRIMS);
+        refuse_other(FormatCode::trims);
     // The DECADAL reader tells how the series end as it reads: one pass over the file.
     std::optional<MeasurementFile> file;
     int ends = 0;
@@ -97,7 +99,7 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
     return std::move(*file);
 }
 
-MeasurementFile read_measurements(TextFile& file, char format, Input input)
+MeasurementFile read_measurements(TextFile& file, FormatCode format, Input input)
 {
     const std::string text = file.read_rest(kMaxMeasurementFile);
     return read_measurements(text, file.name(), format, input);

@@ -3,9 +3,11 @@
 // whose readers are core/formats/decadal.cpp and trims.cpp; choosing a file's series.
 #pragma once
 
+#include "core/format_code.h"
 #include "core/series.h"
 #include "core/text_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ enum class Input { original, verification };
 const char* role_name(Input input); // "original" or "verification"
 
 // "TRIMS", "DECADAL 0.01 mm" or "DECADAL 0.001 mm".
-const char* format_name(char format);
+const char* format_name(FormatCode format);
 
 // A series of a file that could not be read, and why.
 struct RefusedSeries {
@@ -30,7 +32,7 @@ struct RefusedSeries {
 // Everything one measurement file holds.
 struct MeasurementFile {
     std::string name; // the file's name as given
-    char format = 0; // the format it was read in
+    FormatCode format = FormatCode::decadal; // the format it was read in
     std::vector<Series> series; // the readable series, in the file's order; never empty
     int header_lines = 0; // lines before the first line of widths, skipped
     std::vector<RefusedSeries> refused; // series refused, in the file's order
@@ -40,11 +42,11 @@ struct MeasurementFile {
 // The largest file a reader takes: far more than any measurement file.
 inline constexpr std::size_t kMaxMeasurementFile = 64u * 1024 * 1024;
 
-// Reads a whole measurement file in `format` ('T', 'D' or 'X').
+// Reads a whole measurement file in `format` (TRIMS, DECADAL 0.01 mm or DECADAL 0.001 mm).
 //
 // DECADAL: each line is an identifier (columns 1-8, trailing blanks dropped; columns
 // 1-7 when column 8 holds the minus sign of a year), the year of its first value, and
-// the values up to that decade's end, in 0.01 mm ('D') or 0.001 mm ('X'). A series
+// the values up to that decade's end, in 0.01 mm (D) or 0.001 mm (X). A series
 // ends with its end marker (999 or -9999) in the slot after its last year; the next
 // line with widths begins the next series. Lines before the first line of widths that
 // cannot be widths (a data bank's header) are skipped and counted. Every later line's
@@ -71,9 +73,9 @@ inline constexpr std::size_t kMaxMeasurementFile = 64u * 1024 * 1024;
 // whose year is not the one due, a value where only the end marker may stand, a
 // negative width, a series without end marker, a year a series cannot hold, a file
 // that plainly is in another format, or a file without any series.
-MeasurementFile read_measurements(std::string_view text, const std::string& name, char format, Input input);
+MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input);
 // The same, for an open file, read from where it stands to its end.
-MeasurementFile read_measurements(TextFile& file, char format, Input input);
+MeasurementFile read_measurements(TextFile& file, FormatCode format, Input input);
 
 // What a run says of the header lines it skipped, e.g. "Skipped 3 header lines at the
 // start of the original file "a.rwl"."
@@ -87,10 +89,10 @@ std::vector<std::string> reading_notes(const MeasurementFile& file, Input input)
 // "Refused the series AB2 of the original file "a.rwl": a.rwl, line 7: …".
 std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input);
 
-// The format a text is plainly in ('T', 'D' or 'X'), or 0 when its content does not
-// say: a DECADAL file whose series all end with -9999 is 'X', with 999 'D'; a file of
-// one number a line after two lines of text is 'T'.
-char guess_format(std::string_view text);
+// The format a text is plainly in (TRIMS or a DECADAL), or nothing when its content
+// does not say: a DECADAL file whose series all end with -9999 is DECADAL 0.001 mm,
+// with 999 DECADAL 0.01 mm; a file of one number a line after two lines of text is TRIMS.
+std::optional<FormatCode> guess_format(std::string_view text);
 
 // The series `id` of the file; an empty id takes the file's only series.
 // Throws Refusal when the file holds several series and none was chosen (listing them),
@@ -103,7 +105,7 @@ std::string series_list(const MeasurementFile& file);
 // How one input of a comparison was given: the file, its format and the series taken.
 struct InputFile {
     std::string name; // the file's name as given
-    char format = 0;
+    FormatCode format = FormatCode::decadal;
     std::string series; // the identifier of the series taken ("" for TRIMS)
     std::size_t series_in_file = 1;
 

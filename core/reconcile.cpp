@@ -153,11 +153,11 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
     const Series& v = c.verification;
     const DatingCheck& dating = findings.dating;
     std::vector<AlignmentSegment> segments =
-        dating.decided() ? dating.segments : std::vector<AlignmentSegment>{{c.FIRSTYR, c.LASTYR, 0}};
+        dating.decided() ? dating.segments : std::vector<AlignmentSegment>{{c.span.FIRSTYR, c.span.LASTYR, 0}};
     // In line throughout: the marks are the report's own. Otherwise they are found the
     // same way over the realigned pairs (the report's marks after a slip only show
     // the slip).
-    const bool in_line = segments.size() == 1 && segments[0] == AlignmentSegment{c.FIRSTYR, c.LASTYR, 0};
+    const bool in_line = segments.size() == 1 && segments[0] == AlignmentSegment{c.span.FIRSTYR, c.span.LASTYR, 0};
 
     struct Pair {
         int year;

@@ -58,7 +58,7 @@ struct Edit {
 // file's bytes.
 struct PlanInput {
     std::string file;
-    char format = DECADAL;
+    FormatCode format = FormatCode::decadal;
     std::string series;
     std::string sha256;
 

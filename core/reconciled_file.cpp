@@ -9,7 +9,7 @@
 
 namespace remeter {
 
-ReconciledFile reconciled_file(Series s, char format, const std::string& program, const std::string& plan,
+ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& program, const std::string& plan,
                                const std::string& plan_sha256)
 {
     std::string shown;
@@ -18,7 +18,7 @@ ReconciledFile reconciled_file(Series s, char format, const std::string& program
     const std::string record =
         "Reconciled with " + program + " by the plan " + shown + " (SHA-256 " + plan_sha256 + ")";
     std::string text;
-    if (format == DECADAL || format == DECADAL_THOU) {
+    if (format == FormatCode::decadal || format == FormatCode::decadal_thou) {
         text = write_decadal({s}, format, {record});
     } else {
         for (double& w : s.widths)

@@ -2,6 +2,7 @@
 // plan that records how it was made.
 #pragma once
 
+#include "core/format_code.h"
 #include "core/series.h"
 
 #include <string>
@@ -24,7 +25,7 @@ struct ReconciledFile {
 //
 // Throws Refusal when the format has no writer or the series cannot be written in it,
 // or reads back as anything but one series.
-ReconciledFile reconciled_file(Series s, char format, const std::string& program, const std::string& plan,
+ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& program, const std::string& plan,
                                const std::string& plan_sha256);
 
 } // namespace remeter

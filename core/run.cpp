@@ -15,7 +15,7 @@ namespace {
 
 // Reads the chosen series of one input; nothing, after a message, when it is refused.
 // Either way the reader's progress line follows.
-std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std::string& name, char format,
+std::optional<std::pair<InputFile, Series>> read_input(TextFile& file, const std::string& name, FormatCode format,
                                                        const std::string& series, Input input, Frontend& ui)
 {
     std::optional<std::pair<InputFile, Series>> taken;

@@ -11,10 +11,6 @@ void set_start_values(RunFiles& f, const std::string& working_directory)
     f.RWSERIES.clear();
     f.VERSERIES.clear();
     f.REMETERPATH = working_directory;
-    if (!is_format_code(f.RWFORMAT))
-        f.RWFORMAT = DECADAL;
-    if (!is_format_code(f.VERFORMAT))
-        f.VERFORMAT = DECADAL;
 }
 
 } // namespace remeter

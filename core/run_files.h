@@ -1,6 +1,7 @@
 // The files of a run: the three names the user chose, the two formats and the open files.
 #pragma once
 
+#include "core/format_code.h"
 #include "core/output_file.h"
 #include "core/series.h"
 #include "core/text_file.h"
@@ -26,8 +27,8 @@ inline bool is_blank(const std::string& slot) { return slot == NO_FILE; }
 struct RunFiles {
     // File-name slots: original, verification, output. NO_FILE: none chosen.
     std::string IN1FILE, IN2FILE, IN3FILE;
-    char RWFORMAT = 0; // original file: 'T', 'D' or 'X'
-    char VERFORMAT = 0; // verification file
+    FormatCode RWFORMAT = FormatCode::decadal; // original file
+    FormatCode VERFORMAT = FormatCode::decadal; // verification file
     // The identifier of the series to compare in each file; "" takes the file's only one.
     std::string RWSERIES, VERSERIES;
     // The path of the working directory at start-up.
@@ -38,8 +39,8 @@ struct RunFiles {
     OutputFile OUTFILE; // the output file
 };
 
-// The values a front end sets when it starts: no file chosen, both formats DECADAL
-// 0.01 mm, and the working directory's path.
+// The values a front end sets when it starts: no file chosen and the working
+// directory's path. The formats stay as they are (DECADAL 0.01 mm in a new RunFiles).
 void set_start_values(RunFiles& f, const std::string& working_directory);
 
 } // namespace remeter

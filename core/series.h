@@ -14,28 +14,6 @@ inline constexpr int kFirstYear = -9999;
 inline constexpr int kLastYear = 9999;
 constexpr bool year_in_range(long long year) { return year >= kFirstYear && year <= kLastYear; }
 
-// Format codes of measurement files (core/formats/registry.h lists the formats).
-inline constexpr char TRIMS = 'T';
-inline constexpr char DECADAL = 'D'; // DECADAL 0.01 mm
-inline constexpr char DECADAL_THOU = 'X'; // DECADAL 0.001 mm
-inline constexpr char HEIDELBERG = 'H';
-inline constexpr char TRIDAS = 'R';
-inline constexpr char COMPACT = 'C'; // Tucson compact
-inline constexpr char CATRAS = 'K';
-inline constexpr char BESANCON = 'B';
-inline constexpr char SHEFFIELD = 'S';
-inline constexpr char CSV = 'V';
-inline constexpr char AUTOMATIC = 'A'; // told from the file's content
-// A code the settings, the command line and a run take: a format's, or AUTOMATIC.
-constexpr bool is_format_code(char c)
-{
-    for (const char code :
-         {TRIMS, DECADAL, DECADAL_THOU, HEIDELBERG, TRIDAS, COMPACT, CATRAS, BESANCON, SHEFFIELD, CSV, AUTOMATIC})
-        if (c == code)
-            return true;
-    return false;
-}
-
 // A year whose width the file marks as missing (-999 or NaN in a DECADAL file) holds
 // this quiet NaN: no width is known for it, and nothing computed takes it.
 inline constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();

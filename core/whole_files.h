@@ -18,7 +18,7 @@ namespace remeter {
 // without them the file is read from `name`.
 struct WholeFileSource {
     std::string name;
-    char format = DECADAL;
+    FormatCode format = FormatCode::decadal;
     std::optional<std::string> text;
 };
 

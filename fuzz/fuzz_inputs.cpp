@@ -45,12 +45,11 @@ public:
     int messages = 0;
 };
 
-char format_at(std::string_view bytes, std::size_t k)
+FormatCode format_at(std::string_view bytes, std::size_t k)
 {
     if (k >= bytes.size())
-        return DECADAL;
-    const char c = bytes[k];
-    return is_format_code(c) ? c : DECADAL;
+        return FormatCode::decadal;
+    return format_code_of_letter(bytes[k]).value_or(FormatCode::decadal);
 }
 
 // No free-space query reaches the file system from a fuzz run.
@@ -91,7 +90,7 @@ void check_file(const MeasurementFile& m)
 
 // Reads one text as a run reads an open file (a Ctrl-Z ends a text format's file); nothing
 // when it is refused.
-std::optional<MeasurementFile> read_text(std::string_view text, const std::string& name, char format, Input input)
+std::optional<MeasurementFile> read_text(std::string_view text, const std::string& name, FormatCode format, Input input)
 {
     TextFile file;
     file.open_text(std::string(text), name);
@@ -136,10 +135,10 @@ const Series* last_choosable(const MeasurementFile& m)
 
 } // namespace
 
-void read_one(char format, std::string_view text)
+void read_one(FormatCode format, std::string_view text)
 {
     const std::optional<MeasurementFile> m = read_text(text, "original", format, Input::original);
-    if (m && format != TRIMS) {
+    if (m && format != FormatCode::trims) {
         // Every series is found again by its identifier. (A series without one, among
         // several, refused ones too, cannot be chosen at all: a known gap, not searched
         // for here.)
@@ -158,8 +157,8 @@ void read_one(char format, std::string_view text)
 
 void compare(std::string_view bytes)
 {
-    const char original_format = format_at(bytes, 0);
-    const char verification_format = format_at(bytes, 1);
+    const FormatCode original_format = format_at(bytes, 0);
+    const FormatCode verification_format = format_at(bytes, 1);
     const std::string_view texts = bytes.size() > 2 ? bytes.substr(2) : std::string_view{};
     const std::size_t split = texts.find(kSplit);
     const std::string_view original = texts.substr(0, split);
@@ -175,12 +174,12 @@ void compare(std::string_view bytes)
     std::string direct;
     if (first && second && common_span(*first, *second)) {
         const Comparison c = compare(*first, *second);
-        if (c.DATAOBS != c.LASTYR - c.FIRSTYR + 1 || c.DATAOBS < 1)
+        if (c.span.DATAOBS() != c.span.LASTYR - c.span.FIRSTYR + 1 || c.span.DATAOBS() < 1)
             fail("a span whose count of years does not match it");
         direct = results_report(RunResult{input_file(*a, *first), input_file(*b, *second), c});
         const bool missing = c.original.missing_years(c.original.first_year, c.original.last_year) > 0 ||
                              c.verification.missing_years(c.verification.first_year, c.verification.last_year) > 0;
-        check_report(direct, c.DATAOBS, missing);
+        check_report(direct, c.span.DATAOBS(), missing);
     }
 
     // The same through a run, which must give the same report byte for byte.
@@ -208,10 +207,10 @@ void compare(std::string_view bytes)
         fail("a run without report and without a message");
 }
 
-std::string comparison_input(char original_format, char verification_format, std::string_view original,
+std::string comparison_input(FormatCode original_format, FormatCode verification_format, std::string_view original,
                              std::string_view verification)
 {
-    std::string bytes{original_format, verification_format};
+    std::string bytes{format_letter(original_format), format_letter(verification_format)};
     bytes.append(original).append(kSplit).append(verification);
     return bytes;
 }

@@ -1,6 +1,8 @@
 // What the fuzz targets feed to the program: one input text to a reader, or two to a whole comparison.
 #pragma once
 
+#include "core/format_code.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,7 @@ namespace remeter::fuzz {
 // A refusal is an expected outcome (it must name the file); any other exception or a
 // crash is a finding. A file taken must hold at least one series, each with one
 // finite, non-negative width for each of its years, found again by its identifier.
-void read_one(char format, std::string_view text);
+void read_one(FormatCode format, std::string_view text);
 
 // A whole comparison of two in-memory files to the report. The bytes are laid out as
 //   <original format code> <verification format code> <original text> SPLIT <verification text>
@@ -29,7 +31,7 @@ void compare(std::string_view bytes);
 void read_plan_text(std::string_view text);
 
 // Builds the bytes that compare() takes apart, for seeds and tests.
-std::string comparison_input(char original_format, char verification_format, std::string_view original,
+std::string comparison_input(FormatCode original_format, FormatCode verification_format, std::string_view original,
                              std::string_view verification);
 
 } // namespace remeter::fuzz

@@ -73,14 +73,15 @@ const BatchColumn kColumns[] = {
      [](const PairOutcome& p) {
          if (!compared(p))
              return std::vector<std::string>{pair_status(p), "", ""};
-         return std::vector<std::string>{pair_status(p), std::to_string(p.comparison.FIRSTYR),
-                                         std::to_string(p.comparison.LASTYR)};
+         return std::vector<std::string>{pair_status(p), std::to_string(p.comparison.span.FIRSTYR),
+                                         std::to_string(p.comparison.span.LASTYR)};
      },
      [](const PairOutcome& p) {
-         return std::to_string(p.comparison.FIRSTYR) + "-" + std::to_string(p.comparison.LASTYR);
+         return std::to_string(p.comparison.span.FIRSTYR) + "-" + std::to_string(p.comparison.span.LASTYR);
      },
      [](const PairOutcome& p) {
-         return std::optional<SortKey>(SortKey{double(p.comparison.FIRSTYR), double(p.comparison.LASTYR), {}});
+         return std::optional<SortKey>(
+             SortKey{double(p.comparison.span.FIRSTYR), double(p.comparison.span.LASTYR), {}});
      },
      nullptr,
      nullptr},
@@ -89,9 +90,9 @@ const BatchColumn kColumns[] = {
      0,
      6,
      {"years"},
-     [](const PairOutcome& p) { return std::vector<std::string>{std::to_string(p.comparison.DATAOBS)}; },
-     [](const PairOutcome& p) { return std::to_string(p.comparison.DATAOBS); },
-     [](const PairOutcome& p) { return number_key(p.comparison.DATAOBS); },
+     [](const PairOutcome& p) { return std::vector<std::string>{std::to_string(p.comparison.span.DATAOBS())}; },
+     [](const PairOutcome& p) { return std::to_string(p.comparison.span.DATAOBS()); },
+     [](const PairOutcome& p) { return number_key(p.comparison.span.DATAOBS()); },
      nullptr,
      nullptr},
     {"r",

@@ -97,14 +97,14 @@ PlotModel make_plot_model(const Comparison& c, const std::string& original_file,
     d.band = kOutlierFactor * c.DIFFAV;
     d.verdict = c.verdict();
 
-    if (c.FIRSTYR > c.LASTYR)
+    if (c.span.FIRSTYR > c.span.LASTYR)
         return d;
-    const auto n = static_cast<std::size_t>(c.LASTYR - c.FIRSTYR + 1);
+    const auto n = static_cast<std::size_t>(c.span.LASTYR - c.span.FIRSTYR + 1);
     d.years.reserve(n);
     d.original.reserve(n);
     d.verification.reserve(n);
     d.difference.reserve(n);
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+    for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year) {
         d.years.push_back(year);
         d.original.push_back(c.original[year]);
         d.verification.push_back(c.verification[year]);

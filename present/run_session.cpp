@@ -39,14 +39,15 @@ std::string guidance_to_choose(const std::vector<int>& missing)
            steps_text(missing) + ", then check the data formats in step 4.";
 }
 
-std::string formats_set_text(const std::vector<std::pair<int, char>>& set)
+std::string formats_set_text(const std::vector<std::pair<int, FormatCode>>& set)
 {
     if (set.size() == 1)
         return std::string("The ") + (set[0].first == 1 ? "original" : "verification") + " file looks like " +
-               format_title(set[0].second) + ": its format is set to " + set[0].second +
+               format_title(set[0].second) + ": its format is set to " + format_letter(set[0].second) +
                ".  Change it in step 4 if that is wrong.";
     return std::string("By their content the formats of the original and verification files are set to ") +
-           set[0].second + " / " + set[1].second + ".  Change them in step 4 if that is wrong.";
+           format_letter(set[0].second) + " / " + format_letter(set[1].second) +
+           ".  Change them in step 4 if that is wrong.";
 }
 
 std::string series_not_chosen_text(int panel)
@@ -67,7 +68,7 @@ const std::string& RunSession::name(Slot slot) const { return const_cast<RunSess
 
 std::string& RunSession::series(Slot slot) { return slot == Slot::verification ? files_->VERSERIES : files_->RWSERIES; }
 
-char& RunSession::format(Slot slot) { return slot == Slot::verification ? files_->VERFORMAT : files_->RWFORMAT; }
+FormatCode& RunSession::format(Slot slot) { return slot == Slot::verification ? files_->VERFORMAT : files_->RWFORMAT; }
 
 bool RunSession::is_open(Slot slot) const
 {
@@ -121,7 +122,7 @@ void RunSession::new_action()
 
 void RunSession::set_note(std::string note) { note_ = std::move(note); }
 
-void RunSession::format_set_from_content(Slot slot, char code)
+void RunSession::format_set_from_content(Slot slot, FormatCode code)
 {
     formats_set_.emplace_back(step_of(slot), code);
     std::sort(formats_set_.begin(), formats_set_.end());

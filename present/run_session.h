@@ -32,7 +32,7 @@ public:
     std::string& name(Slot slot);
     const std::string& name(Slot slot) const;
     std::string& series(Slot slot);
-    char& format(Slot slot);
+    FormatCode& format(Slot slot);
     bool is_open(Slot slot) const;
     // Closes the slot's file (an output file is let go as it is), blanks the slot and
     // forgets what a run left in it for Reopen All.
@@ -49,7 +49,7 @@ public:
     // files are still to be chosen, or that all are and the formats are to be checked.
     void new_action();
     void set_note(std::string note);
-    void format_set_from_content(Slot slot, char code);
+    void format_set_from_content(Slot slot, FormatCode code);
     bool formats_were_set() const { return !formats_set_.empty(); }
     std::string guidance() const;
 
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<RunFiles> files_;
     std::array<std::string, 3> used_;
     std::array<std::string, 2> used_series_;
-    std::vector<std::pair<int, char>> formats_set_; // step and code, in step order
+    std::vector<std::pair<int, FormatCode>> formats_set_; // step and code, in step order
     std::string note_;
 };
 
@@ -83,7 +83,7 @@ std::string guidance_to_choose(const std::vector<int>& missing);
 // The guidance after formats were set from the files' content: step 1 or 2 and its
 // code, in step order, one or two, e.g. "The original file looks like DECADAL
 // 0.001 mm: its format is set to X.  Change it in step 4 if that is wrong."
-std::string formats_set_text(const std::vector<std::pair<int, char>>& set);
+std::string formats_set_text(const std::vector<std::pair<int, FormatCode>>& set);
 
 // The guidance after the series dialog was cancelled for the file of step 1 or 2.
 std::string series_not_chosen_text(int step);

@@ -17,9 +17,9 @@ std::string lag_words(int offset)
 
 int format_count() { return static_cast<int>(all_formats().size()); }
 
-char format_code_at(int position) { return all_formats()[static_cast<std::size_t>(position)].code; }
+FormatCode format_code_at(int position) { return all_formats()[static_cast<std::size_t>(position)].code; }
 
-int format_position(char code)
+int format_position(FormatCode code)
 {
     for (int k = 0; k < format_count(); ++k)
         if (format_code_at(k) == code)
@@ -27,7 +27,7 @@ int format_position(char code)
     return -1;
 }
 
-const char* format_title(char code)
+const char* format_title(FormatCode code)
 {
     const int k = format_position(code);
     return k < 0 ? "" : all_formats()[static_cast<std::size_t>(k)].name;
@@ -41,7 +41,7 @@ std::string formats_list(bool with_codes)
         if (k > 0)
             text += with_codes ? ", " : k + 1 == formats.size() ? " and " : ", ";
         if (with_codes)
-            text += std::string(1, formats[k].code) + " ";
+            text += std::string(1, format_letter(formats[k].code)) + " ";
         text += formats[k].name;
     }
     return text;

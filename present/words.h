@@ -20,11 +20,11 @@ std::string lag_words(int offset);
 // DECADAL 0.01 mm and DECADAL 0.001 mm first): a list item's position is its place there.
 int format_count();
 // The code of the format at a list position (0 <= position < format_count()).
-char format_code_at(int position);
+FormatCode format_code_at(int position);
 // The list position of a format code, or -1 for a code the lists lack.
-int format_position(char code);
+int format_position(FormatCode code);
 // The name of a format code, e.g. "DECADAL 0.01 mm"; "" for a code the lists lack.
-const char* format_title(char code);
+const char* format_title(FormatCode code);
 // Every format, e.g. "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm" (with codes) or
 // "TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm" (names only).
 std::string formats_list(bool with_codes);

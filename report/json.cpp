@@ -24,7 +24,7 @@ json input_json(const InputFile& in, const Series& s)
     json out = {
         {"name", in.name},
         {"series", in.series_in_file > 1 || !in.series.empty() ? json(in.series) : json(nullptr)},
-        {"format", std::string(1, in.format)},
+        {"format", std::string(1, format_letter(in.format))},
         {"first_year", s.first_year},
         {"last_year", s.last_year},
         {"operator", s.operator_name},
@@ -130,7 +130,7 @@ json comparison_json(const InputFile& original, const InputFile& verification, c
     return {
         {"original", input_json(original, c.original)},
         {"verification", input_json(verification, c.verification)},
-        {"span", {{"first", c.FIRSTYR}, {"last", c.LASTYR}, {"years", c.DATAOBS}}},
+        {"span", {{"first", c.span.FIRSTYR}, {"last", c.span.LASTYR}, {"years", c.span.DATAOBS()}}},
         {"statistics",
          {{"original", statistics_json(c.MEAN1, c.MED1, c.VAR1, c.SKEW1, c.GAMMA1, c.KURT1, c.SENSE1, c.R1)},
           {"verification", statistics_json(c.MEAN2, c.MED2, c.VAR2, c.SKEW2, c.GAMMA2, c.KURT2, c.SENSE2, c.R2)}}},
@@ -244,7 +244,7 @@ void write_years(std::string& out, const Comparison& c, int indent)
     const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
     out += "[\n";
     char buffer[16];
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
+    for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year) {
         const OutlierRow row = OUTLIER_TEST(c, year);
         out += inner + "[";
         out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, year).ptr);
@@ -254,7 +254,7 @@ void write_years(std::string& out, const Comparison& c, int indent)
             append_number(out, value);
         }
         out += row.mark == '*' ? ",true]" : ",false]";
-        out += year < c.LASTYR ? ",\n" : "\n";
+        out += year < c.span.LASTYR ? ",\n" : "\n";
     }
     out += std::string(static_cast<std::size_t>(indent), ' ') + "]";
 }
@@ -304,7 +304,7 @@ std::string run_json_text(const RunResult& r)
     const Findings findings = examine(r);
     YearRows rows{{&r.comparison}};
     std::string out;
-    out.reserve(16384 + 128 * static_cast<std::size_t>(r.comparison.DATAOBS)); // a row is under 128 characters
+    out.reserve(16384 + 128 * static_cast<std::size_t>(r.comparison.span.DATAOBS())); // a row is under 128 characters
     write(out, comparison_json(r.original, r.verification, r.comparison, findings), 0, &rows);
     return out + "\n";
 }

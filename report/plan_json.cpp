@@ -2,6 +2,7 @@
 #include "report/plan_json.h"
 
 #include "core/errors.h"
+#include "core/formats/registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +63,10 @@ json width_value(double w) { return std::isnan(w) ? json(nullptr) : json(w); }
 
 json input_object(const PlanInput& in)
 {
-    return json{{"file", in.file}, {"format", std::string(1, in.format)}, {"series", in.series}, {"sha256", in.sha256}};
+    return json{{"file", in.file},
+                {"format", std::string(1, format_letter(in.format))},
+                {"series", in.series},
+                {"sha256", in.sha256}};
 }
 
 // ---- Reading ----
@@ -163,9 +167,10 @@ public:
         PlanInput in;
         in.file = text(v, "file");
         const std::string format = text(v, "format");
-        if (format.size() != 1 || !is_format_code(format[0]))
+        const std::optional<FormatCode> code = format.size() == 1 ? format_code_of_letter(format[0]) : std::nullopt;
+        if (!code)
             fail(std::string("the ") + key + "'s \"format\" is \"" + format + "\", not T, D or X");
-        in.format = format[0];
+        in.format = *code;
         in.series = text(v, "series");
         in.sha256 = text(v, "sha256");
         std::transform(in.sha256.begin(), in.sha256.end(), in.sha256.begin(),

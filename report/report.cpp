@@ -144,12 +144,12 @@ std::string fixed(double value, int width, int decimals)
 std::string results_report(const Comparison& s, const std::string& original_name, const std::string& verification_name)
 {
     std::string out;
-    out.reserve(4200 + 80 * static_cast<std::size_t>(s.DATAOBS > 0 ? s.DATAOBS : 0));
+    out.reserve(4200 + 80 * static_cast<std::size_t>(s.span.DATAOBS() > 0 ? s.span.DATAOBS() : 0));
     auto line = [&out](const std::string& text) {
         out += text;
         out += kEol;
     };
-    const std::string span = whole(s.FIRSTYR) + "-" + whole(s.LASTYR);
+    const std::string span = whole(s.span.FIRSTYR) + "-" + whole(s.span.LASTYR);
 
     line("                      MEASUREMENT VERIFICATION RESULTS");
     line("");
@@ -231,7 +231,7 @@ std::string results_report(const Comparison& s, const std::string& original_name
     line("Year   Original  Verification  Difference  Predicted  Residual  Standard");
     line("         Value       Value                   Value              Residual");
     line(kSeparator2);
-    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year) {
+    for (int year = s.span.FIRSTYR; year <= s.span.LASTYR; ++year) {
         if (!s.both_present(year)) {
             // A year without a width in one series: "missing" ends where its value would.
             out += ' ';

@@ -125,8 +125,8 @@ std::string summary_text(const RunResult& r, const Findings& f)
     };
     std::string text = input("Original:     ", r.original, c.original);
     text += input("Verification: ", r.verification, c.verification);
-    text += "Common span " + std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR) + " (" + years_word(c.DATAOBS) +
-            ").\n";
+    text += "Common span " + std::to_string(c.span.FIRSTYR) + "-" + std::to_string(c.span.LASTYR) + " (" +
+            years_word(c.span.DATAOBS()) + ").\n";
     text += std::string("Verdict: hardwoods (0.05) ") + (v.hardwoods_accept ? "ACCEPT" : "REJECT") +
             ", conifers (0.01) " + (v.conifers_accept ? "ACCEPT" : "REJECT") + "; average squared difference " +
             num(c.AVDIFSQ, 4) + " sq mm, r " + num(c.R, 3) + ", slope " + num(c.SLOPE, 3) + ".\n";

@@ -310,15 +310,15 @@ void BatchWindow::guessFormat(bool original)
         c.note->clear();
         return;
     }
-    const char guess = sniff_format(*text);
-    const int position = guess == 0 ? -1 : present::format_position(guess);
+    const std::optional<FormatCode> guess = sniff_format(*text);
+    const int position = guess ? present::format_position(*guess) : -1;
     if (position < 0) {
         c.note->setText(QStringLiteral("The file's content does not show its format: choose it in the list."));
         return;
     }
     c.format->setCurrentIndex(position);
     c.note->setText(QStringLiteral("Format set to %1, as the file's content shows; change it if that is wrong.")
-                        .arg(QString::fromLatin1(present::format_title(guess))));
+                        .arg(QString::fromLatin1(present::format_title(*guess))));
 }
 
 // ---- The run ----
@@ -333,9 +333,9 @@ void BatchWindow::run()
         message(QStringLiteral("Choose the original file and the verification file first."));
         return;
     }
-    const char originalCode =
+    const FormatCode originalCode =
         present::format_code_at(std::clamp(originalFormat->currentIndex(), 0, present::format_count() - 1));
-    const char verificationCode =
+    const FormatCode verificationCode =
         present::format_code_at(std::clamp(verificationFormat->currentIndex(), 0, present::format_count() - 1));
 
     clearTable(QStringLiteral("Reading the files..."));

@@ -64,7 +64,7 @@ std::string& TRemeterMainForm::slot_name(int panel) { return session_.name(prese
 
 std::string& TRemeterMainForm::slot_series(int panel) { return session_.series(present::slot_of_step(panel)); }
 
-char& TRemeterMainForm::slot_format(int panel) { return session_.format(present::slot_of_step(panel)); }
+FormatCode& TRemeterMainForm::slot_format(int panel) { return session_.format(present::slot_of_step(panel)); }
 
 QComboBox* TRemeterMainForm::slot_list(int panel) const { return panel == 1 ? ComboRWDataFormat : ComboVerDataFormat; }
 
@@ -219,11 +219,11 @@ void TRemeterMainForm::check_input(int panel, bool guess)
             TextFile probe;
             probe.open(name);
             const std::string text = probe.read_rest(kMaxMeasurementFile, false); // a binary format's bytes too
-            const char guessed = guess ? sniff_format(text) : 0;
-            if (guessed != 0 && guessed != slot_format(panel)) {
-                slot_format(panel) = guessed;
-                show_code(slot_list(panel), guessed);
-                session_.format_set_from_content(present::slot_of_step(panel), guessed);
+            const std::optional<FormatCode> guessed = guess ? sniff_format(text) : std::nullopt;
+            if (guessed && *guessed != slot_format(panel)) {
+                slot_format(panel) = *guessed;
+                show_code(slot_list(panel), *guessed);
+                session_.format_set_from_content(present::slot_of_step(panel), *guessed);
             }
             if (take_series(panel, text, wanted)) {
                 slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));

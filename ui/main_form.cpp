@@ -58,8 +58,8 @@ std::vector<std::string> guidanceTexts()
                 missing.push_back(panel);
         texts.push_back(guidance_to_choose(missing));
     }
-    texts.push_back(formats_set_text({{2, DECADAL_THOU}}));
-    texts.push_back(formats_set_text({{1, DECADAL_THOU}, {2, DECADAL_THOU}}));
+    texts.push_back(formats_set_text({{2, FormatCode::decadal_thou}}));
+    texts.push_back(formats_set_text({{1, FormatCode::decadal_thou}, {2, FormatCode::decadal_thou}}));
     texts.push_back(series_not_chosen_text(2));
     return texts;
 }
@@ -455,7 +455,9 @@ void TRemeterMainForm::arrange_controls()
             for (const char* text : {file_open_text(k + 1), file_closed_text(k + 1)})
                 width = std::max(width, textWidth(panels_[k], QString::fromLatin1(text)) + 12);
         else
-            width = std::max(width, textWidth(panels_[k], QString::fromStdString(formats_text('X', 'X'))) + 12);
+            width = std::max(width, textWidth(panels_[k], QString::fromStdString(formats_text(
+                                                              FormatCode::decadal_thou, FormatCode::decadal_thou))) +
+                                        12);
         panels_[k]->setFixedWidth(width);
     }
     for (QStatusBar* bar : {FileStatusBar, RemeterStatusBar})
@@ -578,7 +580,7 @@ void TRemeterMainForm::ComboVerDataFormatChange()
         reread_series(2);
 }
 
-void TRemeterMainForm::show_code(QComboBox* list, char code)
+void TRemeterMainForm::show_code(QComboBox* list, FormatCode code)
 {
     const int position = present::format_position(code);
     showing_code_ = true;

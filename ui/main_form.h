@@ -169,7 +169,7 @@ private:
     std::string& slot_name(int panel);
     // The series and the format code of an input slot (panel 1 or 2).
     std::string& slot_series(int panel);
-    char& slot_format(int panel);
+    FormatCode& slot_format(int panel);
     QComboBox* slot_list(int panel) const;
     // What the box of an input slot shows: the name, followed by " (series ID)"
     // when a series of several is chosen.
@@ -222,7 +222,7 @@ private:
     // IoError when it cannot be created.
     std::optional<std::string> create_output(const std::string& name);
     bool names_print_copy(const std::string& name) const;
-    void show_code(QComboBox* list, char code);
+    void show_code(QComboBox* list, FormatCode code);
     void show_formats();
     void message(const QString& text);
     void message(const std::string& text);

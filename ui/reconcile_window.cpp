@@ -240,9 +240,9 @@ void ReconcileWindow::build()
     for (const Format& f : all_formats())
         if (f.write)
             formatCombo_->addItem(
-                QStringLiteral("%1 (%2)").arg(QString::fromStdString(format_label(f.code))).arg(f.code),
-                QVariant(int(f.code)));
-    formatCombo_->setCurrentIndex(std::max(0, formatCombo_->findData(QVariant(int(original_.file.format)))));
+                QStringLiteral("%1 (%2)").arg(QString::fromStdString(format_label(f.code))).arg(QChar::fromLatin1(format_letter(f.code))),
+                QVariant(int(format_letter(f.code))));
+    formatCombo_->setCurrentIndex(std::max(0, formatCombo_->findData(QVariant(int(format_letter(original_.file.format))))));
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);
@@ -611,7 +611,7 @@ void ReconcileWindow::saveSeries()
                                                .arg(*chosen));
             return;
         }
-    const char format = static_cast<char>(formatCombo_->currentData().toInt());
+    const FormatCode format = static_cast<FormatCode>(formatCombo_->currentData().toInt());
     try {
         const std::string planBytes = read_file_bytes(planFile_.toStdString(), kMaxPlanFile);
         // What is written reads back as one series before the file is touched.

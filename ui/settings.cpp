@@ -4,6 +4,7 @@
 #include "ui/main_form.h"
 
 #include "core/errors.h"
+#include "core/formats/registry.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
@@ -28,14 +29,15 @@ std::string read_name_line(TextFile& file)
     return line;
 }
 
-// A code line counts by its first character; a missing or empty line has none.
-char read_code_line(TextFile& file)
+// A code line counts by its first character, a format's letter or 'A'; a missing or
+// empty line, or any other character, stands for DECADAL 0.01 mm.
+FormatCode read_code_line(TextFile& file)
 {
     if (file.eof())
-        return 0;
+        return FormatCode::decadal;
     const std::string first = file.read_text(1);
     file.skip_line();
-    return first.empty() ? 0 : first[0];
+    return (first.empty() ? std::nullopt : format_code_of_letter(first[0])).value_or(FormatCode::decadal);
 }
 
 } // namespace
@@ -68,10 +70,6 @@ void TRemeterMainForm::GetSettings1Click()
             s.IN3FILE = read_name_line(settings);
             s.RWFORMAT = read_code_line(settings);
             s.VERFORMAT = read_code_line(settings);
-            if (!is_format_code(s.RWFORMAT))
-                s.RWFORMAT = DECADAL;
-            if (!is_format_code(s.VERFORMAT))
-                s.VERFORMAT = DECADAL;
             s.RWSERIES = read_name_line(settings);
             s.VERSERIES = read_name_line(settings);
         }
@@ -117,8 +115,8 @@ void TRemeterMainForm::SaveSettings1Click()
             text += name;
             text += "\r\n";
         }
-        for (char code : {s.RWFORMAT, s.VERFORMAT}) {
-            text += code;
+        for (FormatCode code : {s.RWFORMAT, s.VERFORMAT}) {
+            text += format_letter(code);
             text += "\r\n";
         }
         // The series lines only when a series is chosen: without one the file is
@@ -144,7 +142,7 @@ void TRemeterMainForm::ResetSettings1Click()
         close_slot(panel);
         slot_edit(panel)->clear();
     }
-    s.RWFORMAT = s.VERFORMAT = DECADAL;
+    s.RWFORMAT = s.VERFORMAT = FormatCode::decadal;
     show_code(ComboRWDataFormat, s.RWFORMAT);
     show_code(ComboVerDataFormat, s.VERFORMAT);
     CheckFileStatus();

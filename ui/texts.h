@@ -37,9 +37,9 @@ inline const char* file_closed_text(int panel)
 }
 
 // Panel 4: the format codes of the original and the verification file, "Formats: D / X".
-inline std::string formats_text(char original, char verification)
+inline std::string formats_text(FormatCode original, FormatCode verification)
 {
-    return std::string("Formats: ") + original + " / " + verification;
+    return std::string("Formats: ") + format_letter(original) + " / " + format_letter(verification);
 }
 inline std::string formats_tip()
 {

@@ -188,12 +188,17 @@ std::string plot_json(const present::PlotModel& m)
     return out;
 }
 
+// The page names a format by its letter's character code, as remeter_format_code_at
+// gives it, or 'A'. A code no format has stays unknown to the registry, whose
+// read_file_as refuses it as a format the program does not know.
+FormatCode page_format(int letter) { return static_cast<FormatCode>(static_cast<char>(letter)); }
+
 // The last report, for the page to read straight from memory; kept until the next run.
 std::string report;
 
-std::string run(std::string original, const std::string& original_name, char original_format,
+std::string run(std::string original, const std::string& original_name, FormatCode original_format,
                 const std::string& original_series, std::string verification, const std::string& verification_name,
-                char verification_format, const std::string& verification_series)
+                FormatCode verification_format, const std::string& verification_series)
 {
     PageFrontend ui;
     RunFiles f;
@@ -246,8 +251,8 @@ std::string table_csv;
 // pairs compared one after the other (the module has one thread), saying how far it
 // is, the table as text and as CSV. A refused file gives a message for that file and no table; the header
 // lines a file starts with give a note.
-std::string whole_files(std::string original, const std::string& original_name, char original_format,
-                        std::string verification, const std::string& verification_name, char verification_format)
+std::string whole_files(std::string original, const std::string& original_name, FormatCode original_format,
+                        std::string verification, const std::string& verification_name, FormatCode verification_format)
 {
     table.clear();
     table_csv.clear();
@@ -319,8 +324,8 @@ std::string plan_text;
 std::string series_text;
 
 // One input, as remeter-cli --propose reads it: the SHA-256 of its bytes, then the series.
-void load(std::string bytes, const std::string& name, char format, const std::string& id, Input input, InputFile& file,
-          Series& series, std::string& sha256)
+void load(std::string bytes, const std::string& name, FormatCode format, const std::string& id, Input input,
+          InputFile& file, Series& series, std::string& sha256)
 {
     sha256 = sha256_hex(bytes);
     const MeasurementFile m = read_file_as(bytes, name, format, input);
@@ -371,9 +376,9 @@ std::string reconcile_state(const std::string& message)
     return out;
 }
 
-std::string reconcile_open(std::string original, const std::string& original_name, char original_format,
+std::string reconcile_open(std::string original, const std::string& original_name, FormatCode original_format,
                            const std::string& original_series, std::string verification,
-                           const std::string& verification_name, char verification_format,
+                           const std::string& verification_name, FormatCode verification_format,
                            const std::string& verification_series)
 {
     reconciliation.reset();
@@ -409,14 +414,14 @@ std::string reconcile_open(std::string original, const std::string& original_nam
     out += ",\"writers\":";
     append_list(out, writers, [](std::string& o, const Format* f) {
         const std::string_view extensions = f->extensions;
-        o += "{\"code\":" + std::to_string(f->code) + ",\"title\":";
+        o += "{\"code\":" + std::to_string(int{format_letter(f->code)}) + ",\"title\":";
         append_string(o, present::format_title(f->code));
         o += ",\"extension\":";
         append_string(o, extensions.substr(0, extensions.find(' ')));
         o += '}';
     });
     const Format* own = find_format(reconciliation->original_file.format);
-    out += ",\"format\":" + std::to_string(own && own->write ? own->code : DECADAL);
+    out += ",\"format\":" + std::to_string(int{format_letter(own && own->write ? own->code : FormatCode::decadal)});
     out += '}';
     return out;
 }
@@ -451,7 +456,7 @@ std::string reconcile_set(std::string_view text, const std::string& name, bool o
 // The reconciled series as a file in `format`, as the window saves it and remeter-cli
 // --reconcile --write writes it, naming the plan `plan_name` (as the page downloads it)
 // and the SHA-256 of the plan's bytes where the format has room.
-std::string reconcile_series(char format, const std::string& plan_name)
+std::string reconcile_series(FormatCode format, const std::string& plan_name)
 {
     series_text.clear();
     if (!reconciliation)
@@ -509,9 +514,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_run(const char* original, std::size_t o
                                              std::size_t verification_size, const char* verification_name,
                                              int verification_format, const char* verification_series)
 {
-    result = run(std::string(original, original_size), original_name, static_cast<char>(original_format),
-                 original_series, std::string(verification, verification_size), verification_name,
-                 static_cast<char>(verification_format), verification_series);
+    result = run(std::string(original, original_size), original_name, page_format(original_format), original_series,
+                 std::string(verification, verification_size), verification_name, page_format(verification_format),
+                 verification_series);
     return result.c_str();
 }
 
@@ -529,9 +534,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std
                                                        const char* verification, std::size_t verification_size,
                                                        const char* verification_name, int verification_format)
 {
-    result = whole_files(std::string(original, original_size), original_name, static_cast<char>(original_format),
-                         std::string(verification, verification_size), verification_name,
-                         static_cast<char>(verification_format));
+    result =
+        whole_files(std::string(original, original_size), original_name, page_format(original_format),
+                    std::string(verification, verification_size), verification_name, page_format(verification_format));
     return result.c_str();
 }
 
@@ -542,7 +547,7 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size
 {
     std::vector<Series> series;
     try {
-        series = read_file_as(std::string_view(text, size), "", static_cast<char>(format), Input::original).series;
+        series = read_file_as(std::string_view(text, size), "", page_format(format), Input::original).series;
     } catch (const Refusal&) {
     }
     result = "{\"series\":";
@@ -564,19 +569,17 @@ EMSCRIPTEN_KEEPALIVE int remeter_format_count() { return present::format_count()
 
 EMSCRIPTEN_KEEPALIVE int remeter_format_code_at(int position)
 {
-    return position >= 0 && position < present::format_count() ? present::format_code_at(position) : 0;
+    return position >= 0 && position < present::format_count() ? format_letter(present::format_code_at(position)) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code)
-{
-    return present::format_title(static_cast<char>(code));
-}
+EMSCRIPTEN_KEEPALIVE const char* remeter_format_title(int code) { return present::format_title(page_format(code)); }
 
 // The code of the format a file's content plainly shows, as the window sets its lists
 // by it, or 0 when it shows none or several.
 EMSCRIPTEN_KEEPALIVE int remeter_guess_format(const char* text, std::size_t size)
 {
-    return sniff_format(std::string_view(text, size));
+    const std::optional<FormatCode> code = sniff_format(std::string_view(text, size));
+    return code ? format_letter(*code) : 0;
 }
 
 // Reconciling the pair: reads both files as remeter_run does and proposes the plan.
@@ -593,9 +596,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_open(const char* original, st
                                                         std::size_t verification_size, const char* verification_name,
                                                         int verification_format, const char* verification_series)
 {
-    result = reconcile_open(std::string(original, original_size), original_name, static_cast<char>(original_format),
+    result = reconcile_open(std::string(original, original_size), original_name, page_format(original_format),
                             original_series, std::string(verification, verification_size), verification_name,
-                            static_cast<char>(verification_format), verification_series);
+                            page_format(verification_format), verification_series);
     return result.c_str();
 }
 
@@ -615,7 +618,7 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_set(const char* plan, std::si
 // "id", "firstYear", "lastYear"}, or "lost" as remeter_reconcile_set.
 EMSCRIPTEN_KEEPALIVE const char* remeter_reconcile_series(int format, const char* plan_name)
 {
-    result = reconcile_series(static_cast<char>(format), plan_name);
+    result = reconcile_series(page_format(format), plan_name);
     return result.c_str();
 }
 

@@ -44,7 +44,7 @@ std::vector<std::string_view> value_tokens(std::string_view text)
     return out;
 }
 
-Sniff sniff_besancon(std::string_view text, char)
+Sniff sniff_besancon(std::string_view text, std::optional<FormatCode>)
 {
     LineCursor lines(text);
     bool series = false;
@@ -146,14 +146,14 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
         refuse_at(name, header_line, "the series " + s.id + " has no VAL line.");
     if (state == State::values)
         refuse_at(name, s.first_line, "the series " + s.id + " does not end with \";\".");
-    return finish(name, BESANCON, std::move(series), input);
+    return finish(name, FormatCode::besancon, std::move(series), input);
 }
 
 } // namespace
 
 Format besancon_format()
 {
-    return {BESANCON, "besancon", "Besançon", ".txt", false, sniff_besancon, read_besancon, nullptr};
+    return {FormatCode::besancon, "besancon", "Besançon", ".txt", false, sniff_besancon, read_besancon, nullptr};
 }
 
 } // namespace remeter::formats

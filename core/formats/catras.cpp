@@ -46,7 +46,7 @@ bool printable_or_nul(std::string_view t)
     return true;
 }
 
-Sniff sniff_catras(std::string_view bytes, char)
+Sniff sniff_catras(std::string_view bytes, std::optional<FormatCode>)
 {
     if (bytes.size() < kHeaderSize)
         return Sniff::no;
@@ -102,11 +102,14 @@ MeasurementFile read_catras(std::string_view bytes, const std::string& name, Inp
     std::vector<Series> series;
     s.unit_mm = unit_for(kPerMm);
     series.push_back(std::move(s));
-    return finish(name, CATRAS, std::move(series), input);
+    return finish(name, FormatCode::catras, std::move(series), input);
 }
 
 } // namespace
 
-Format catras_format() { return {CATRAS, "catras", "CATRAS", ".cat", true, sniff_catras, read_catras, nullptr}; }
+Format catras_format()
+{
+    return {FormatCode::catras, "catras", "CATRAS", ".cat", true, sniff_catras, read_catras, nullptr};
+}
 
 } // namespace remeter::formats

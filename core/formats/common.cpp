@@ -231,7 +231,7 @@ void close_series(Series& s, Input input, const std::string& name)
     s.last_year = static_cast<int>(last);
 }
 
-MeasurementFile finish(const std::string& name, char format, std::vector<Series> series, Input input)
+MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input)
 {
     if (series.empty())
         refuse_file(input, name, "holds no series: no ring widths were found.");

@@ -99,7 +99,7 @@ Series new_series(std::string id, int first_year, int first_line);
 void close_series(Series& s, Input input, const std::string& name);
 
 // The file read: refuses one without series, or with two series of one identifier.
-MeasurementFile finish(const std::string& name, char format, std::vector<Series> series, Input input);
+MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input);
 
 // ---- Writing ----
 

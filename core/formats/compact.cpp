@@ -63,7 +63,7 @@ bool is_header(std::string_view line)
     return t.size() >= 2 && count_field(t[0]) && count_field(t[1]);
 }
 
-Sniff sniff_compact(std::string_view text, char)
+Sniff sniff_compact(std::string_view text, std::optional<FormatCode>)
 {
     const std::string_view first = trim(first_filled_line(text));
     if (!is_header(first))
@@ -132,14 +132,15 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
         close_series(s, input, name);
         series.push_back(std::move(s));
     }
-    return finish(name, COMPACT, std::move(series), input);
+    return finish(name, FormatCode::compact, std::move(series), input);
 }
 
 } // namespace
 
 Format compact_format()
 {
-    return {COMPACT, "compact", "Tucson compact", ".rwm .rwl .rw", false, sniff_compact, read_compact, nullptr};
+    return {FormatCode::compact, "compact",    "Tucson compact", ".rwm .rwl .rw", false,
+            sniff_compact,       read_compact, nullptr};
 }
 
 } // namespace remeter::formats

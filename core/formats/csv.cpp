@@ -74,7 +74,7 @@ bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std
 
 bool is_missing(const Cell& c) { return trim(c.text).empty() || c.text == "NA" || c.text == "NaN"; }
 
-Sniff sniff_csv(std::string_view text, char)
+Sniff sniff_csv(std::string_view text, std::optional<FormatCode>)
 {
     LineCursor lines(text);
     Line header, row;
@@ -189,7 +189,7 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
         s.unit_mm = decimals[c - 1] >= 3 ? 0.001 : 0.01;
         close_series(s, input, name);
     }
-    return finish(name, CSV, std::move(series), input);
+    return finish(name, FormatCode::csv, std::move(series), input);
 }
 
 std::string csv_cell(const std::string& text)
@@ -238,6 +238,6 @@ std::string write_csv(const std::vector<Series>& series)
 
 } // namespace
 
-Format csv_format() { return {CSV, "csv", "CSV", ".csv .txt", false, sniff_csv, read_csv, write_csv}; }
+Format csv_format() { return {FormatCode::csv, "csv", "CSV", ".csv .txt", false, sniff_csv, read_csv, write_csv}; }
 
 } // namespace remeter::formats

@@ -225,10 +225,10 @@ struct DecadalVariant {
     double marker;
 };
 
-DecadalVariant decadal_variant(char format)
+DecadalVariant decadal_variant(FormatCode format)
 {
-    return format == DECADAL_THOU ? DecadalVariant{kDecadalThouDivisor, kDecadalThouMarker}
-                                  : DecadalVariant{kDecadalDivisor, kDecadalMarker};
+    return format == FormatCode::decadal_thou ? DecadalVariant{kDecadalThouDivisor, kDecadalThouMarker}
+                                              : DecadalVariant{kDecadalDivisor, kDecadalMarker};
 }
 
 std::string marker_text(double marker) { return std::to_string(static_cast<long long>(marker)); }
@@ -441,7 +441,7 @@ struct ReadSeries {
 
 class DecadalReader {
 public:
-    DecadalReader(const std::string& name, char format, Input input)
+    DecadalReader(const std::string& name, FormatCode format, Input input)
         : name_(name),
           format_variant_(decadal_variant(format)),
           input_(input)
@@ -725,9 +725,9 @@ private:
     DecadalVariant variant_for_run() const
     {
         if (plan_.mixed() && run_marker_ == '9')
-            return decadal_variant(DECADAL);
+            return decadal_variant(FormatCode::decadal);
         if (plan_.mixed() && run_marker_ == 'T')
-            return decadal_variant(DECADAL_THOU);
+            return decadal_variant(FormatCode::decadal_thou);
         return format_variant_;
     }
 
@@ -830,7 +830,8 @@ private:
 
 } // namespace
 
-MeasurementFile read_decadal_text(std::string_view text, const std::string& name, char format, Input input, int& ends)
+MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
+                                  int& ends)
 {
     DecadalReader reader(name, format, input);
     ends = 0;
@@ -845,35 +846,47 @@ int decadal_ends(std::string_view text) { return plan_decadal(text).verdict(); }
 
 namespace {
 
-Sniff sniff_decadal(std::string_view, char guess) { return guess == DECADAL ? Sniff::sure : Sniff::no; }
-Sniff sniff_decadal_thou(std::string_view, char guess) { return guess == DECADAL_THOU ? Sniff::sure : Sniff::no; }
+Sniff sniff_decadal(std::string_view, std::optional<FormatCode> guess)
+{
+    return guess == FormatCode::decadal ? Sniff::sure : Sniff::no;
+}
+Sniff sniff_decadal_thou(std::string_view, std::optional<FormatCode> guess)
+{
+    return guess == FormatCode::decadal_thou ? Sniff::sure : Sniff::no;
+}
 
 // Through read_measurements(), which refuses a file plainly in another of the formats
 // it tells apart.
 MeasurementFile read_decadal(std::string_view text, const std::string& name, Input input)
 {
-    return read_measurements(text, name, DECADAL, input);
+    return read_measurements(text, name, FormatCode::decadal, input);
 }
 MeasurementFile read_decadal_thou(std::string_view text, const std::string& name, Input input)
 {
-    return read_measurements(text, name, DECADAL_THOU, input);
+    return read_measurements(text, name, FormatCode::decadal_thou, input);
 }
 
-std::string write_decadal_hundredths(const std::vector<Series>& series) { return write_decadal(series, DECADAL); }
-std::string write_decadal_thousandths(const std::vector<Series>& series) { return write_decadal(series, DECADAL_THOU); }
+std::string write_decadal_hundredths(const std::vector<Series>& series)
+{
+    return write_decadal(series, FormatCode::decadal);
+}
+std::string write_decadal_thousandths(const std::vector<Series>& series)
+{
+    return write_decadal(series, FormatCode::decadal_thou);
+}
 
 } // namespace
 
 Format decadal_format()
 {
-    return {DECADAL, "decadal",     "DECADAL 0.01 mm", ".rwl .rw .raw",
-            false,   sniff_decadal, read_decadal,      write_decadal_hundredths};
+    return {FormatCode::decadal, "decadal",    "DECADAL 0.01 mm",       ".rwl .rw .raw", false,
+            sniff_decadal,       read_decadal, write_decadal_hundredths};
 }
 
 Format decadal_thou_format()
 {
-    return {DECADAL_THOU, "decadal-thou",     "DECADAL 0.001 mm", ".rwl .rw .raw",
-            false,        sniff_decadal_thou, read_decadal_thou,  write_decadal_thousandths};
+    return {FormatCode::decadal_thou, "decadal-thou",    "DECADAL 0.001 mm",       ".rwl .rw .raw", false,
+            sniff_decadal_thou,       read_decadal_thou, write_decadal_thousandths};
 }
 
 } // namespace remeter::formats

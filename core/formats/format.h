@@ -5,6 +5,7 @@
 #include "core/readers.h"
 #include "core/series.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,14 @@ using FormatReader = MeasurementFile (*)(std::string_view content, const std::st
 using FormatWriter = std::string (*)(const std::vector<Series>& series);
 
 struct Format {
-    char code; // the letter of the settings file and the command line, e.g. 'H'
+    FormatCode code; // e.g. FormatCode::heidelberg, whose letter is 'H'
     const char* key; // the command line's name, e.g. "heidelberg"
     const char* name; // what lists and messages show, e.g. "Heidelberg"
     const char* extensions; // the usual ones, e.g. ".fh", separated by blanks
     bool binary; // read from every byte, Ctrl-Z included
     // How sure the format is of a content; `decadal_guess` is what guess_format()
     // (core/readers.h) says of it, worked out once for every format.
-    Sniff (*sniff)(std::string_view content, char decadal_guess);
+    Sniff (*sniff)(std::string_view content, std::optional<FormatCode> decadal_guess);
     FormatReader read;
     FormatWriter write; // null when the program does not write the format
 };

@@ -20,7 +20,8 @@ Format csv_format(); // csv.cpp
 // read_measurements() call.
 // A DECADAL text in `format`; `ends` gets how its series end (+1 all with 999, -1 all
 // with -9999, 0 otherwise).
-MeasurementFile read_decadal_text(std::string_view text, const std::string& name, char format, Input input, int& ends);
+MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
+                                  int& ends);
 // The same, from one look at the text's lines, without reading it.
 int decadal_ends(std::string_view text);
 MeasurementFile read_trims_text(std::string_view text, const std::string& name, Input input);

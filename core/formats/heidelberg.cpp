@@ -120,7 +120,7 @@ public:
             refuse_at(name_, header_.line, "the header that begins here has no DATA: line.");
         if (state == State::data)
             end_series();
-        return finish(name_, HEIDELBERG, std::move(series_), input_);
+        return finish(name_, FormatCode::heidelberg, std::move(series_), input_);
     }
 
 private:
@@ -233,7 +233,7 @@ private:
     std::vector<Series> series_;
 };
 
-Sniff sniff_heidelberg(std::string_view text, char)
+Sniff sniff_heidelberg(std::string_view text, std::optional<FormatCode>)
 {
     const std::string_view first = trim(first_filled_line(text));
     if (starts_with_nocase(first, "HEADER:"))
@@ -284,7 +284,8 @@ std::string write_heidelberg(const std::vector<Series>& series)
 
 Format heidelberg_format()
 {
-    return {HEIDELBERG, "heidelberg", "Heidelberg", ".fh", false, sniff_heidelberg, read_heidelberg, write_heidelberg};
+    return {FormatCode::heidelberg, "heidelberg",    "Heidelberg",    ".fh", false,
+            sniff_heidelberg,       read_heidelberg, write_heidelberg};
 }
 
 } // namespace remeter::formats

@@ -20,7 +20,7 @@ const std::vector<Format>& all_formats()
     return formats;
 }
 
-const Format* find_format(char code)
+const Format* find_format(FormatCode code)
 {
     for (const Format& f : all_formats())
         if (f.code == code)
@@ -28,30 +28,41 @@ const Format* find_format(char code)
     return nullptr;
 }
 
-std::optional<char> format_code_of(std::string_view given)
+std::optional<FormatCode> format_code_of(std::string_view given)
 {
     using formats::equals_nocase;
     if (equals_nocase(given, "auto") || equals_nocase(given, "automatic") || equals_nocase(given, "A"))
-        return AUTOMATIC;
+        return FormatCode::automatic;
     for (const Format& f : all_formats())
-        if (equals_nocase(given, f.key) || equals_nocase(given, std::string_view(&f.code, 1)))
+        if (const char letter = format_letter(f.code);
+            equals_nocase(given, f.key) || equals_nocase(given, {&letter, 1}))
             return f.code;
     return std::nullopt;
 }
 
-std::string format_label(char code)
+std::optional<FormatCode> format_code_of_letter(char letter)
 {
-    if (code == AUTOMATIC)
+    if (letter == format_letter(FormatCode::automatic))
+        return FormatCode::automatic;
+    for (const Format& f : all_formats())
+        if (format_letter(f.code) == letter)
+            return f.code;
+    return std::nullopt;
+}
+
+std::string format_label(FormatCode code)
+{
+    if (code == FormatCode::automatic)
         return "automatic";
     const Format* f = find_format(code);
-    return f ? f->name : std::string(1, code);
+    return f ? f->name : std::string(1, format_letter(code));
 }
 
 std::string format_choices()
 {
     std::string text = "A auto";
     for (const Format& f : all_formats())
-        text += std::string(", ") + f.code + " " + f.key;
+        text += std::string(", ") + format_letter(f.code) + " " + f.key;
     return text;
 }
 
@@ -86,7 +97,7 @@ std::string candidates(const std::vector<const Format*>& list)
         text += (k == 0                 ? ""
                  : k + 1 == list.size() ? " or "
                                         : ", ") +
-                std::string(list[k]->name) + " (" + list[k]->code + ")";
+                std::string(list[k]->name) + " (" + format_letter(list[k]->code) + ")";
     return text;
 }
 
@@ -99,7 +110,7 @@ std::vector<const Format*> candidates_for(std::string_view content)
 {
     std::vector<const Format*> sure;
     std::vector<const Format*> maybe;
-    const char guess = guess_format(text_part(content));
+    const std::optional<FormatCode> guess = guess_format(text_part(content));
     for (const Format& f : all_formats()) {
         const Sniff s = f.sniff(as_read(f, content), guess);
         if (s == Sniff::sure)
@@ -112,41 +123,43 @@ std::vector<const Format*> candidates_for(std::string_view content)
 
 } // namespace
 
-char sniff_format(std::string_view content)
+std::optional<FormatCode> sniff_format(std::string_view content)
 {
     const std::vector<const Format*> found = candidates_for(content);
-    return found.size() == 1 ? found.front()->code : 0;
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front()->code;
 }
 
-char detect_format(std::string_view content, const std::string& name, Input input)
+FormatCode detect_format(std::string_view content, const std::string& name, Input input)
 {
     const std::vector<const Format*> found = candidates_for(content);
     if (found.size() == 1)
         return found.front()->code;
     if (found.empty())
-        return DECADAL;
+        return FormatCode::decadal;
     throw Refusal(formats::file_role(input, name) + " could be read as " + candidates(found) +
                   ": its content does not tell which; choose its format.");
 }
 
-MeasurementFile read_file_as(std::string_view content, const std::string& name, char format, Input input)
+MeasurementFile read_file_as(std::string_view content, const std::string& name, FormatCode format, Input input)
 {
-    if (format == AUTOMATIC)
+    if (format == FormatCode::automatic)
         format = detect_format(content, name, input);
     const Format* f = find_format(format);
     if (!f)
-        throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" + std::string(1, format) +
-                      "\", which the program does not know.");
+        throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" +
+                      std::string(1, format_letter(format)) + "\", which the program does not know.");
     return f->read(as_read(*f, content), name, input);
 }
 
-MeasurementFile read_file_as(TextFile& file, char format, Input input)
+MeasurementFile read_file_as(TextFile& file, FormatCode format, Input input)
 {
     const std::string content = file.read_rest(kMaxMeasurementFile, false);
     return read_file_as(content, file.name(), format, input);
 }
 
-std::string write_file_as(const std::vector<Series>& series, char format)
+std::string write_file_as(const std::vector<Series>& series, FormatCode format)
 {
     const Format* f = find_format(format);
     if (!f || !f->write)

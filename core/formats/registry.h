@@ -15,39 +15,42 @@ namespace remeter {
 
 // Every format, TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm first, in that order.
 const std::vector<Format>& all_formats();
-// The format of a code (not AUTOMATIC), or null.
-const Format* find_format(char code);
+// The format of a code (not FormatCode::automatic), or null.
+const Format* find_format(FormatCode code);
 // The code of a name or a code as the command line takes it, letters of either case
 // alike: "auto" or "A", "trims" or "T", "decadal" or "D", "decadal-thou" or "X", ...
 // Nothing when it names no format.
-std::optional<char> format_code_of(std::string_view name_or_code);
+std::optional<FormatCode> format_code_of(std::string_view name_or_code);
+// The code of a letter as the settings file and the plan file store it: a format's
+// letter or 'A', exactly (upper case); nothing for any other character.
+std::optional<FormatCode> format_code_of_letter(char letter);
 // "automatic", or the format's name, e.g. "Heidelberg" (the readers' own names for T, D, X).
-std::string format_label(char code);
+std::string format_label(FormatCode code);
 // The command line's names and codes, for its help: "T trims, D decadal, ...".
 std::string format_choices();
 // The names of the formats the program writes: "decadal, decadal-thou, ... or csv".
 std::string writer_choices();
 
 // The format a file's content plainly shows (the one format sure of it, or, none being
-// sure, the one that alone might be), or 0 when it shows none or several. For lists that
-// are set from a file's content.
-char sniff_format(std::string_view content);
+// sure, the one that alone might be), or nothing when it shows none or several. For lists
+// that are set from a file's content.
+std::optional<FormatCode> sniff_format(std::string_view content);
 
 // The format a file's content shows: the one whose signature is sure; when none is,
 // the one that alone might be; when none might be, DECADAL 0.01 mm, whose reader then
 // says what is wrong. Throws Refusal listing the candidates when two are sure (or,
 // none being sure, two might be).
-char detect_format(std::string_view content, const std::string& name, Input input);
+FormatCode detect_format(std::string_view content, const std::string& name, Input input);
 
 // Reads a whole file's content (every byte, as it stands on disk) in `format`, or in the
-// format detected when it is AUTOMATIC. A text format reads up to a Ctrl-Z, as every
+// format detected when it is FormatCode::automatic. A text format reads up to a Ctrl-Z, as every
 // reader of the program does. The file's format is the one read.
-MeasurementFile read_file_as(std::string_view content, const std::string& name, char format, Input input);
+MeasurementFile read_file_as(std::string_view content, const std::string& name, FormatCode format, Input input);
 // The same for an open file, read from where it stands to its end.
-MeasurementFile read_file_as(TextFile& file, char format, Input input);
+MeasurementFile read_file_as(TextFile& file, FormatCode format, Input input);
 
 // The text of a file of `series` in `format`; throws Refusal when the program does not
 // write that format or the series cannot stand in it.
-std::string write_file_as(const std::vector<Series>& series, char format);
+std::string write_file_as(const std::vector<Series>& series, FormatCode format);
 
 } // namespace remeter

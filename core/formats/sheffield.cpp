@@ -25,7 +25,7 @@ std::vector<Line> head_lines(std::string_view text)
     return head;
 }
 
-Sniff sniff_sheffield(std::string_view text, char)
+Sniff sniff_sheffield(std::string_view text, std::optional<FormatCode>)
 {
     const std::vector<Line> head = head_lines(text);
     if (head.size() < static_cast<std::size_t>(kHeaderLines))
@@ -100,14 +100,14 @@ MeasurementFile read_sheffield(std::string_view text, const std::string& name, I
     std::vector<Series> series;
     s.unit_mm = unit_for(kPerMm);
     series.push_back(std::move(s));
-    return finish(name, SHEFFIELD, std::move(series), input);
+    return finish(name, FormatCode::sheffield, std::move(series), input);
 }
 
 } // namespace
 
 Format sheffield_format()
 {
-    return {SHEFFIELD, "sheffield", "Sheffield", ".d", false, sniff_sheffield, read_sheffield, nullptr};
+    return {FormatCode::sheffield, "sheffield", "Sheffield", ".d", false, sniff_sheffield, read_sheffield, nullptr};
 }
 
 } // namespace remeter::formats

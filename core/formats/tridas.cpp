@@ -16,7 +16,7 @@ namespace remeter::formats {
 
 namespace {
 
-Sniff sniff_tridas(std::string_view text, char)
+Sniff sniff_tridas(std::string_view text, std::optional<FormatCode>)
 {
     const std::string_view first = trim(first_filled_line(text));
     if (first.empty() || first[0] != '<')
@@ -73,7 +73,7 @@ public:
         walk(root);
         if (series_.empty())
             refuse_file(input_, name_, "holds no measurementSeries with ring widths.");
-        return finish(name_, TRIDAS, std::move(series_), input_);
+        return finish(name_, FormatCode::tridas, std::move(series_), input_);
     }
 
 private:
@@ -331,6 +331,9 @@ std::string write_tridas(const std::vector<Series>& series)
 
 } // namespace
 
-Format tridas_format() { return {TRIDAS, "tridas", "TRiDaS", ".xml", false, sniff_tridas, read_tridas, write_tridas}; }
+Format tridas_format()
+{
+    return {FormatCode::tridas, "tridas", "TRiDaS", ".xml", false, sniff_tridas, read_tridas, write_tridas};
+}
 
 } // namespace remeter::formats

@@ -77,7 +77,7 @@ MeasurementFile read_trims_text(std::string_view text, const std::string& name, 
         throw Refusal(file_role(input, name) + " has no end marker: 999 must follow its last value.");
     MeasurementFile file;
     file.name = name;
-    file.format = TRIMS;
+    file.format = FormatCode::trims;
     s.unit_mm = unit_for(kTrimsDivisor);
     file.series.push_back(std::move(s));
     return file;
@@ -113,17 +113,20 @@ bool looks_like_trims(std::string_view text)
 
 namespace {
 
-Sniff sniff_trims(std::string_view, char guess) { return guess == TRIMS ? Sniff::sure : Sniff::no; }
+Sniff sniff_trims(std::string_view, std::optional<FormatCode> guess)
+{
+    return guess == FormatCode::trims ? Sniff::sure : Sniff::no;
+}
 
 // Through read_measurements(), which refuses a file plainly in another of the formats
 // it tells apart.
 MeasurementFile read_trims(std::string_view text, const std::string& name, Input input)
 {
-    return read_measurements(text, name, TRIMS, input);
+    return read_measurements(text, name, FormatCode::trims, input);
 }
 
 } // namespace
 
-Format trims_format() { return {TRIMS, "trims", "TRIMS", ".txt", false, sniff_trims, read_trims, nullptr}; }
+Format trims_format() { return {FormatCode::trims, "trims", "TRIMS", ".txt", false, sniff_trims, read_trims, nullptr}; }
 
 } // namespace remeter::formats

@@ -19,7 +19,7 @@ std::string decadal_thou(const std::string& id, int first_year, const std::vecto
     std::vector<double> mm;
     for (int w : widths)
         mm.push_back(w / 1000.0);
-    return test::decadal_text({test::series(first_year, mm, id)}, DECADAL_THOU, "\n");
+    return test::decadal_text({test::series(first_year, mm, id)}, FormatCode::decadal_thou, "\n");
 }
 
 const std::vector<int> kWidths = {812, 655, 903, 410, 388, 720, 515, 640, 290, 475, 530, 610, 705, 360};
@@ -30,7 +30,7 @@ MeasurementFile original_file()
 {
     return read_measurements(decadal_thou("A", 1901, kWidths) + decadal_thou("B", 1950, kWidths) +
                                  decadal_thou("C", 1903, kWidths),
-                             "orig.rwl", DECADAL_THOU, Input::original);
+                             "orig.rwl", FormatCode::decadal_thou, Input::original);
 }
 
 MeasurementFile verification_file()
@@ -39,7 +39,7 @@ MeasurementFile verification_file()
     changed[3] += 40;
     return read_measurements(decadal_thou("C", 1903, changed) + decadal_thou("A", 1901, kWidths) +
                                  decadal_thou("D", 1800, kWidths),
-                             "ver.rwl", DECADAL_THOU, Input::verification);
+                             "ver.rwl", FormatCode::decadal_thou, Input::verification);
 }
 
 TEST(BatchProgress, ReportsEveryRowOfTheBatchInOrderAndGivesTheSameBatch)
@@ -88,9 +88,9 @@ TEST(BatchProgress, AStopLeavesNoBatchAndNoFurtherCall)
 TEST(BatchProgress, TwoFilesOfOneSeriesAreOneRow)
 {
     const MeasurementFile a =
-        read_measurements(decadal_thou("A", 1901, kWidths), "a.rwl", DECADAL_THOU, Input::original);
+        read_measurements(decadal_thou("A", 1901, kWidths), "a.rwl", FormatCode::decadal_thou, Input::original);
     const MeasurementFile b =
-        read_measurements(decadal_thou("OTHER", 1901, kWidths), "b.rwl", DECADAL_THOU, Input::verification);
+        read_measurements(decadal_thou("OTHER", 1901, kWidths), "b.rwl", FormatCode::decadal_thou, Input::verification);
     std::vector<std::pair<std::size_t, std::size_t>> calls;
     const auto batch = compare_files(a, b, [&](std::size_t done, std::size_t total) {
         calls.emplace_back(done, total);

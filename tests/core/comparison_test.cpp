@@ -47,9 +47,12 @@ const char* const kDecadalThou = "QA17A   1755  1230  1450  1670  1890  2010\r\n
 const char* const kTrims =
     "J. Doe\r\n2024-05-01\r\n1755\r\n123\r\n145\r\n167\r\n189\r\n201\r\n100\r\n110\r\n120\r\n999\r\n";
 
-const char* text_in(char code) { return code == TRIMS ? kTrims : code == DECADAL ? kDecadal : kDecadalThou; }
+const char* text_in(FormatCode code)
+{
+    return code == FormatCode::trims ? kTrims : code == FormatCode::decadal ? kDecadal : kDecadalThou;
+}
 
-void load(RunFiles& s, char original_code, const std::string& original, char verification_code,
+void load(RunFiles& s, FormatCode original_code, const std::string& original, FormatCode verification_code,
           const std::string& verification)
 {
     s.RWFORMAT = original_code;
@@ -83,7 +86,8 @@ std::string decadal(int first, const std::vector<int>& hundredths)
 TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, kDecadal, DECADAL, decadal(1755, {120, 140, 170, 190, 200, 100, 110, 130}));
+    load(*s, FormatCode::decadal, kDecadal, FormatCode::decadal,
+         decadal(1755, {120, 140, 170, 190, 200, 100, 110, 130}));
     test::RecordingFrontend ui;
     ui.progress = {"a line of an earlier run"};
     ReportProbe report;
@@ -102,9 +106,9 @@ TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
     EXPECT_EQ(ui.notes, std::vector<std::string>{});
     EXPECT_EQ(report.calls, 1);
     EXPECT_NEAR(report.diffsum, 0.23, 1e-12); // the sums come before the report
-    EXPECT_EQ(r->comparison.FIRSTYR, 1755);
-    EXPECT_EQ(r->comparison.LASTYR, 1762);
-    EXPECT_EQ(r->comparison.DATAOBS, 8);
+    EXPECT_EQ(r->comparison.span.FIRSTYR, 1755);
+    EXPECT_EQ(r->comparison.span.LASTYR, 1762);
+    EXPECT_EQ(r->comparison.span.DATAOBS(), 8);
     EXPECT_EQ(r->original.name, "original.rw");
     EXPECT_EQ(r->original.series, "QA17A");
     EXPECT_EQ(r->verification.series, "TEST");
@@ -114,8 +118,8 @@ TEST(ComparisonRun, CompleteRunProgressLinesInOrder)
 TEST(ComparisonRun, NoOverlapEndsAfterTheSpanStage)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, decadal(1790, {100, 110, 120, 130, 140, 150, 160, 170, 180, 190}), DECADAL,
-         decadal(1800, {100, 110, 120}));
+    load(*s, FormatCode::decadal, decadal(1790, {100, 110, 120, 130, 140, 150, 160, 170, 180, 190}),
+         FormatCode::decadal, decadal(1800, {100, 110, 120}));
     test::RecordingFrontend ui;
     ReportProbe report;
     EXPECT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
@@ -135,7 +139,7 @@ TEST(ComparisonRun, NoOverlapEndsAfterTheSpanStage)
 TEST(ComparisonRun, RunAgainWithoutReopeningFindsAnEmptyFile)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, decadal(1790, {100, 110}), DECADAL, decadal(1800, {100, 110}));
+    load(*s, FormatCode::decadal, decadal(1790, {100, 110}), FormatCode::decadal, decadal(1800, {100, 110}));
     test::RecordingFrontend ui;
     ReportProbe report;
     ASSERT_FALSE(run_comparison(*s, ui, report.stage(), plenty));
@@ -151,9 +155,9 @@ TEST(ComparisonRun, RunAgainWithoutReopeningFindsAnEmptyFile)
 // choose; a wrong reader would misread the text or refuse it.
 TEST(ComparisonRun, ReadersChosenByFormatCode)
 {
-    const char codes[] = {TRIMS, DECADAL, DECADAL_THOU};
-    for (const char original : codes) {
-        for (const char verification : codes) {
+    const FormatCode codes[] = {FormatCode::trims, FormatCode::decadal, FormatCode::decadal_thou};
+    for (const FormatCode original : codes) {
+        for (const FormatCode verification : codes) {
             SCOPED_TRACE(testing::Message() << original << " + " << verification);
             auto s = test::started_files();
             load(*s, original, text_in(original), verification, text_in(verification));
@@ -163,13 +167,13 @@ TEST(ComparisonRun, ReadersChosenByFormatCode)
             ASSERT_TRUE(r.has_value());
             EXPECT_EQ(ui.messages, std::vector<std::string>{});
             const Comparison& c = r->comparison;
-            EXPECT_EQ(c.FIRSTYR, 1755);
-            EXPECT_EQ(c.LASTYR, 1762);
+            EXPECT_EQ(c.span.FIRSTYR, 1755);
+            EXPECT_EQ(c.span.LASTYR, 1762);
             EXPECT_NEAR(c.original[1755], 1.23, 1e-12);
             EXPECT_NEAR(c.verification[1762], 1.20, 1e-12);
             EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
-            EXPECT_EQ(c.original.operator_name, original == TRIMS ? "J. Doe" : "N/A");
-            EXPECT_EQ(c.verification.date, verification == TRIMS ? "2024-05-01" : "N/A");
+            EXPECT_EQ(c.original.operator_name, original == FormatCode::trims ? "J. Doe" : "N/A");
+            EXPECT_EQ(c.verification.date, verification == FormatCode::trims ? "2024-05-01" : "N/A");
             EXPECT_EQ(r->original.format, original);
             EXPECT_EQ(r->verification.format, verification);
             EXPECT_TRUE(s->RWFILE.eof());
@@ -182,7 +186,8 @@ TEST(ComparisonRun, ReadersChosenByFormatCode)
 TEST(ComparisonRun, TrimsOriginalThenThousandthsVerification)
 {
     auto s = test::started_files();
-    load(*s, TRIMS, kTrims, DECADAL_THOU, "QA17A   1758  1890  2010\r\nQA17A   1760  1000  1100 -9999\r\n");
+    load(*s, FormatCode::trims, kTrims, FormatCode::decadal_thou,
+         "QA17A   1758  1890  2010\r\nQA17A   1760  1000  1100 -9999\r\n");
     test::RecordingFrontend ui;
     ReportProbe report;
     const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
@@ -194,8 +199,8 @@ TEST(ComparisonRun, TrimsOriginalThenThousandthsVerification)
     EXPECT_EQ(c.verification.operator_name, "N/A");
     EXPECT_EQ(c.original.first_year, 1755);
     EXPECT_EQ(c.verification.first_year, 1758);
-    EXPECT_EQ(c.FIRSTYR, 1758);
-    EXPECT_EQ(c.LASTYR, 1761);
+    EXPECT_EQ(c.span.FIRSTYR, 1758);
+    EXPECT_EQ(c.span.LASTYR, 1761);
     EXPECT_NEAR(c.verification[1758], 1.89, 1e-12);
     EXPECT_NEAR(c.DIFFSUM, 0.0, 1e-12);
 }
@@ -203,7 +208,7 @@ TEST(ComparisonRun, TrimsOriginalThenThousandthsVerification)
 TEST(ComparisonRun, RoomMessageDoesNotStopTheRun)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, kDecadal, DECADAL, kDecadal);
+    load(*s, FormatCode::decadal, kDecadal, FormatCode::decadal, kDecadal);
     test::RecordingFrontend ui;
     ReportProbe report;
     EXPECT_TRUE(run_comparison(*s, ui, report.stage(), unknown_space));
@@ -249,7 +254,7 @@ TEST(ComparisonRun, RefusedFileEndsTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = test::started_files();
-        load(*s, DECADAL, c.original, DECADAL, c.verification);
+        load(*s, FormatCode::decadal, c.original, FormatCode::decadal, c.verification);
         s->RWSERIES = c.original_series;
         s->VERSERIES = c.verification_series;
         test::RecordingFrontend ui;
@@ -266,7 +271,8 @@ TEST(ComparisonRun, RefusedFileEndsTheRun)
 TEST(ComparisonRun, SeriesChosenByIdentifier)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, "Site header\r\nAB1     1755 123 145 999\r\nAB2     1755 120 140 150 999\r\n", DECADAL, kDecadal);
+    load(*s, FormatCode::decadal, "Site header\r\nAB1     1755 123 145 999\r\nAB2     1755 120 140 150 999\r\n",
+         FormatCode::decadal, kDecadal);
     s->RWSERIES = "AB2";
     s->VERSERIES = "QA17A";
     test::RecordingFrontend ui;
@@ -274,7 +280,7 @@ TEST(ComparisonRun, SeriesChosenByIdentifier)
     const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->comparison.original.id, "AB2");
-    EXPECT_EQ(r->comparison.LASTYR, 1757);
+    EXPECT_EQ(r->comparison.span.LASTYR, 1757);
     EXPECT_NEAR(r->comparison.original[1757], 1.50, 1e-12);
     EXPECT_EQ(r->original.shown(), "original.rw (series AB2)");
     EXPECT_EQ(r->verification.shown(), "verification.rw");
@@ -285,7 +291,7 @@ TEST(ComparisonRun, SeriesChosenByIdentifier)
 TEST(ComparisonRun, SkippedHeaderLinesGiveANote)
 {
     auto s = test::started_files();
-    load(*s, DECADAL, "Site: Mesa Verde\r\n" + std::string(kDecadal), DECADAL_THOU,
+    load(*s, FormatCode::decadal, "Site: Mesa Verde\r\n" + std::string(kDecadal), FormatCode::decadal_thou,
          "K00    1 Kildonan Park\nK00    2 Canada\nK00    3 Scott\n" + std::string(kDecadalThou));
     test::RecordingFrontend ui;
     ReportProbe report;
@@ -315,7 +321,7 @@ TEST(ComparisonRun, DegenerateSeriesRunToTheReport)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = test::started_files();
-        load(*s, DECADAL, c.original, DECADAL, c.verification);
+        load(*s, FormatCode::decadal, c.original, FormatCode::decadal, c.verification);
         test::RecordingFrontend ui;
         ReportProbe report;
         const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
@@ -332,13 +338,13 @@ TEST(ComparisonRun, TwoThousandYearFiles)
     for (int k = 0; k < 2000; ++k)
         widths.push_back(100 + (k * 37) % 91);
     auto s = test::started_files();
-    load(*s, DECADAL, decadal(1, widths), DECADAL, decadal(1, widths));
+    load(*s, FormatCode::decadal, decadal(1, widths), FormatCode::decadal, decadal(1, widths));
     test::RecordingFrontend ui;
     ReportProbe report;
     const std::optional<RunResult> r = run_comparison(*s, ui, report.stage(), plenty);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->comparison.DATAOBS, 2000);
-    EXPECT_EQ(r->comparison.LASTYR, 2000);
+    EXPECT_EQ(r->comparison.span.DATAOBS(), 2000);
+    EXPECT_EQ(r->comparison.span.LASTYR, 2000);
     EXPECT_EQ(r->comparison.SLOPE, 1.0);
     EXPECT_EQ(r->comparison.ROOTMSE, 0.0);
     EXPECT_EQ(report.calls, 1);
@@ -365,8 +371,8 @@ TEST(StartValues, NoFileChosenAndBothFormatsDecadal)
     EXPECT_EQ(s.IN2FILE, " ");
     EXPECT_EQ(s.IN3FILE, " ");
     EXPECT_TRUE(is_blank(s.IN1FILE));
-    EXPECT_EQ(s.RWFORMAT, 'D');
-    EXPECT_EQ(s.VERFORMAT, 'D');
+    EXPECT_EQ(s.RWFORMAT, FormatCode::decadal);
+    EXPECT_EQ(s.VERFORMAT, FormatCode::decadal);
     EXPECT_EQ(s.RWSERIES, "");
     EXPECT_EQ(s.VERSERIES, "");
     EXPECT_EQ(s.REMETERPATH, "/lab");
@@ -388,8 +394,8 @@ TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
         !std::filesystem::exists(test::real_data("GRC04B.txt")))
         GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
     auto s = test::started_files();
-    s->RWFORMAT = DECADAL;
-    s->VERFORMAT = TRIMS;
+    s->RWFORMAT = FormatCode::decadal;
+    s->VERFORMAT = FormatCode::trims;
     s->RWSERIES = "641114";
     s->IN1FILE = "co021.rwl";
     s->RWFILE.open(test::real_data("co021.rwl").string());
@@ -401,9 +407,9 @@ TEST(ComparisonRun, RealDecadalSeriesAgainstRealTrimsFile)
     ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
     EXPECT_EQ(r->original.shown(), "co021.rwl (series 641114)");
     const Comparison& c = r->comparison;
-    EXPECT_EQ(c.FIRSTYR, 1816);
-    EXPECT_EQ(c.LASTYR, 1875);
-    EXPECT_EQ(c.DATAOBS, 60);
+    EXPECT_EQ(c.span.FIRSTYR, 1816);
+    EXPECT_EQ(c.span.LASTYR, 1875);
+    EXPECT_EQ(c.span.DATAOBS(), 60);
     constexpr double k6 = 5e-7;
     EXPECT_NEAR(c.MEAN1, 0.228168, k6); // the absent ring counts as 0.0001
     EXPECT_NEAR(c.MEAN2, 1.748000, k6);
@@ -430,9 +436,9 @@ TEST(ComparisonRun, EverySeriesOfRealFilesAgainstItself)
 {
     const struct {
         const char* file;
-        char format;
+        FormatCode format;
         int header_lines;
-    } files[] = {{"co021.rwl", DECADAL, 0}, {"cana181.rwl", DECADAL_THOU, 3}};
+    } files[] = {{"co021.rwl", FormatCode::decadal, 0}, {"cana181.rwl", FormatCode::decadal_thou, 3}};
     for (const auto& real : files) {
         const auto path = test::real_data(real.file);
         if (!std::filesystem::exists(path))
@@ -454,13 +460,13 @@ TEST(ComparisonRun, EverySeriesOfRealFilesAgainstItself)
             const std::optional<RunResult> r = read_files(*s, ui, plenty);
             ASSERT_TRUE(r.has_value()) << (ui.messages.empty() ? "" : ui.messages[0]);
             const Comparison& c = r->comparison;
-            EXPECT_EQ(c.FIRSTYR, series.first_year);
-            EXPECT_EQ(c.LASTYR, series.last_year);
+            EXPECT_EQ(c.span.FIRSTYR, series.first_year);
+            EXPECT_EQ(c.span.LASTYR, series.last_year);
             EXPECT_EQ(c.SLOPE, 1.0);
             EXPECT_EQ(c.AVDIFSQ, 0.0);
             EXPECT_TRUE(c.verdict().hardwoods_accept);
             EXPECT_TRUE(c.verdict().conifers_accept);
-            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+            for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year)
                 ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << year;
             EXPECT_EQ(ui.notes.size(), real.header_lines > 0 ? 2u : 0u);
         }

@@ -27,7 +27,7 @@ std::vector<double> widths(int count, double unit_mm, int start)
     return w;
 }
 
-void expect_read_back(const std::vector<Series>& written, char format, const std::string& text, int header_lines)
+void expect_read_back(const std::vector<Series>& written, FormatCode format, const std::string& text, int header_lines)
 {
     const MeasurementFile m = read_measurements(text, "written.rwl", format, Input::original);
     EXPECT_EQ(m.header_lines, header_lines);
@@ -47,9 +47,9 @@ void expect_read_back(const std::vector<Series>& written, char format, const std
 
 TEST(DecadalWriter, WhatItWritesReadsBackTheSameInBothUnits)
 {
-    for (const char format : {DECADAL, DECADAL_THOU}) {
+    for (const FormatCode format : {FormatCode::decadal, FormatCode::decadal_thou}) {
         SCOPED_TRACE(format);
-        const double unit = format == DECADAL ? 0.01 : 0.001;
+        const double unit = format == FormatCode::decadal ? 0.01 : 0.001;
         const std::vector<Series> all = {
             series(1703, widths(48, unit, 5), "MID1703"), // starts and ends mid-decade
             series(-25, widths(40, unit, 90), "BC"), // before year 0, through it
@@ -67,12 +67,13 @@ TEST(DecadalWriter, LaysOutColumnsRoundsHalvesUpAndWritesMissingWidths)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // 1.235 mm is 123.4999... hundredths in binary; the mean of two widths lands there.
     const Series s = series(1708, {1.234, 1.235, (1.23 + 1.24) / 2, nan, 0.004}, "AB12");
-    EXPECT_EQ(write_decadal({s}, DECADAL, {}, "\n"), "AB12    1708   123   124\n"
-                                                     "AB12    1710   124  -999     0   999\n");
-    EXPECT_EQ(write_decadal({s}, DECADAL_THOU, {}, "\r\n"), "AB12    1708  1234  1235\r\n"
-                                                            "AB12    1710  1235  -999     4 -9999\r\n");
-    EXPECT_EQ(write_decadal({series(-1001, {0.5, 0.6}, "OLD")}, DECADAL, {}, "\n"), "OLD    -1001    50\n"
-                                                                                    "OLD    -1000    60   999\n");
+    EXPECT_EQ(write_decadal({s}, FormatCode::decadal, {}, "\n"), "AB12    1708   123   124\n"
+                                                                 "AB12    1710   124  -999     0   999\n");
+    EXPECT_EQ(write_decadal({s}, FormatCode::decadal_thou, {}, "\r\n"), "AB12    1708  1234  1235\r\n"
+                                                                        "AB12    1710  1235  -999     4 -9999\r\n");
+    EXPECT_EQ(write_decadal({series(-1001, {0.5, 0.6}, "OLD")}, FormatCode::decadal, {}, "\n"),
+              "OLD    -1001    50\n"
+              "OLD    -1000    60   999\n");
 }
 
 TEST(DecadalWriter, RefusesWhatTheFormatCannotHoldOrWouldReadOtherwise)
@@ -80,22 +81,38 @@ TEST(DecadalWriter, RefusesWhatTheFormatCannotHoldOrWouldReadOtherwise)
     struct Case {
         const char* what;
         std::vector<Series> series;
-        char format;
+        FormatCode format;
         std::vector<std::string> header;
         const char* reason;
     };
     const Case cases[] = {
-        {"no identifier", {series(1900, {1.0}, "")}, DECADAL, {}, "identifier"},
-        {"identifier of 9", {series(1900, {1.0}, "123456789")}, DECADAL, {}, "identifier"},
-        {"identifier ending with a blank", {series(1900, {1.0}, "AB ")}, DECADAL, {}, "identifier"},
-        {"8 characters and a year before -999", {series(-1200, {1.0}, "ABCDEFGH")}, DECADAL, {}, "7 characters"},
-        {"negative width", {series(1900, {1.0, -0.01}, "A")}, DECADAL, {}, "1901 is negative"},
-        {"infinite width", {series(1900, {std::numeric_limits<double>::infinity()}, "A")}, DECADAL, {}, "infinite"},
-        {"width of the end marker", {series(1900, {9.99}, "A")}, DECADAL, {}, "end marker 999"},
-        {"width of 6 digits", {series(1900, {100.0}, "A")}, DECADAL_THOU, {}, "more than 5 digits"},
-        {"no years", {series(1900, {}, "A")}, DECADAL, {}, "no years"},
-        {"header line of widths", {series(1900, {1.0}, "A")}, DECADAL, {"SITE    1990   100   200"}, "header line"},
-        {"header line with a break", {series(1900, {1.0}, "A")}, DECADAL, {"Site\n1990 1 2"}, "header line"},
+        {"no identifier", {series(1900, {1.0}, "")}, FormatCode::decadal, {}, "identifier"},
+        {"identifier of 9", {series(1900, {1.0}, "123456789")}, FormatCode::decadal, {}, "identifier"},
+        {"identifier ending with a blank", {series(1900, {1.0}, "AB ")}, FormatCode::decadal, {}, "identifier"},
+        {"8 characters and a year before -999",
+         {series(-1200, {1.0}, "ABCDEFGH")},
+         FormatCode::decadal,
+         {},
+         "7 characters"},
+        {"negative width", {series(1900, {1.0, -0.01}, "A")}, FormatCode::decadal, {}, "1901 is negative"},
+        {"infinite width",
+         {series(1900, {std::numeric_limits<double>::infinity()}, "A")},
+         FormatCode::decadal,
+         {},
+         "infinite"},
+        {"width of the end marker", {series(1900, {9.99}, "A")}, FormatCode::decadal, {}, "end marker 999"},
+        {"width of 6 digits", {series(1900, {100.0}, "A")}, FormatCode::decadal_thou, {}, "more than 5 digits"},
+        {"no years", {series(1900, {}, "A")}, FormatCode::decadal, {}, "no years"},
+        {"header line of widths",
+         {series(1900, {1.0}, "A")},
+         FormatCode::decadal,
+         {"SITE    1990   100   200"},
+         "header line"},
+        {"header line with a break",
+         {series(1900, {1.0}, "A")},
+         FormatCode::decadal,
+         {"Site\n1990 1 2"},
+         "header line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +124,7 @@ TEST(DecadalWriter, RefusesWhatTheFormatCannotHoldOrWouldReadOtherwise)
         }
     }
     // Just below the marker is a width like any other.
-    EXPECT_NO_THROW(write_decadal({series(1900, {9.98, 9.991}, "A")}, DECADAL_THOU));
+    EXPECT_NO_THROW(write_decadal({series(1900, {9.98, 9.991}, "A")}, FormatCode::decadal_thou));
 }
 
 } // namespace

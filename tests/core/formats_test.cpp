@@ -23,13 +23,13 @@ std::string sample(const std::string& relative)
     return test::read_bytes(test::source_file("tests/data/formats/" + relative));
 }
 
-MeasurementFile read_as(const std::string& text, char format, const std::string& name = "f")
+MeasurementFile read_as(const std::string& text, FormatCode format, const std::string& name = "f")
 {
     return read_file_as(text, name, format, Input::original);
 }
 
 // The refusal's text, or "" when the text is read.
-std::string refusal(const std::string& text, char format, const std::string& name = "bad.x")
+std::string refusal(const std::string& text, FormatCode format, const std::string& name = "bad.x")
 {
     try {
         read_as(text, format, name);
@@ -43,7 +43,7 @@ std::string refusal(const std::string& text, char format, const std::string& nam
 
 struct SampleCase {
     const char* file;
-    char format; // what automatic detection must find
+    FormatCode format; // what automatic detection must find
     std::size_t series;
     const char* id; // of the first series
     int first_year;
@@ -55,29 +55,29 @@ TEST(FormatSamples, EachIsDetectedAndReadWithItsYearsAndWidths)
 {
     const SampleCase cases[] = {
         // Heidelberg: DATA:Double pairs give the widths only; Length decides the count.
-        {"heidelberg/UAKK0530.fh", HEIDELBERG, 1, "UAKK0530", 987, 1091, 1.25},
+        {"heidelberg/UAKK0530.fh", FormatCode::heidelberg, 1, "UAKK0530", 987, 1091, 1.25},
         // Lines filled up with zeros after Length; DateEnd and Length give the first year.
-        {"heidelberg/SET01.FH", HEIDELBERG, 16, "271017", -168, -66, 1.25},
-        {"heidelberg/commented.fh", HEIDELBERG, 7, "Scheibe_fr1_1", 1854, 1950, 0.34},
-        {"heidelberg/earlylatewood.fh", HEIDELBERG, 1, "UAKK0550", 999, 1078, 3.93},
-        {"tridas/Tridas2.xml", TRIDAS, 3, "ABA00021", 1485, 1487, 0.098},
+        {"heidelberg/SET01.FH", FormatCode::heidelberg, 16, "271017", -168, -66, 1.25},
+        {"heidelberg/commented.fh", FormatCode::heidelberg, 7, "Scheibe_fr1_1", 1854, 1950, 0.34},
+        {"heidelberg/earlylatewood.fh", FormatCode::heidelberg, 1, "UAKK0550", 999, 1078, 3.93},
+        {"tridas/Tridas2.xml", FormatCode::tridas, 3, "ABA00021", 1485, 1487, 0.098},
         // 500 BC is the year -499.
-        {"tridas/ZeroRing.xml", TRIDAS, 1, "C-TWT-65-A-B-A", -499, -475, 0.54},
-        {"catras/UAKK0530.CAT", CATRAS, 1, "UAKK0530", 987, 1091, 1.25},
+        {"tridas/ZeroRing.xml", FormatCode::tridas, 1, "C-TWT-65-A-B-A", -499, -475, 0.54},
+        {"catras/UAKK0530.CAT", FormatCode::catras, 1, "UAKK0530", 987, 1091, 1.25},
         // CATRAS has no year 0: -5 is 5 BC, the year -4.
-        {"catras/bcdated.CAT", CATRAS, 1, "P853041C", -4, -4 + 79 - 1, 3.73},
+        {"catras/bcdated.CAT", FormatCode::catras, 1, "P853041C", -4, -4 + 79 - 1, 3.73},
         // "," is a ring of zero width.
-        {"besancon/BesanconNew.txt", BESANCON, 6, "HAP07/02/2b", 1, 179, 0.0},
+        {"besancon/BesanconNew.txt", FormatCode::besancon, 6, "HAP07/02/2b", 1, 179, 0.0},
         // 10784 is AD 784.
-        {"sheffield/yhg50683.d", SHEFFIELD, 1, "50683", 784, 912, 3.91},
-        {"csvmatrix/test.csv", CSV, 2, "MySample1", 500, 513, 0.33},
-        {"tucsoncompact/tucsoncompact.rwm", COMPACT, 1, "TWYN01", 1277, 1452, 1.42},
+        {"sheffield/yhg50683.d", FormatCode::sheffield, 1, "50683", 784, 912, 3.91},
+        {"csvmatrix/test.csv", FormatCode::csv, 2, "MySample1", 500, 513, 0.33},
+        {"tucsoncompact/tucsoncompact.rwm", FormatCode::compact, 1, "TWYN01", 1277, 1452, 1.42},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string text = sample(c.file);
         EXPECT_EQ(detect_format(text, c.file, Input::original), c.format);
-        const MeasurementFile m = read_as(text, AUTOMATIC, c.file);
+        const MeasurementFile m = read_as(text, FormatCode::automatic, c.file);
         EXPECT_EQ(m.format, c.format);
         ASSERT_EQ(m.series.size(), c.series);
         const Series& s = m.series.front();
@@ -91,29 +91,29 @@ TEST(FormatSamples, EachIsDetectedAndReadWithItsYearsAndWidths)
 
 TEST(FormatSamples, TheHeidelbergAndCatrasCopiesOfOneCurveHoldTheSameWidths)
 {
-    const MeasurementFile fh = read_as(sample("heidelberg/UAKK0530.fh"), AUTOMATIC);
-    const MeasurementFile cat = read_as(sample("catras/UAKK0530.CAT"), AUTOMATIC);
+    const MeasurementFile fh = read_as(sample("heidelberg/UAKK0530.fh"), FormatCode::automatic);
+    const MeasurementFile cat = read_as(sample("catras/UAKK0530.CAT"), FormatCode::automatic);
     EXPECT_EQ(fh.series[0].first_year, cat.series[0].first_year);
     EXPECT_EQ(fh.series[0].widths, cat.series[0].widths);
 }
 
 TEST(FormatSamples, CarryWhatTheFormatsSayOfSeriesAndMeasurer)
 {
-    const MeasurementFile set = read_as(sample("heidelberg/SET01.FH"), HEIDELBERG);
+    const MeasurementFile set = read_as(sample("heidelberg/SET01.FH"), FormatCode::heidelberg);
     EXPECT_EQ(set.series[0].operator_name, "FR"); // PersId
     EXPECT_EQ(set.series[0].date, "19940526"); // CreationDate
     EXPECT_EQ(set.series[0].widths.size(), 103u) << "the zeros after Length are no rings";
-    const MeasurementFile tridas = read_as(sample("tridas/Tridas2.xml"), TRIDAS);
+    const MeasurementFile tridas = read_as(sample("tridas/Tridas2.xml"), FormatCode::tridas);
     EXPECT_EQ(tridas.series[0].operator_name, "Elsemiek Hanraets");
     EXPECT_EQ(tridas.series[0].date, "N/A") << "no measuringDate";
-    const MeasurementFile zero = read_as(sample("tridas/ZeroRing.xml"), TRIDAS);
+    const MeasurementFile zero = read_as(sample("tridas/ZeroRing.xml"), FormatCode::tridas);
     EXPECT_NE(std::find(zero.series[0].widths.begin(), zero.series[0].widths.end(), 0.0), zero.series[0].widths.end());
-    const MeasurementFile besancon = read_as(sample("besancon/BesanconNew.txt"), BESANCON);
+    const MeasurementFile besancon = read_as(sample("besancon/BesanconNew.txt"), FormatCode::besancon);
     const Series& b = besancon.series[0];
     EXPECT_EQ(b.widths[2], 0.0);
     EXPECT_DOUBLE_EQ(b.widths[3], 0.60);
     EXPECT_EQ(b.widths.back(), 0.0);
-    const MeasurementFile csv = read_as(sample("csvmatrix/test.csv"), CSV);
+    const MeasurementFile csv = read_as(sample("csvmatrix/test.csv"), FormatCode::csv);
     EXPECT_EQ(csv.series[1].first_year, 501) << "empty cells stand outside a series";
     EXPECT_EQ(csv.series[1].last_year, 508);
 }
@@ -122,7 +122,7 @@ TEST(FormatSamples, CarryWhatTheFormatsSayOfSeriesAndMeasurer)
 
 struct TextCase {
     const char* what;
-    char format;
+    FormatCode format;
     std::string text;
     int first_year;
     std::vector<double> widths; // of the last series
@@ -132,29 +132,29 @@ TEST(FormatReaders, ReadTheLayoutsTheirDescriptionsGive)
 {
     const TextCase cases[] = {
         {"Heidelberg Tree in 1/1000 mm",
-         HEIDELBERG,
+         FormatCode::heidelberg,
          "HEADER:\nKeyCode=A1\nUnit=1/1000 mm\nDateBegin=1900\nLength=3\nDATA:Tree\n  1000   250     0\n",
          1900,
          {1.0, 0.25, 0.0}},
         {"Heidelberg Quad: widths in the first of four columns",
-         HEIDELBERG,
+         FormatCode::heidelberg,
          "HEADER:\nKeyCode=Q\nDataFormat=Chrono\nDateEnd=11\nLength=2\nDATA:Quad\n 120 3 2 1 80 3 1 2\n",
          10,
          {1.2, 0.8}},
         {"Heidelberg without dates counts from 1",
-         HEIDELBERG,
+         FormatCode::heidelberg,
          "HEADER:\r\nKeyCode=U\r\nDATA:Single\r\n5 6\r\n",
          1,
          {0.05, 0.06}},
         {"TRiDaS BP years and 1/100 mm",
-         TRIDAS,
+         FormatCode::tridas,
          "<tridas><project><measurementSeries><title>S</title><interpretation><firstYear suffix=\"BP\">50</firstYear>"
          "</interpretation><values><variable normalTridas=\"ring width\"/><unit normalTridas=\"1/100th millimetres\"/>"
          "<value value=\"12\"/><value value=\"0\"/></values></measurementSeries></project></tridas>",
          1900,
          {0.12, 0.0}},
         {"TRiDaS ring widths among earlywood widths",
-         TRIDAS,
+         FormatCode::tridas,
          "<tridas:project xmlns:tridas=\"http://www.tridas.org/1.2.2\"><tridas:measurementSeries>"
          "<tridas:title>E</tridas:title><tridas:interpretation><tridas:firstYear suffix=\"BC\">1</tridas:firstYear>"
          "</tridas:interpretation>"
@@ -165,41 +165,41 @@ TEST(FormatReaders, ReadTheLayoutsTheirDescriptionsGive)
          0,
          {1.5}},
         {"compact with implied decimals",
-         COMPACT,
+         FormatCode::compact,
          "3=N 1700=I AB1 -1(2F4.1)~\n  12 3.5\n   7\n",
          1700,
          {0.12, 0.35, 0.07}},
         {"compact after another series",
-         COMPACT,
+         FormatCode::compact,
          "1=N -20=I X -2(10F5.0)~\n    1\n2=N 1=I Y -3(3F6.0)~\n  1500     0\n",
          1,
          {1.5, 0.0}},
         {"Besançon with three-letter keywords",
-         BESANCON,
+         FormatCode::besancon,
          "header text\n. SER1 more text\n ESP QUERC\n LON 4\n POS 3\n ORI 1432\nVALeur\n 213 , 184\n 202 ;\n",
          1432,
          {2.13, 0.0, 1.84, 2.02}},
         {"Sheffield relative dates",
-         SHEFFIELD,
+         FormatCode::sheffield,
          "Title\n3\nR\n1\nR\n0\nN\ncomment\n?\n?\nC\nW\n10\n10\nN\nN\n?\nSHORT\nM\nQUSP\n?\nD\n120\n5\n88\n",
          1,
          {1.2, 0.05, 0.88}},
         {"Sheffield before AD 1",
-         SHEFFIELD,
+         FormatCode::sheffield,
          "Title\n2\nA\n9999\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nBC\nM\nQUSP\n?\nD\n1\n2\n",
          -1,
          {0.01, 0.02}},
         {"CSV as R's write.csv writes it",
-         CSV,
+         FormatCode::csv,
          "\"\",\"A\",\"B\"\n\"1801\",NA,0.5\n\"1802\",1.25,0.75\n",
          1801,
          {0.5, 0.75}},
         {"CSV from a spreadsheet with semicolons and decimal commas",
-         CSV,
+         FormatCode::csv,
          "Year;X1;X2\r\n2000;1,5;\r\n2001;2,25;3\r\n2002;;\r\n",
          2001,
          {3.0}},
-        {"CSV with tabs", CSV, "year\tT\n10\t0.1\n11\t0.2\n", 10, {0.1, 0.2}},
+        {"CSV with tabs", FormatCode::csv, "year\tT\n10\t0.1\n11\t0.2\n", 10, {0.1, 0.2}},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +237,7 @@ std::string catras_bytes(const std::string& code, int length, int first_year, co
 
 struct RefusalCase {
     const char* what;
-    char format;
+    FormatCode format;
     std::string text;
     const char* expected; // a part of the refusal
 };
@@ -245,58 +245,65 @@ struct RefusalCase {
 TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
 {
     const RefusalCase cases[] = {
-        {"Heidelberg fewer values than Length", HEIDELBERG, "HEADER:\nKeyCode=A\nLength=3\nDATA:Tree\n1 2\n",
+        {"Heidelberg fewer values than Length", FormatCode::heidelberg,
+         "HEADER:\nKeyCode=A\nLength=3\nDATA:Tree\n1 2\n",
          "bad.x, line 1: the series A has 2 widths, but its Length is 3."},
-        {"Heidelberg more values than Length", HEIDELBERG, "HEADER:\nKeyCode=A\nLength=1\nDATA:Tree\n1 2\n",
+        {"Heidelberg more values than Length", FormatCode::heidelberg, "HEADER:\nKeyCode=A\nLength=1\nDATA:Tree\n1 2\n",
          "bad.x, line 5: the series A has more values than its Length of 1."},
-        {"Heidelberg dates against Length", HEIDELBERG,
+        {"Heidelberg dates against Length", FormatCode::heidelberg,
          "HEADER:\nKeyCode=A\nDateBegin=1\nDateEnd=5\nLength=3\nDATA:Tree\n1 2 3\n", "which disagree"},
-        {"Heidelberg DateEnd before DateBegin", HEIDELBERG,
+        {"Heidelberg DateEnd before DateBegin", FormatCode::heidelberg,
          "HEADER:\nKeyCode=A\nDateBegin=987\nDateEnd=11\nDATA:Tree\n1\n",
          "bad.x, line 1: the series has -975 rings by its Length or its dates."},
-        {"Heidelberg unknown unit", HEIDELBERG, "HEADER:\nKeyCode=A\nUnit=inch\nDATA:Tree\n1\n", "the unit \"inch\""},
-        {"Heidelberg text among values", HEIDELBERG, "HEADER:\nKeyCode=A\nDATA:Tree\n1 x 3\n",
+        {"Heidelberg unknown unit", FormatCode::heidelberg, "HEADER:\nKeyCode=A\nUnit=inch\nDATA:Tree\n1\n",
+         "the unit \"inch\""},
+        {"Heidelberg text among values", FormatCode::heidelberg, "HEADER:\nKeyCode=A\nDATA:Tree\n1 x 3\n",
          "bad.x, line 4: \"x\" stands where a value"},
-        {"Heidelberg negative width", HEIDELBERG, "HEADER:\nKeyCode=A\nDateBegin=5\nDATA:Tree\n1 -1\n",
+        {"Heidelberg negative width", FormatCode::heidelberg, "HEADER:\nKeyCode=A\nDateBegin=5\nDATA:Tree\n1 -1\n",
          "bad.x, line 5: the width of 6 is -1"},
-        {"Heidelberg two series of one KeyCode", HEIDELBERG,
+        {"Heidelberg two series of one KeyCode", FormatCode::heidelberg,
          "HEADER:\nKeyCode=A\nDATA:Tree\n1\nHEADER:\nKeyCode=A\nDATA:Tree\n2\n", "holds two series \"A\""},
-        {"TRiDaS broken XML", TRIDAS, "<tridas>\n<project>\n<measurementSeries>\n</tridas>",
+        {"TRiDaS broken XML", FormatCode::tridas, "<tridas>\n<project>\n<measurementSeries>\n</tridas>",
          "bad.x, line 4: the XML cannot be read"},
-        {"TRiDaS without ring widths", TRIDAS, "<tridas><project/></tridas>", "holds no measurementSeries"},
-        {"TRiDaS unknown suffix", TRIDAS,
+        {"TRiDaS without ring widths", FormatCode::tridas, "<tridas><project/></tridas>", "holds no measurementSeries"},
+        {"TRiDaS unknown suffix", FormatCode::tridas,
          "<tridas><measurementSeries><title>S</title><interpretation><firstYear suffix=\"XY\">5</firstYear>"
          "</interpretation><values><variable normalTridas=\"ring width\"/><unit normalTridas=\"micrometres\"/>"
          "<value value=\"1\"/></values></measurementSeries></tridas>",
          "suffix \"XY\""},
-        {"TRiDaS entities declared in the file are not expanded", TRIDAS,
+        {"TRiDaS entities declared in the file are not expanded", FormatCode::tridas,
          "<?xml version=\"1.0\"?>\n<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
          "<tridas><measurementSeries><title>&b;</title><values><variable normalTridas=\"ring width\"/>"
          "<unit normalTridas=\"micrometres\"/><value value=\"&b;\"/></values></measurementSeries></tridas>",
          "stands where the width of 1 must stand"},
-        {"compact short of values", COMPACT, "3=N 1700=I AB1 -2(2F4.0)~\n  12  35\n", "ends inside the series AB1"},
-        {"compact bad layout", COMPACT, "3=N 1700=I AB1 -2(2G4.0)~\n", "is no value layout"},
-        {"compact empty field", COMPACT, "2=N 1700=I AB1 -2(2F4.0)~\n  12\n", "line 2: the field for 1701"},
-        {"CATRAS shorter than its header", CATRAS, catras_bytes("A", 3, 1900, {}, 100),
+        {"compact short of values", FormatCode::compact, "3=N 1700=I AB1 -2(2F4.0)~\n  12  35\n",
+         "ends inside the series AB1"},
+        {"compact bad layout", FormatCode::compact, "3=N 1700=I AB1 -2(2G4.0)~\n", "is no value layout"},
+        {"compact empty field", FormatCode::compact, "2=N 1700=I AB1 -2(2F4.0)~\n  12\n", "line 2: the field for 1701"},
+        {"CATRAS shorter than its header", FormatCode::catras, catras_bytes("A", 3, 1900, {}, 100),
          "bad.x, byte 100: the file ends inside the 128-byte header"},
-        {"CATRAS header longer than its data", CATRAS, catras_bytes("A", 90, 1900, {1, 2, 3}),
+        {"CATRAS header longer than its data", FormatCode::catras, catras_bytes("A", 90, 1900, {1, 2, 3}),
          "the header gives the series 90 rings"},
-        {"CATRAS end marker among the rings", CATRAS, catras_bytes("A", 3, 1900, {1, 999, 3}),
+        {"CATRAS end marker among the rings", FormatCode::catras, catras_bytes("A", 3, 1900, {1, 999, 3}),
          "bad.x, byte 130: the end marker 999 stands at ring 2 of the 3"},
-        {"CATRAS negative width", CATRAS, catras_bytes("A", 2, 1900, {5, -2}), "byte 130: the width of 1901 is -2"},
-        {"Besançon count against LON", BESANCON, ". S\nLON 3\nVAL\n1 2 ;\n", "has 2 widths, but its length (LON) is 3"},
-        {"Besançon without the end", BESANCON, ". S\nVAL\n1 2\n", "does not end with \";\""},
-        {"Besançon text among widths", BESANCON, ". S\nVAL\n1 x ;\n", "bad.x, line 3: \"x\" stands where the width"},
-        {"Sheffield short header", SHEFFIELD, "T\n2\nA\n10001\n", "inside the 22 header lines"},
-        {"Sheffield second series", SHEFFIELD,
+        {"CATRAS negative width", FormatCode::catras, catras_bytes("A", 2, 1900, {5, -2}),
+         "byte 130: the width of 1901 is -2"},
+        {"Besançon count against LON", FormatCode::besancon, ". S\nLON 3\nVAL\n1 2 ;\n",
+         "has 2 widths, but its length (LON) is 3"},
+        {"Besançon without the end", FormatCode::besancon, ". S\nVAL\n1 2\n", "does not end with \";\""},
+        {"Besançon text among widths", FormatCode::besancon, ". S\nVAL\n1 x ;\n",
+         "bad.x, line 3: \"x\" stands where the width"},
+        {"Sheffield short header", FormatCode::sheffield, "T\n2\nA\n10001\n", "inside the 22 header lines"},
+        {"Sheffield second series", FormatCode::sheffield,
          "T\n1\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n7\n", "line 24: \"7\" follows"},
-        {"Sheffield fewer widths", SHEFFIELD,
+        {"Sheffield fewer widths", FormatCode::sheffield,
          "T\n3\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n", "ends after 1 of the 3 widths"},
-        {"CSV decimal comma in a comma file", CSV, "Year,A\n1900,\"1,5\"\n",
+        {"CSV decimal comma in a comma file", FormatCode::csv, "Year,A\n1900,\"1,5\"\n",
          "bad.x, line 2: \"1,5\" in column 2 has a decimal comma"},
-        {"CSV decimal commas split the cells", CSV, "Year,A\n1900,1,5\n", "(widths with a decimal comma"},
-        {"CSV gap in the years", CSV, "Year,A\n1900,1\n1902,1\n", "the row is for 1902 but 1901 is due"},
-        {"CSV a million columns", CSV, "Year" + std::string(1000000, ',') + "\n1,2\n", "more than 10000 columns"},
+        {"CSV decimal commas split the cells", FormatCode::csv, "Year,A\n1900,1,5\n", "(widths with a decimal comma"},
+        {"CSV gap in the years", FormatCode::csv, "Year,A\n1900,1\n1902,1\n", "the row is for 1902 but 1901 is due"},
+        {"CSV a million columns", FormatCode::csv, "Year" + std::string(1000000, ',') + "\n1,2\n",
+         "more than 10000 columns"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,13 +317,13 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
 
 TEST(FormatDetection, TakesNoFileOfOneFormatForAnother)
 {
-    // The files of the three older formats keep their reading: what the DECADAL and TRIMS
+    // The files of the three older formats keep their reading: what the DECADAL and FormatCode::trims
     // rules see, or DECADAL 0.01 mm when they see nothing.
     for (const auto& entry : fs::directory_iterator(test::fixture(""))) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string text = test::read_bytes(entry.path());
-        const char guessed = guess_format(text.substr(0, text.find('\x1A')));
-        EXPECT_EQ(detect_format(text, "f", Input::original), guessed ? guessed : DECADAL);
+        const std::optional<FormatCode> guessed = guess_format(text.substr(0, text.find('\x1A')));
+        EXPECT_EQ(detect_format(text, "f", Input::original), guessed.value_or(FormatCode::decadal));
     }
 }
 
@@ -338,27 +345,38 @@ TEST(FormatDetection, RefusesATextTwoFormatsAreSureOfAndListsThem)
 
 TEST(FormatDetection, NamesAndCodesOfEitherCase)
 {
-    const std::pair<const char*, char> cases[] = {
-        {"auto", AUTOMATIC},
-        {"A", AUTOMATIC},
-        {"trims", TRIMS},
-        {"d", DECADAL},
-        {"Decadal", DECADAL},
-        {"x", DECADAL_THOU},
-        {"DECADAL-THOU", DECADAL_THOU},
-        {"heidelberg", HEIDELBERG},
-        {"TRiDaS", TRIDAS},
-        {"compact", COMPACT},
-        {"catras", CATRAS},
-        {"Besancon", BESANCON},
-        {"sheffield", SHEFFIELD},
-        {"CSV", CSV},
-        {"v", CSV},
+    const std::pair<const char*, FormatCode> cases[] = {
+        {"auto", FormatCode::automatic},
+        {"A", FormatCode::automatic},
+        {"trims", FormatCode::trims},
+        {"d", FormatCode::decadal},
+        {"Decadal", FormatCode::decadal},
+        {"x", FormatCode::decadal_thou},
+        {"DECADAL-THOU", FormatCode::decadal_thou},
+        {"heidelberg", FormatCode::heidelberg},
+        {"TRiDaS", FormatCode::tridas},
+        {"compact", FormatCode::compact},
+        {"catras", FormatCode::catras},
+        {"Besancon", FormatCode::besancon},
+        {"sheffield", FormatCode::sheffield},
+        {"CSV", FormatCode::csv},
+        {"v", FormatCode::csv},
     };
     for (const auto& [name, code] : cases)
         EXPECT_EQ(format_code_of(name), code) << name;
     for (const char* wrong : {"", "Q", "decadal2", "xml"})
         EXPECT_FALSE(format_code_of(wrong)) << wrong;
+}
+
+// The settings file and the plan file store a format by its exact letter: every
+// format's and 'A' read back to their codes; no other character, lower case included.
+TEST(FormatDetection, StoredLettersReadBackExactly)
+{
+    for (const Format& f : all_formats())
+        EXPECT_EQ(format_code_of_letter(format_letter(f.code)), f.code) << f.name;
+    EXPECT_EQ(format_code_of_letter('A'), FormatCode::automatic);
+    for (const char wrong : {'\0', ' ', 'Q', 'd', 'x', 'a', '1'})
+        EXPECT_FALSE(format_code_of_letter(wrong)) << int(wrong);
 }
 
 // ---- Writers and comparisons across formats ----
@@ -382,12 +400,12 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
     std::vector<std::vector<Series>> sources = {three_series()};
     for (const char* file : {"heidelberg/SET01.FH", "tridas/ZeroRing.xml", "csvmatrix/test.csv",
                              "besancon/BesanconNew.txt", "tucsoncompact/tucsoncompact.rwm"})
-        sources.push_back(read_as(sample(file), AUTOMATIC).series);
-    for (const char format : {HEIDELBERG, TRIDAS, CSV}) {
+        sources.push_back(read_as(sample(file), FormatCode::automatic).series);
+    for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv}) {
         for (const std::vector<Series>& series : sources) {
-            SCOPED_TRACE(std::string(1, format) + " " + series.front().id);
+            SCOPED_TRACE(std::string(1, format_letter(format)) + " " + series.front().id);
             const std::string text = write_file_as(series, format);
-            const MeasurementFile back = read_as(text, AUTOMATIC);
+            const MeasurementFile back = read_as(text, FormatCode::automatic);
             EXPECT_EQ(back.format, format);
             ASSERT_EQ(back.series.size(), series.size());
             for (std::size_t k = 0; k < series.size(); ++k) {
@@ -397,7 +415,7 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
             }
         }
     }
-    EXPECT_THROW(write_file_as(three_series(), CATRAS), Refusal) << "no CATRAS writer";
+    EXPECT_THROW(write_file_as(three_series(), FormatCode::catras), Refusal) << "no CATRAS writer";
 }
 
 // A CSV cell without a width between two widths of a series is a missing width; before
@@ -421,7 +439,7 @@ TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
     };
     for (const HoleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const MeasurementFile m = read_as(c.text, CSV);
+        const MeasurementFile m = read_as(c.text, FormatCode::csv);
         const Series& s = m.series.front();
         EXPECT_EQ(s.first_year, c.first_year);
         EXPECT_EQ(s.last_year, c.first_year + static_cast<int>(c.widths.size()) - 1);
@@ -431,20 +449,20 @@ TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
                 EXPECT_TRUE(std::isnan(s.widths[k])) << k;
             else
                 EXPECT_DOUBLE_EQ(s.widths[k], c.widths[k]) << k;
-        const MeasurementFile back = read_as(write_file_as(m.series, CSV), CSV);
+        const MeasurementFile back = read_as(write_file_as(m.series, FormatCode::csv), FormatCode::csv);
         ASSERT_EQ(back.series.front().widths.size(), s.widths.size()) << "written back with its holes";
         EXPECT_TRUE(std::isnan(back.series.front().widths[1]));
     }
     const std::vector<Series> ends_missing = {test::series(1900, {0.5, kMissing}, "E")};
-    EXPECT_THROW(write_file_as(ends_missing, CSV), Refusal) << "an empty last cell would read back outside";
+    EXPECT_THROW(write_file_as(ends_missing, FormatCode::csv), Refusal) << "an empty last cell would read back outside";
 }
 
 TEST(FormatWriters, RefuseWidthsTheirUnitsCannotHold)
 {
     const std::vector<Series> fine = {test::series(1900, {0.1234}, "F")};
-    EXPECT_THROW(write_file_as(fine, HEIDELBERG), Refusal);
-    EXPECT_THROW(write_file_as(fine, TRIDAS), Refusal);
-    EXPECT_NO_THROW(write_file_as(fine, CSV));
+    EXPECT_THROW(write_file_as(fine, FormatCode::heidelberg), Refusal);
+    EXPECT_THROW(write_file_as(fine, FormatCode::tridas), Refusal);
+    EXPECT_NO_THROW(write_file_as(fine, FormatCode::csv));
 }
 
 // Texts of the formats without a writer, built here from their descriptions.
@@ -493,7 +511,7 @@ std::string catras_text(const Series& s)
 
 void expect_identical_pairs(const std::string& tucson, const std::string& other, std::size_t pairs)
 {
-    const Batch batch = compare_files(read_as(tucson, AUTOMATIC), read_as(other, AUTOMATIC));
+    const Batch batch = compare_files(read_as(tucson, FormatCode::automatic), read_as(other, FormatCode::automatic));
     ASSERT_EQ(batch.pairs.size(), pairs);
     for (const PairOutcome& p : batch.pairs) {
         SCOPED_TRACE(p.id);
@@ -506,15 +524,16 @@ void expect_identical_pairs(const std::string& tucson, const std::string& other,
 TEST(AcrossFormats, TheSameSeriesInTucsonAndEachOtherFormatCompareIdentical)
 {
     const std::vector<Series> series = three_series();
-    const std::string tucson = test::decadal_text(series, DECADAL);
-    for (const std::string& other : {write_file_as(series, HEIDELBERG), write_file_as(series, TRIDAS),
-                                     write_file_as(series, CSV), compact_text(series), besancon_text(series)}) {
+    const std::string tucson = test::decadal_text(series, FormatCode::decadal);
+    for (const std::string& other :
+         {write_file_as(series, FormatCode::heidelberg), write_file_as(series, FormatCode::tridas),
+          write_file_as(series, FormatCode::csv), compact_text(series), besancon_text(series)}) {
         SCOPED_TRACE(other.substr(0, 40));
         expect_identical_pairs(tucson, other, series.size());
     }
     for (const Series& s : series) {
         SCOPED_TRACE(s.id);
-        const std::string one = test::decadal_text({s}, DECADAL);
+        const std::string one = test::decadal_text({s}, FormatCode::decadal);
         expect_identical_pairs(one, catras_text(s), 1);
         expect_identical_pairs(one, sheffield_text(s), 1);
     }
@@ -526,22 +545,23 @@ TEST(FormatUnits, EachSeriesCarriesItsFilesUnitAndIsJudgedInIt)
 {
     const struct {
         const char* what;
-        char format;
+        FormatCode format;
         std::string text;
         double unit_mm;
     } cases[] = {
-        {"DECADAL 0.01 mm", DECADAL, "A1      1900   100   250   999\n", 0.01},
-        {"DECADAL 0.001 mm", DECADAL_THOU, "A1      1900  1000  2500 -9999\n", 0.001},
-        {"Heidelberg 1/1000 mm", HEIDELBERG, "HEADER:\nKeyCode=A1\nUnit=1/1000 mm\nDATA:Tree\n1000 2500\n", 0.001},
-        {"Heidelberg without a unit", HEIDELBERG, "HEADER:\nKeyCode=A1\nDATA:Tree\n100 250\n", 0.01},
-        {"TRiDaS micrometres", TRIDAS,
+        {"DECADAL 0.01 mm", FormatCode::decadal, "A1      1900   100   250   999\n", 0.01},
+        {"DECADAL 0.001 mm", FormatCode::decadal_thou, "A1      1900  1000  2500 -9999\n", 0.001},
+        {"Heidelberg 1/1000 mm", FormatCode::heidelberg, "HEADER:\nKeyCode=A1\nUnit=1/1000 mm\nDATA:Tree\n1000 2500\n",
+         0.001},
+        {"Heidelberg without a unit", FormatCode::heidelberg, "HEADER:\nKeyCode=A1\nDATA:Tree\n100 250\n", 0.01},
+        {"TRiDaS micrometres", FormatCode::tridas,
          "<tridas><measurementSeries><title>A1</title><values><variable normalTridas=\"ring width\"/>"
          "<unit normalTridas=\"micrometres\"/><value value=\"1000\"/><value value=\"2500\"/></values>"
          "</measurementSeries></tridas>",
          0.001},
-        {"compact -3 with whole values", COMPACT, "2=N 1900=I A1 -3(2F6.0)~\n  1000  2500\n", 0.001},
-        {"CSV with three decimals", CSV, "Year,A1\n1900,1.000\n1901,2.5\n", 0.001},
-        {"CSV with two decimals", CSV, "Year,A1\n1900,1.00\n1901,2.5\n", 0.01},
+        {"compact -3 with whole values", FormatCode::compact, "2=N 1900=I A1 -3(2F6.0)~\n  1000  2500\n", 0.001},
+        {"CSV with three decimals", FormatCode::csv, "Year,A1\n1900,1.000\n1901,2.5\n", 0.001},
+        {"CSV with two decimals", FormatCode::csv, "Year,A1\n1900,1.00\n1901,2.5\n", 0.01},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -560,8 +580,8 @@ TEST(FormatUnits, EachSeriesCarriesItsFilesUnitAndIsJudgedInIt)
         verification[0].widths.push_back((208 + 7 * (k % 5)) / 1000.0);
     }
     original[0].last_year = verification[0].last_year = 1929;
-    for (const char format : {HEIDELBERG, TRIDAS}) {
-        SCOPED_TRACE(format);
+    for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas}) {
+        SCOPED_TRACE(format_letter(format));
         const Batch b =
             compare_files(read_file_as(write_file_as(original, format), "o", format, Input::original),
                           read_file_as(write_file_as(verification, format), "v", format, Input::verification));
@@ -577,7 +597,7 @@ TEST(AcrossFormats, ABinaryFileIsReadWholeThroughAnOpenFile)
     test::write_bytes("ctrlz.cat", catras_bytes("Z1", 3, 1950, {26, 26, 40}));
     TextFile file;
     file.open("ctrlz.cat");
-    const MeasurementFile m = read_file_as(file, AUTOMATIC, Input::original);
+    const MeasurementFile m = read_file_as(file, FormatCode::automatic, Input::original);
     EXPECT_EQ(m.series[0].widths, (std::vector<double>{0.26, 0.26, 0.40}));
 }
 

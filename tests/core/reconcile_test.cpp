@@ -28,7 +28,7 @@ Series fixture_series()
 {
     TextFile file;
     file.open(test::fixture("co021-641121.rwl").string());
-    return read_measurements(file, DECADAL, Input::original).series.front();
+    return read_measurements(file, FormatCode::decadal, Input::original).series.front();
 }
 
 // A remeasurement: every width off by -2 % to +2 % (a pattern of the year), rounded
@@ -180,8 +180,8 @@ Plan plan_of(std::vector<Edit> edits)
 {
     Plan plan;
     plan.name = "p.json";
-    plan.original = {"o.rwl", DECADAL, "S1", "aaaa"};
-    plan.verification = {"v.rwl", DECADAL, "S1", "bbbb"};
+    plan.original = {"o.rwl", FormatCode::decadal, "S1", "aaaa"};
+    plan.verification = {"v.rwl", FormatCode::decadal, "S1", "bbbb"};
     plan.edits = std::move(edits);
     return plan;
 }

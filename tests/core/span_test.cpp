@@ -120,7 +120,7 @@ TEST(RoomCheck, MessageWhenTheEstimateReachesTheFreeSpace)
         g_free_space = c.free;
         const auto result = read_files(*f, ui, scripted_free_space);
         ASSERT_TRUE(result.has_value()); // the run goes on either way
-        EXPECT_EQ(result->comparison.DATAOBS, c.span_years);
+        EXPECT_EQ(result->comparison.span.DATAOBS(), c.span_years);
         EXPECT_EQ(ui.messages,
                   c.warned ? std::vector<std::string>{"Not enough room for output file."} : std::vector<std::string>{});
     }
@@ -166,8 +166,8 @@ TEST(DifferenceSums, SumsAndAveragesOverTheSpan)
         original.insert(original.begin(), 50.0);
         original.push_back(9.99);
         Comparison s = compare(test::series(1799, original), test::series(1800, c.verification));
-        EXPECT_EQ(s.FIRSTYR, 1800);
-        EXPECT_EQ(s.DATAOBS, static_cast<int>(c.verification.size()));
+        EXPECT_EQ(s.span.FIRSTYR, 1800);
+        EXPECT_EQ(s.span.DATAOBS(), static_cast<int>(c.verification.size()));
         EXPECT_NEAR(s.DIFFSUM, c.diffsum, 1e-12);
         EXPECT_NEAR(s.DIFFSQ, c.diffsq, 1e-12);
         EXPECT_NEAR(s.DIFFAV, c.diffav, 1e-12);

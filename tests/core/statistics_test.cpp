@@ -126,8 +126,8 @@ TEST(Crunch, OnlyTheCommonSpanIsRead)
     // The original reaches a year beyond the verification on each side.
     auto s = std::make_unique<Comparison>(compare(test::series(1899, {500.0, 1.0, 1.5, 0.8, 2.0, 1.2, 9.99}),
                                                   test::series(1900, {1.0, 1.5, 0.8, 2.0, 1.2})));
-    EXPECT_EQ(s->FIRSTYR, 1900);
-    EXPECT_EQ(s->LASTYR, 1904);
+    EXPECT_EQ(s->span.FIRSTYR, 1900);
+    EXPECT_EQ(s->span.LASTYR, 1904);
     EXPECT_NEAR(s->MEAN1, 1.3, 1e-12);
     EXPECT_NEAR(s->R1, -0.7200, k4);
     EXPECT_EQ(s->SLOPE, 1.0);
@@ -172,7 +172,7 @@ TEST(Crunch, TwoThousandYearSpan)
         verification.push_back(original.back() + 0.25);
     }
     auto s = span_state(original, verification, -999);
-    EXPECT_EQ(s->LASTYR, 1000);
+    EXPECT_EQ(s->span.LASTYR, 1000);
     EXPECT_NEAR(s->MEAN1, 1.5, 1e-12);
     EXPECT_NEAR(s->MED1, 1.5, 1e-12);
     EXPECT_NEAR(s->VAR1, 500.0 / 1999.0, 1e-12);
@@ -365,8 +365,7 @@ TEST(OutlierTest, PredictionResidualAndMark)
         Comparison s;
         s.original = test::series(1900, {c.original});
         s.verification = test::series(1900, {c.verification});
-        s.FIRSTYR = s.LASTYR = 1900;
-        s.DATAOBS = 1;
+        s.span = {1900, 1900};
         s.SLOPE = c.slope;
         s.INT = c.intercept;
         s.ROOTMSE = c.rootmse;
@@ -383,7 +382,7 @@ TEST(OutlierTest, PredictionResidualAndMark)
 std::string marks_of(const Comparison& s)
 {
     std::string marks;
-    for (int year = s.FIRSTYR; year <= s.LASTYR; ++year)
+    for (int year = s.span.FIRSTYR; year <= s.span.LASTYR; ++year)
         marks += OUTLIER_TEST(s, year).mark;
     return marks;
 }
@@ -409,7 +408,7 @@ TEST(OutlierTest, IdenticalSeriesMarkNoYearAndAccept)
     EXPECT_TRUE(s->verdict().conifers_accept);
     EXPECT_EQ(regression_coefficient_of_variation(s->ROOTMSE, s->MEAN1), 0.0);
     EXPECT_EQ(marks_of(*s), "     ");
-    for (int year = s->FIRSTYR; year <= s->LASTYR; ++year) {
+    for (int year = s->span.FIRSTYR; year <= s->span.LASTYR; ++year) {
         const OutlierRow row = OUTLIER_TEST(*s, year);
         EXPECT_EQ(row.RESID, 0.0) << year;
         EXPECT_EQ(row.STUDENT_RESID, row.RESID);

@@ -17,8 +17,9 @@ constexpr const char* kPair = "AB01    1990   100   110   120   130   140   150 
 TEST(WholeFiles, ComparesThePairsAndNotesEachFilesHeaderLines)
 {
     const std::string site = test::read_bytes(test::fixture("site-three.rwl"));
-    const WholeFileRun run = compare_whole_files({"o.rwl", DECADAL_THOU, site},
-                                                 {test::fixture("site-three.rwl").string(), DECADAL_THOU, {}});
+    const WholeFileRun run =
+        compare_whole_files({"o.rwl", FormatCode::decadal_thou, site},
+                            {test::fixture("site-three.rwl").string(), FormatCode::decadal_thou, {}});
     ASSERT_FALSE(run.refusal) << run.refusal->message.text;
     ASSERT_TRUE(run.batch);
     EXPECT_EQ(run.batch->pairs.size(), 3u);
@@ -40,20 +41,20 @@ TEST(WholeFiles, ARefusedOrUnreadableFileGivesNoTableAndSaysWhichFile)
         const char* names; // what the text quotes
     } cases[] = {
         {"original refused",
-         {"bad.rw", DECADAL, "This is no measurement file.\n"},
-         {"v.rw", DECADAL, kPair},
+         {"bad.rw", FormatCode::decadal, "This is no measurement file.\n"},
+         {"v.rw", FormatCode::decadal, kPair},
          WholeFileRefusal::Kind::refused,
          Input::original,
          "bad.rw"},
         {"verification refused",
-         {"o.rw", DECADAL, kPair},
-         {"v.txt", TRIMS, kPair},
+         {"o.rw", FormatCode::decadal, kPair},
+         {"v.txt", FormatCode::trims, kPair},
          WholeFileRefusal::Kind::refused,
          Input::verification,
          "v.txt"},
         {"verification missing",
-         {"o.rw", DECADAL, kPair},
-         {missing, DECADAL, {}},
+         {"o.rw", FormatCode::decadal, kPair},
+         {missing, FormatCode::decadal, {}},
          WholeFileRefusal::Kind::unreadable,
          Input::verification,
          "no-such-file.rwl"},
@@ -72,13 +73,14 @@ TEST(WholeFiles, ARefusedOrUnreadableFileGivesNoTableAndSaysWhichFile)
 TEST(WholeFiles, AStoppedComparisonHasNeitherTableNorRefusal)
 {
     bool asked = false;
-    const WholeFileRun run = compare_whole_files({"o.rw", DECADAL, kPair}, {"v.rw", DECADAL, kPair},
-                                                 [&](MeasurementFile o, MeasurementFile v) {
-                                                     asked = true;
-                                                     EXPECT_EQ(o.series.size(), 1u);
-                                                     EXPECT_EQ(v.series.size(), 1u);
-                                                     return std::optional<Batch>();
-                                                 });
+    const WholeFileRun run =
+        compare_whole_files({"o.rw", FormatCode::decadal, kPair}, {"v.rw", FormatCode::decadal, kPair},
+                            [&](MeasurementFile o, MeasurementFile v) {
+                                asked = true;
+                                EXPECT_EQ(o.series.size(), 1u);
+                                EXPECT_EQ(v.series.size(), 1u);
+                                return std::optional<Batch>();
+                            });
     EXPECT_TRUE(asked);
     EXPECT_FALSE(run.batch);
     EXPECT_FALSE(run.refusal);
@@ -109,8 +111,8 @@ TEST(SingleRun, RefusalsAndNotesNameTheirFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = test::started_files();
-        f->RWFORMAT = DECADAL;
-        f->VERFORMAT = DECADAL_THOU;
+        f->RWFORMAT = FormatCode::decadal;
+        f->VERFORMAT = FormatCode::decadal_thou;
         f->VERSERIES = "LMO01A";
         f->IN1FILE = "o.rw";
         f->IN2FILE = "v.rwl";

@@ -31,8 +31,8 @@ constexpr const char* kVerification = "ACC     1900   100   110   120   130   14
 
 Batch sample()
 {
-    return compare_files(read_measurements(kOriginal, "o.rwl", DECADAL, Input::original),
-                         read_measurements(kVerification, "v.rwl", DECADAL, Input::verification));
+    return compare_files(read_measurements(kOriginal, "o.rwl", FormatCode::decadal, Input::original),
+                         read_measurements(kVerification, "v.rwl", FormatCode::decadal, Input::verification));
 }
 
 const PairOutcome& pair(const Batch& b, const std::string& id)
@@ -108,10 +108,10 @@ TEST(BatchColumns, SortKeysLeaveRowsWithoutAFigureOutAndOrderSpansByBothYears)
 
     PairOutcome shorter = pair(b, "ACC");
     PairOutcome longer = shorter;
-    longer.comparison.LASTYR += 5;
+    longer.comparison.span.LASTYR += 5;
     const int span = column("Span");
     EXPECT_TRUE(*cell_sort_key(shorter, span) < *cell_sort_key(longer, span));
-    longer.comparison.FIRSTYR -= 1;
+    longer.comparison.span.FIRSTYR -= 1;
     EXPECT_TRUE(*cell_sort_key(longer, span) < *cell_sort_key(shorter, span));
 }
 
@@ -164,7 +164,7 @@ TEST(BatchColumns, TextTableLinesUpUnderTheHeadings)
         SCOPED_TRACE(line);
         EXPECT_EQ(line.compare(0, p.id.size(), p.id), 0);
         if (p.kind == PairOutcome::Kind::compared) {
-            EXPECT_EQ(line.substr(span_at, 4), std::to_string(p.comparison.FIRSTYR));
+            EXPECT_EQ(line.substr(span_at, 4), std::to_string(p.comparison.span.FIRSTYR));
             EXPECT_EQ(line.substr(dating_at), dating_finding(p.findings.dating));
         } else {
             EXPECT_EQ(line.substr(span_at), pair_status(p));

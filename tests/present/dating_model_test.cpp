@@ -66,7 +66,7 @@ TEST_P(PlotOfSlippedPair, HoldsSegmentsSlipsAndTheVerificationRealignedAtThem)
     std::vector<AlignmentSegment> shaded;
     for (const AlignmentSegment& s : d.dating.segments)
         if (s.offset != 0)
-            shaded.push_back({std::max(s.first, cmp.FIRSTYR), std::min(s.last, cmp.LASTYR), s.offset});
+            shaded.push_back({std::max(s.first, cmp.span.FIRSTYR), std::min(s.last, cmp.span.LASTYR), s.offset});
     EXPECT_EQ(d.offset_years(), shaded);
     EXPECT_EQ(d.realigns(), !shaded.empty());
 

@@ -82,7 +82,7 @@ protected:
     {
         TextFile file;
         file.open(test::fixture("co021-641121.rwl").string());
-        original = read_measurements(file, DECADAL, Input::original).series.front();
+        original = read_measurements(file, FormatCode::decadal, Input::original).series.front();
         verification = original;
         for (int year = original.first_year; year <= original.last_year; ++year) {
             double& w = verification.widths[static_cast<std::size_t>(year - original.first_year)];
@@ -90,8 +90,8 @@ protected:
         }
         verification.widths.erase(verification.widths.begin() + (1600 - original.first_year));
         ++verification.first_year;
-        const RunResult run{{"o.rwl", DECADAL, original.id, 1},
-                            {"v.rwl", DECADAL, verification.id, 1},
+        const RunResult run{{"o.rwl", FormatCode::decadal, original.id, 1},
+                            {"v.rwl", FormatCode::decadal, verification.id, 1},
                             compare(original, verification)};
         plan = propose(run, examine(run));
     }

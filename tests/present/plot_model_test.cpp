@@ -19,9 +19,9 @@ using test::FinishedRun;
 struct RunCase {
     const char* name;
     const char* original;
-    char original_format;
+    FormatCode original_format;
     const char* verification;
-    char verification_format;
+    FormatCode verification_format;
     const char* verdict; // as the plot's heading shows it
 };
 
@@ -72,28 +72,30 @@ TEST_P(PlotOfRun, HoldsTheSpanMarksBandAndVerdictOfTheReport)
                   "   Verification: " + std::filesystem::path(c.verification).filename().string());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PlotOfRun,
-                         ::testing::Values(
-                             // One slipped year (2003) in an otherwise close pair.
-                             RunCase{"decadal_pair", "pair-original.rw", 'D', "pair-verification.rwl", 'X',
-                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-                             // Every difference zero: the band is zero and no year is marked.
-                             RunCase{"identical", "pair-original.rw", 'D', "pair-original.rw", 'D',
-                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-                             RunCase{"one_year", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X',
-                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-                             RunCase{"wide_values", "wide-original.rw", 'D', "wide-verification.rw", 'D',
-                                     "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
-                             RunCase{"trims_against_decadal", "keller.txt", 'T', "pair-verification.rwl", 'X',
-                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
-                             RunCase{"examples", "examples/oak-original.rw", 'D', "examples/oak-verification.rwl", 'X',
-                                     "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlotOfRun,
+    ::testing::Values(
+        // One slipped year (2003) in an otherwise close pair.
+        RunCase{"decadal_pair", "pair-original.rw", FormatCode::decadal, "pair-verification.rwl",
+                FormatCode::decadal_thou, "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        // Every difference zero: the band is zero and no year is marked.
+        RunCase{"identical", "pair-original.rw", FormatCode::decadal, "pair-original.rw", FormatCode::decadal,
+                "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"one_year", "one-year-original.rw", FormatCode::decadal, "one-year-verification.rwl",
+                FormatCode::decadal_thou, "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"wide_values", "wide-original.rw", FormatCode::decadal, "wide-verification.rw", FormatCode::decadal,
+                "Hardwoods (0.05): REJECT   Conifers (0.01): REJECT"},
+        RunCase{"trims_against_decadal", "keller.txt", FormatCode::trims, "pair-verification.rwl",
+                FormatCode::decadal_thou, "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"},
+        RunCase{"examples", "examples/oak-original.rw", FormatCode::decadal, "examples/oak-verification.rwl",
+                FormatCode::decadal_thou, "Hardwoods (0.05): ACCEPT   Conifers (0.01): ACCEPT"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlotModel, IdenticalSeriesMarkNoYearWithAZeroBand)
 {
     remeter::test::ScratchDirectory scratch;
-    FinishedRun run("pair-original.rw", 'D', "pair-original.rw", 'D', scratch.path().string());
+    FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-original.rw", FormatCode::decadal,
+                    scratch.path().string());
     const present::PlotModel d = present::make_plot_model(run.comparison(), "a.rw", "a.rw");
     EXPECT_EQ(d.band, 0.0);
     EXPECT_TRUE(d.marked_years.empty());
@@ -104,7 +106,8 @@ TEST(PlotModel, IdenticalSeriesMarkNoYearWithAZeroBand)
 TEST(PlotModel, SignedDifferenceIsNegativeWhereTheVerificationIsWider)
 {
     remeter::test::ScratchDirectory scratch;
-    FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+    FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl", FormatCode::decadal_thou,
+                    scratch.path().string());
     const present::PlotModel d = present::make_plot_model(run.comparison(), "o.rw", "v.rwl");
     // 2003: 1.01 mm measured first, 1.35 mm on verification.
     const int i = d.index_of(2003);

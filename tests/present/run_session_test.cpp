@@ -60,10 +60,10 @@ TEST_F(Session, GuidanceSaysWhichFilesAreStillToBeChosen)
 // said instead, until the next action.
 TEST_F(Session, NotesOfTheLastActionStandUntilTheNext)
 {
-    s.format_set_from_content(Slot::verification, DECADAL_THOU);
+    s.format_set_from_content(Slot::verification, FormatCode::decadal_thou);
     EXPECT_EQ(s.guidance(), "The verification file looks like DECADAL 0.001 mm: its format is set to X.  Change it in "
                             "step 4 if that is wrong.");
-    s.format_set_from_content(Slot::original, TRIMS);
+    s.format_set_from_content(Slot::original, FormatCode::trims);
     EXPECT_EQ(s.guidance(), "By their content the formats of the original and verification files are set to T / X.  "
                             "Change them in step 4 if that is wrong.");
     s.set_note(series_not_chosen_text(1));

@@ -27,23 +27,21 @@ TEST(Words, LagAndVerdict)
 // old order (stored settings give a list position by code), and find each code at its place.
 TEST(Words, FormatListsHoldEachCodeOnceUnderTheCoresName)
 {
-    std::set<char> codes;
+    std::set<FormatCode> codes;
     for (int k = 0; k < format_count(); ++k) {
-        const char code = format_code_at(k);
-        EXPECT_TRUE(is_format_code(code)) << code;
-        EXPECT_TRUE(codes.insert(code).second) << code;
+        const FormatCode code = format_code_at(k);
+        EXPECT_EQ(format_code_of_letter(format_letter(code)), code);
+        EXPECT_TRUE(codes.insert(code).second) << format_letter(code);
         EXPECT_EQ(format_position(code), k);
         EXPECT_STRNE(format_title(code), "");
     }
-    EXPECT_EQ(format_code_at(0), TRIMS);
-    EXPECT_EQ(format_code_at(1), DECADAL);
-    EXPECT_EQ(format_code_at(2), DECADAL_THOU);
-    for (char code : {TRIMS, DECADAL, DECADAL_THOU})
+    EXPECT_EQ(format_code_at(0), FormatCode::trims);
+    EXPECT_EQ(format_code_at(1), FormatCode::decadal);
+    EXPECT_EQ(format_code_at(2), FormatCode::decadal_thou);
+    for (FormatCode code : {FormatCode::trims, FormatCode::decadal, FormatCode::decadal_thou})
         EXPECT_STREQ(format_title(code), format_name(code));
-    EXPECT_EQ(format_position('Q'), -1);
-    EXPECT_EQ(format_position(AUTOMATIC), -1);
-    EXPECT_EQ(format_position(0), -1);
-    EXPECT_STREQ(format_title('Q'), "");
+    EXPECT_EQ(format_position(FormatCode::automatic), -1);
+    EXPECT_STREQ(format_title(FormatCode::automatic), "");
     EXPECT_EQ(formats_list(true), "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm, H Heidelberg, R TRiDaS, "
                                   "C Tucson compact, K CATRAS, B Besan\u00e7on, S Sheffield, V CSV");
     EXPECT_EQ(formats_list(false).substr(0, 40), "TRIMS, DECADAL 0.01 mm, DECADAL 0.001 mm");

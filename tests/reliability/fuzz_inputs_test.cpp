@@ -19,19 +19,19 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"fuzz_decadal", [](std::string_view b) { fuzz::read_one(DECADAL, b); }},
-    {"fuzz_decadal_thou", [](std::string_view b) { fuzz::read_one(DECADAL_THOU, b); }},
-    {"fuzz_trims", [](std::string_view b) { fuzz::read_one(TRIMS, b); }},
+    {"fuzz_decadal", [](std::string_view b) { fuzz::read_one(FormatCode::decadal, b); }},
+    {"fuzz_decadal_thou", [](std::string_view b) { fuzz::read_one(FormatCode::decadal_thou, b); }},
+    {"fuzz_trims", [](std::string_view b) { fuzz::read_one(FormatCode::trims, b); }},
     {"fuzz_comparison", fuzz::compare},
     {"fuzz_plan", fuzz::read_plan_text},
-    {"fuzz_heidelberg", [](std::string_view b) { fuzz::read_one(HEIDELBERG, b); }},
-    {"fuzz_tridas", [](std::string_view b) { fuzz::read_one(TRIDAS, b); }},
-    {"fuzz_compact", [](std::string_view b) { fuzz::read_one(COMPACT, b); }},
-    {"fuzz_catras", [](std::string_view b) { fuzz::read_one(CATRAS, b); }},
-    {"fuzz_besancon", [](std::string_view b) { fuzz::read_one(BESANCON, b); }},
-    {"fuzz_sheffield", [](std::string_view b) { fuzz::read_one(SHEFFIELD, b); }},
-    {"fuzz_csv", [](std::string_view b) { fuzz::read_one(CSV, b); }},
-    {"fuzz_automatic", [](std::string_view b) { fuzz::read_one(AUTOMATIC, b); }},
+    {"fuzz_heidelberg", [](std::string_view b) { fuzz::read_one(FormatCode::heidelberg, b); }},
+    {"fuzz_tridas", [](std::string_view b) { fuzz::read_one(FormatCode::tridas, b); }},
+    {"fuzz_compact", [](std::string_view b) { fuzz::read_one(FormatCode::compact, b); }},
+    {"fuzz_catras", [](std::string_view b) { fuzz::read_one(FormatCode::catras, b); }},
+    {"fuzz_besancon", [](std::string_view b) { fuzz::read_one(FormatCode::besancon, b); }},
+    {"fuzz_sheffield", [](std::string_view b) { fuzz::read_one(FormatCode::sheffield, b); }},
+    {"fuzz_csv", [](std::string_view b) { fuzz::read_one(FormatCode::csv, b); }},
+    {"fuzz_automatic", [](std::string_view b) { fuzz::read_one(FormatCode::automatic, b); }},
 };
 
 std::vector<fs::path> inputs_of(const std::string& target)

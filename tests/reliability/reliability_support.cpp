@@ -33,8 +33,8 @@ std::unique_ptr<RunFiles> chosen_files(const std::filesystem::path& original, co
                                        const std::string& output)
 {
     auto s = started_files();
-    s->RWFORMAT = DECADAL;
-    s->VERFORMAT = DECADAL_THOU;
+    s->RWFORMAT = FormatCode::decadal;
+    s->VERFORMAT = FormatCode::decadal_thou;
     s->IN1FILE = original.string();
     s->RWFILE.open(s->IN1FILE);
     s->IN2FILE = verification.string();

@@ -138,22 +138,22 @@ void expect_rows_are_the_one_pair_figures(const std::vector<std::vector<std::str
         const Comparison& c = p->c;
         const Verdict v = c.verdict();
         EXPECT_EQ(row, (std::vector<std::string>{
-                           row[0], "compared", std::to_string(c.FIRSTYR), std::to_string(c.LASTYR),
-                           std::to_string(c.DATAOBS), csv_figure(c.R), csv_figure(c.SLOPE), csv_figure(c.AVDIFSQ),
-                           v.hardwoods_accept ? "ACCEPT" : "REJECT", v.conifers_accept ? "ACCEPT" : "REJECT",
-                           csv_figure(p->findings.agreement.relative_bias), dating_finding(p->findings.dating), a_name,
-                           b_name}));
+                           row[0], "compared", std::to_string(c.span.FIRSTYR), std::to_string(c.span.LASTYR),
+                           std::to_string(c.span.DATAOBS()), csv_figure(c.R), csv_figure(c.SLOPE),
+                           csv_figure(c.AVDIFSQ), v.hardwoods_accept ? "ACCEPT" : "REJECT",
+                           v.conifers_accept ? "ACCEPT" : "REJECT", csv_figure(p->findings.agreement.relative_bias),
+                           dating_finding(p->findings.dating), a_name, b_name}));
     }
 }
 
 // A single run's output for one identifier of both files.
-test::CliResult single_run(const std::string& mode, char format_a, char format_b, const std::string& a,
+test::CliResult single_run(const std::string& mode, FormatCode format_a, FormatCode format_b, const std::string& a,
                            const std::string& b, const std::string& id)
 {
     std::vector<std::string> args = {"--original-format",
-                                     std::string(1, format_a),
+                                     std::string(1, format_letter(format_a)),
                                      "--verification-format",
-                                     std::string(1, format_b),
+                                     std::string(1, format_letter(format_b)),
                                      "--original-series",
                                      id,
                                      "--verification-series",
@@ -188,7 +188,7 @@ protected:
         if (!fs::exists(test::real_data("cana181.rwl")))
             GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
         fs::copy_file(test::real_data("cana181.rwl"), "cana181.rwl");
-        original = test::read_file("cana181.rwl", DECADAL_THOU);
+        original = test::read_file("cana181.rwl", FormatCode::decadal_thou);
         ASSERT_GT(original.series.size(), 20u);
         ASSERT_GT(original.header_lines, 0);
 
@@ -221,9 +221,9 @@ protected:
         Series extra = test::remeasured(original.series[0], 99);
         extra.id = "extra01";
         copy.push_back(extra);
-        test::write_bytes("remeasured.rwl", test::decadal_text(copy, DECADAL_THOU));
-        test::write_bytes("dated.rwl", test::decadal_text(dated, DECADAL_THOU));
-        remeasured = test::read_file("remeasured.rwl", DECADAL_THOU, Input::verification);
+        test::write_bytes("remeasured.rwl", test::decadal_text(copy, FormatCode::decadal_thou));
+        test::write_bytes("dated.rwl", test::decadal_text(dated, FormatCode::decadal_thou));
+        remeasured = test::read_file("remeasured.rwl", FormatCode::decadal_thou, Input::verification);
     }
 
     test::CliResult all(std::vector<std::string> options, const std::string& verification = "remeasured.rwl")
@@ -267,7 +267,8 @@ TEST_F(SiteFiles, TableHasARowPerIdentifierInTheOriginalsOrderAndTheCounts)
         } else {
             ASSERT_TRUE(p);
             const Verdict v = p->c.verdict();
-            EXPECT_NE(line.find(std::to_string(p->c.FIRSTYR) + "-" + std::to_string(p->c.LASTYR)), std::string::npos);
+            EXPECT_NE(line.find(std::to_string(p->c.span.FIRSTYR) + "-" + std::to_string(p->c.span.LASTYR)),
+                      std::string::npos);
             EXPECT_NE(line.find(fixed(p->c.R, 8, 3) + fixed(p->c.SLOPE, 8, 3) + fixed(p->c.AVDIFSQ, 9, 3)),
                       std::string::npos);
             ++expected.compared;
@@ -331,7 +332,8 @@ TEST_F(SiteFiles, JsonIsTheArrayOfTheSingleRunsObjectsAndTheCounts)
         EXPECT_EQ(pair_id, k < original.series.size() ? id(k) : "extra01");
         const std::string status = pair.at("status");
         if (status == "compared") {
-            const auto single = single_run("--json", 'X', 'X', "cana181.rwl", "remeasured.rwl", pair_id);
+            const auto single = single_run("--json", FormatCode::decadal_thou, FormatCode::decadal_thou, "cana181.rwl",
+                                           "remeasured.rwl", pair_id);
             ASSERT_EQ(single.status, kExitReport) << single.err;
             pair.erase("id");
             pair.erase("status");
@@ -373,7 +375,8 @@ TEST_F(SiteFiles, ReportsFolderHoldsEachComparedPairsSingleRunReport)
         SCOPED_TRACE(id(k));
         const std::string name = report_file_name(id(k));
         expected_files.insert(name);
-        const auto single = single_run("", 'X', 'X', "cana181.rwl", "remeasured.rwl", id(k));
+        const auto single =
+            single_run("", FormatCode::decadal_thou, FormatCode::decadal_thou, "cana181.rwl", "remeasured.rwl", id(k));
         ASSERT_EQ(single.status, kExitReport) << single.err;
         EXPECT_TRUE(test::read_bytes(fs::path("reports") / name) == single.out);
     }
@@ -384,7 +387,7 @@ TEST_F(SiteFiles, ReportsFolderHoldsEachComparedPairsSingleRunReport)
 TEST_F(SiteFiles, ExitStatusSaysWhetherEveryPairWasComparedAndStrictRejects)
 {
     // The dated copy holds the moved series at its own years: every pair shared is compared.
-    const MeasurementFile dated = test::read_file("dated.rwl", DECADAL_THOU);
+    const MeasurementFile dated = test::read_file("dated.rwl", FormatCode::decadal_thou);
     bool rejected_05 = false, rejected_01 = false;
     for (const Series& s : original.series)
         if (const auto p = one_pair(original, dated, s.id)) {
@@ -485,10 +488,10 @@ TEST(Batch, OneSeriesTrimsFileAgainstOneSeriesDecadalFileIsAOneRowTable)
     EXPECT_EQ(r.status, kExitReport) << r.err;
     const auto lines = lines_of(r.out, "\n");
     ASSERT_EQ(lines.size(), 3u) << r.out;
-    const Comparison c = compare(test::read_file("keller.txt", TRIMS).series[0],
-                                 test::read_file("pair-verification.rwl", DECADAL_THOU).series[0]);
+    const Comparison c = compare(test::read_file("keller.txt", FormatCode::trims).series[0],
+                                 test::read_file("pair-verification.rwl", FormatCode::decadal_thou).series[0]);
     EXPECT_TRUE(lines[1].starts_with("TEST01 ")) << lines[1];
-    EXPECT_NE(lines[1].find(std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR)), std::string::npos);
+    EXPECT_NE(lines[1].find(std::to_string(c.span.FIRSTYR) + "-" + std::to_string(c.span.LASTYR)), std::string::npos);
     EXPECT_NE(lines[1].find(fixed(c.R, 8, 3) + fixed(c.SLOPE, 8, 3) + fixed(c.AVDIFSQ, 9, 3)), std::string::npos);
     EXPECT_EQ(lines[2], "Compared: 1   Accepted at 0.05: 1   Accepted at 0.01: 1   With a slip: 0   No common year: 0"
                         "   Only in one file: 0");
@@ -519,11 +522,11 @@ TEST(Batch, CountsBiasAndUndecidedDatingOfPairsChosenForThem)
     test::write_bytes("a.rw",
                       test::decadal_text({test::series(1901, widths, "SAME"), test::series(1901, widths, "PLUS20"),
                                           test::series(1901, widths, "PLUS30"), test::series(1901, first20, "SHORT")},
-                                         DECADAL));
+                                         FormatCode::decadal));
     test::write_bytes(
         "b.rw", test::decadal_text({test::series(1901, widths, "SAME"), test::series(1901, plus(0.20), "PLUS20"),
                                     test::series(1901, plus(0.30), "PLUS30"), test::series(1901, first20, "SHORT")},
-                                   DECADAL));
+                                   FormatCode::decadal));
     const std::string counts = "Compared: 4   Accepted at 0.05: 3   Accepted at 0.01: 2   With a slip: 0"
                                "   No common year: 0   Only in one file: 0";
 
@@ -612,8 +615,8 @@ TEST(Batch, UnsafeIdentifiersAreEscapedInsideTheFolderAndQuotedInCsv)
         originals.push_back(test::series(1901, widths, ids[k]));
         verifications.push_back(test::remeasured(originals.back(), static_cast<int>(k)));
     }
-    test::write_bytes("a.rw", test::decadal_text(originals, DECADAL));
-    test::write_bytes("b.rw", test::decadal_text(verifications, DECADAL));
+    test::write_bytes("a.rw", test::decadal_text(originals, FormatCode::decadal));
+    test::write_bytes("b.rw", test::decadal_text(verifications, FormatCode::decadal));
     fs::create_directory("out");
 
     const auto r = cli({"--all", "--csv", "--reports", "out", "a.rw", "b.rw"});
@@ -624,14 +627,15 @@ TEST(Batch, UnsafeIdentifiersAreEscapedInsideTheFolderAndQuotedInCsv)
     ASSERT_EQ(rows.size(), ids.size() + 1);
     for (std::size_t k = 0; k < ids.size(); ++k)
         EXPECT_EQ(rows[k + 1][0], ids[k]);
-    expect_rows_are_the_one_pair_figures(rows, test::read_file("a.rw", DECADAL),
-                                         test::read_file("b.rw", DECADAL, Input::verification), "a.rw", "b.rw");
+    expect_rows_are_the_one_pair_figures(rows, test::read_file("a.rw", FormatCode::decadal),
+                                         test::read_file("b.rw", FormatCode::decadal, Input::verification), "a.rw",
+                                         "b.rw");
 
     std::set<std::string> expected = {"a.rw", "b.rw", "out"};
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         expected.insert("out/" + report_file_name(id));
-        const auto single = single_run("", 'D', 'D', "a.rw", "b.rw", id);
+        const auto single = single_run("", FormatCode::decadal, FormatCode::decadal, "a.rw", "b.rw", id);
         ASSERT_EQ(single.status, kExitReport) << single.err;
         EXPECT_TRUE(test::read_bytes(fs::path("out") / report_file_name(id)) == single.out);
     }
@@ -726,10 +730,11 @@ TEST(RealFiles, EachShapeAgainstItselfComparesEverySeries)
 {
     const struct {
         const char* name;
-        char code;
-    } files[] = {{"russ022w.rwl", DECADAL},     {"mong006.rwl", DECADAL_THOU}, {"chn086.rwl", DECADAL},
-                 {"kyrg008.rwl", DECADAL_THOU}, {"cana176.rwl", DECADAL_THOU}, {"can694.rwl", DECADAL_THOU},
-                 {"fl014.rwl", DECADAL}};
+        FormatCode code;
+    } files[] = {{"russ022w.rwl", FormatCode::decadal},     {"mong006.rwl", FormatCode::decadal_thou},
+                 {"chn086.rwl", FormatCode::decadal},       {"kyrg008.rwl", FormatCode::decadal_thou},
+                 {"cana176.rwl", FormatCode::decadal_thou}, {"can694.rwl", FormatCode::decadal_thou},
+                 {"fl014.rwl", FormatCode::decadal}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         MeasurementFile m = test::read_file(test::real_data(f.name), f.code);
@@ -744,7 +749,7 @@ TEST(RealFiles, EachShapeAgainstItselfComparesEverySeries)
             const Comparison& c = p.comparison;
             EXPECT_NEAR(c.SLOPE, 1.0, 1e-9) << p.id;
             EXPECT_EQ(c.DIFFSUM, 0.0) << p.id;
-            for (int year = c.FIRSTYR; year <= c.LASTYR; ++year)
+            for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year)
                 ASSERT_EQ(OUTLIER_TEST(c, year).mark, ' ') << p.id << " " << year;
         }
     }

@@ -28,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& en
     return lines;
 }
 
-MeasurementFile read_file(const std::filesystem::path& path, char format, Input input)
+MeasurementFile read_file(const std::filesystem::path& path, FormatCode format, Input input)
 {
     return read_file_as(read_bytes(path), path.filename().string(), format, input);
 }

@@ -26,7 +26,7 @@ CliResult cli(const std::vector<std::string>& args);
 std::vector<std::string> lines_of(const std::string& text, const std::string& end = "\r\n");
 
 // A measurement file as the command line reads it, named by its bare file name.
-MeasurementFile read_file(const std::filesystem::path& path, char format, Input input = Input::original);
+MeasurementFile read_file(const std::filesystem::path& path, FormatCode format, Input input = Input::original);
 
 // The series with every width changed by a small error that depends only on the
 // year and `seed`: -2 % to +2 % in steps of 1 %.

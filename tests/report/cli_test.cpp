@@ -192,13 +192,13 @@ TEST_F(CommandLine, FormatsByNameOrLetterInEitherCaseGiveTheSameReport)
 
 TEST_F(CommandLine, ConvertWritesEverySeriesThatReadsBackTheSame)
 {
-    const MeasurementFile original = test::read_file("site-three.rwl", DECADAL_THOU);
+    const MeasurementFile original = test::read_file("site-three.rwl", FormatCode::decadal_thou);
     for (const char* format : {"heidelberg", "TRIDAS", "csv"}) {
         SCOPED_TRACE(format);
         const test::CliResult r = cli({"--convert", format, "site-three.rwl", "out.txt"});
         ASSERT_EQ(r.status, kExitReport) << r.err;
         EXPECT_EQ(r.out, "");
-        const MeasurementFile back = test::read_file("out.txt", AUTOMATIC);
+        const MeasurementFile back = test::read_file("out.txt", FormatCode::automatic);
         ASSERT_EQ(back.series.size(), original.series.size());
         for (std::size_t k = 0; k < back.series.size(); ++k) {
             EXPECT_EQ(back.series[k].id, original.series[k].id);

@@ -38,8 +38,8 @@ std::string decadal(int shift)
 
 std::string report_in_memory(const std::string& original, const std::string& verification)
 {
-    const MeasurementFile a = read_measurements(original, "a.rw", DECADAL, Input::original);
-    const MeasurementFile b = read_measurements(verification, "b.rw", DECADAL, Input::verification);
+    const MeasurementFile a = read_measurements(original, "a.rw", FormatCode::decadal, Input::original);
+    const MeasurementFile b = read_measurements(verification, "b.rw", FormatCode::decadal, Input::verification);
     return results_report(compare(a.series[0], b.series[0]), "a.rw", "b.rw");
 }
 
@@ -93,8 +93,8 @@ TEST(Concurrency, TheSameComparisonOnSeveralThreadsGivesTheSameReport)
 // One comparison value read by several threads at once: reading it changes nothing.
 TEST(Concurrency, OneComparisonReadFromSeveralThreads)
 {
-    const MeasurementFile a = read_measurements(decadal(0), "a.rw", DECADAL, Input::original);
-    const MeasurementFile b = read_measurements(decadal(5), "b.rw", DECADAL, Input::verification);
+    const MeasurementFile a = read_measurements(decadal(0), "a.rw", FormatCode::decadal, Input::original);
+    const MeasurementFile b = read_measurements(decadal(5), "b.rw", FormatCode::decadal, Input::verification);
     const Comparison shared = compare(a.series[0], b.series[0]);
     const std::string expected = results_report(shared, "a.rw", "b.rw");
     std::vector<std::string> reports(kThreads);

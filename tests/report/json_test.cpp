@@ -44,9 +44,9 @@ void copy_fixtures()
 struct JsonCase {
     const char* expected;
     const char* original;
-    char original_format;
+    FormatCode original_format;
     const char* verification;
-    char verification_format;
+    FormatCode verification_format;
 };
 
 void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.expected; }
@@ -58,8 +58,9 @@ TEST_P(JsonReports, MatchExpectedFileWhole)
     const JsonCase& c = GetParam();
     test::ScratchDirectory dir;
     copy_fixtures();
-    const auto r = cli({"--json", "--original-format", std::string(1, c.original_format), "--verification-format",
-                        std::string(1, c.verification_format), c.original, c.verification});
+    const auto r =
+        cli({"--json", "--original-format", std::string(1, format_letter(c.original_format)), "--verification-format",
+             std::string(1, format_letter(c.verification_format)), c.original, c.verification});
     ASSERT_EQ(r.status, kExitReport) << r.err;
     EXPECT_EQ(r.err, "");
     const fs::path expected = kExpected / c.expected;
@@ -76,19 +77,22 @@ TEST_P(JsonReports, MatchExpectedFileWhole)
 // out and the rings before it one year later, as a technician who missed that ring
 // measures it. Expected: one slip near 1700, offsets 1 then 0, and the alignment
 // 1600-1698 at offset 1 and 1701-1779 at 0 (rings 1699 and 1700 lie in no segment).
-INSTANTIATE_TEST_SUITE_P(
-    Json, JsonReports,
-    ::testing::Values(JsonCase{"decadal-pair.json", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
-                      JsonCase{"trims-decadal.json", "keller.txt", 'T', "pair-verification.rwl", 'X'},
-                      JsonCase{"one-year.json", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-                      JsonCase{"co021-missed-1700.json", "co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw",
-                               'D'}),
-    [](const auto& info) {
-        std::string name = info.param.expected;
-        name = name.substr(0, name.find('.'));
-        std::erase(name, '-');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Json, JsonReports,
+                         ::testing::Values(JsonCase{"decadal-pair.json", "pair-original.rw", FormatCode::decadal,
+                                                    "pair-verification.rwl", FormatCode::decadal_thou},
+                                           JsonCase{"trims-decadal.json", "keller.txt", FormatCode::trims,
+                                                    "pair-verification.rwl", FormatCode::decadal_thou},
+                                           JsonCase{"one-year.json", "one-year-original.rw", FormatCode::decadal,
+                                                    "one-year-verification.rwl", FormatCode::decadal_thou},
+                                           JsonCase{"co021-missed-1700.json", "co021-641114-original.rw",
+                                                    FormatCode::decadal, "co021-641114-missed-1700.rw",
+                                                    FormatCode::decadal}),
+                         [](const auto& info) {
+                             std::string name = info.param.expected;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // ---------------------------------------------------------------------------------
 // Parsed back: every figure is the comparison's.
@@ -101,8 +105,9 @@ struct Expected {
     Findings findings;
 };
 
-Expected expected_pair(const fs::path& original, char original_format, const std::string& original_series,
-                       const fs::path& verification, char verification_format, const std::string& verification_series)
+Expected expected_pair(const fs::path& original, FormatCode original_format, const std::string& original_series,
+                       const fs::path& verification, FormatCode verification_format,
+                       const std::string& verification_series)
 {
     const MeasurementFile a = test::read_file(original, original_format, Input::original);
     const MeasurementFile b = test::read_file(verification, verification_format, Input::verification);
@@ -131,7 +136,7 @@ void expect_input(const json& j, const InputFile& in, const Series& s, const std
         EXPECT_TRUE(j.at("series").is_null()) << what;
     else
         EXPECT_EQ(j.at("series"), in.series) << what;
-    EXPECT_EQ(j.at("format"), std::string(1, in.format)) << what;
+    EXPECT_EQ(j.at("format"), std::string(1, format_letter(in.format))) << what;
     EXPECT_EQ(j.at("first_year"), s.first_year) << what;
     EXPECT_EQ(j.at("last_year"), s.last_year) << what;
     EXPECT_EQ(j.at("operator"), s.operator_name) << what;
@@ -167,7 +172,7 @@ void expect_matches(const json& j, const Expected& e)
     const Comparison& c = e.c;
     expect_input(j.at("original"), e.original, c.original, "original");
     expect_input(j.at("verification"), e.verification, c.verification, "verification");
-    EXPECT_EQ(j.at("span"), json({{"first", c.FIRSTYR}, {"last", c.LASTYR}, {"years", c.DATAOBS}}));
+    EXPECT_EQ(j.at("span"), json({{"first", c.span.FIRSTYR}, {"last", c.span.LASTYR}, {"years", c.span.DATAOBS()}}));
 
     struct Stats {
         const char* role;
@@ -214,9 +219,9 @@ void expect_matches(const json& j, const Expected& e)
     EXPECT_EQ(j.at("year_columns"), json({"year", "original", "verification", "difference", "predicted", "residual",
                                           "standardized_residual", "marked"}));
     const json& years = j.at("years");
-    ASSERT_EQ(years.size(), static_cast<std::size_t>(c.DATAOBS));
-    for (int year = c.FIRSTYR; year <= c.LASTYR; ++year) {
-        const json& row = years.at(static_cast<std::size_t>(year - c.FIRSTYR));
+    ASSERT_EQ(years.size(), static_cast<std::size_t>(c.span.DATAOBS()));
+    for (int year = c.span.FIRSTYR; year <= c.span.LASTYR; ++year) {
+        const json& row = years.at(static_cast<std::size_t>(year - c.span.FIRSTYR));
         const OutlierRow expected = OUTLIER_TEST(c, year);
         const std::string what = "years row " + std::to_string(year);
         ASSERT_EQ(row.size(), 8u) << what;
@@ -267,19 +272,20 @@ TEST(JsonParsedBack, EveryFigureIsTheComparisonsAndUndefinedOnesAreNull)
     copy_fixtures();
     const struct {
         const char* original;
-        char original_format;
+        FormatCode original_format;
         const char* verification;
-        char verification_format;
+        FormatCode verification_format;
     } cases[] = {
-        {"pair-original.rw", 'D', "pair-verification.rwl", 'X'},
-        {"keller.txt", 'T', "pair-verification.rwl", 'X'},
-        {"one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-        {"co021-641114-original.rw", 'D', "co021-641114-missed-1700.rw", 'D'},
+        {"pair-original.rw", FormatCode::decadal, "pair-verification.rwl", FormatCode::decadal_thou},
+        {"keller.txt", FormatCode::trims, "pair-verification.rwl", FormatCode::decadal_thou},
+        {"one-year-original.rw", FormatCode::decadal, "one-year-verification.rwl", FormatCode::decadal_thou},
+        {"co021-641114-original.rw", FormatCode::decadal, "co021-641114-missed-1700.rw", FormatCode::decadal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.original);
-        const auto r = cli({"--json", "--original-format", std::string(1, c.original_format), "--verification-format",
-                            std::string(1, c.verification_format), c.original, c.verification});
+        const auto r = cli({"--json", "--original-format", std::string(1, format_letter(c.original_format)),
+                            "--verification-format", std::string(1, format_letter(c.verification_format)), c.original,
+                            c.verification});
         ASSERT_EQ(r.status, kExitReport) << r.err;
         const json j = json::parse(r.out);
         expect_matches(j, expected_pair(c.original, c.original_format, "", c.verification, c.verification_format, ""));
@@ -303,16 +309,16 @@ protected:
         if (!fs::exists(test::real_data("co021.rwl")))
             GTEST_SKIP() << "no real data in tests/data/real: " << test::real_data("");
         fs::copy_file(test::real_data("co021.rwl"), "co021.rwl");
-        const MeasurementFile file = test::read_file("co021.rwl", DECADAL);
+        const MeasurementFile file = test::read_file("co021.rwl", FormatCode::decadal);
         for (const Series& s : file.series)
             if (s.first_year <= 1550 && s.last_year >= 1850) {
                 series = s;
                 break;
             }
         ASSERT_FALSE(series.id.empty());
-        test::write_bytes("missed.rw",
-                          test::decadal_text({test::missed_ring(test::remeasured(series, 1), 1700)}, DECADAL));
-        test::write_bytes("clean.rw", test::decadal_text({test::remeasured(series, 1)}, DECADAL));
+        test::write_bytes("missed.rw", test::decadal_text({test::missed_ring(test::remeasured(series, 1), 1700)},
+                                                          FormatCode::decadal));
+        test::write_bytes("clean.rw", test::decadal_text({test::remeasured(series, 1)}, FormatCode::decadal));
     }
 
     test::CliResult run(const std::string& mode, const std::string& verification)
@@ -329,7 +335,7 @@ TEST_F(RealPair, JsonShowsTheSlipInDatingAndAlignment)
     const auto r = run("--json", "missed.rw");
     ASSERT_EQ(r.status, kExitReport) << r.err;
     const json j = json::parse(r.out);
-    expect_matches(j, expected_pair("co021.rwl", DECADAL, series.id, "missed.rw", DECADAL, ""));
+    expect_matches(j, expected_pair("co021.rwl", FormatCode::decadal, series.id, "missed.rw", FormatCode::decadal, ""));
     EXPECT_EQ(j.at("original").at("series"), series.id);
 
     const json& dating = j.at("dating");
@@ -364,15 +370,15 @@ TEST_F(RealPair, SummarySaysTheSlipInPlainWords)
 {
     const auto r = run("--summary", "missed.rw");
     ASSERT_EQ(r.status, kExitReport) << r.err;
-    const Expected e = expected_pair("co021.rwl", DECADAL, series.id, "missed.rw", DECADAL, "");
+    const Expected e = expected_pair("co021.rwl", FormatCode::decadal, series.id, "missed.rw", FormatCode::decadal, "");
     const Comparison& c = e.c;
     const Verdict v = c.verdict();
     ASSERT_EQ(e.findings.dating.slips.size(), 1u);
     const Slip& slip = e.findings.dating.slips[0];
-    const std::string span = std::to_string(c.FIRSTYR) + "-" + std::to_string(c.LASTYR);
+    const std::string span = std::to_string(c.span.FIRSTYR) + "-" + std::to_string(c.span.LASTYR);
     for (const std::string& part : std::vector<std::string>{
              "Original:     co021.rwl (series " + series.id + "), ",
-             "Common span " + span + " (" + std::to_string(c.DATAOBS) + " years).\n",
+             "Common span " + span + " (" + std::to_string(c.span.DATAOBS()) + " years).\n",
              std::string("Verdict: hardwoods (0.05) ") + (v.hardwoods_accept ? "ACCEPT" : "REJECT") +
                  ", conifers (0.01) " + (v.conifers_accept ? "ACCEPT" : "REJECT") + "; average squared difference " +
                  fixed(c.AVDIFSQ, 0, 4) + " sq mm, r " + fixed(c.R, 0, 3) + ", slope " + fixed(c.SLOPE, 0, 3) + ".\n",
@@ -397,9 +403,9 @@ TEST_F(RealPair, SummaryOfACleanRemeasurementSaysTheyLineUp)
 {
     const auto r = run("--summary", "clean.rw");
     ASSERT_EQ(r.status, kExitReport) << r.err;
-    const Expected e = expected_pair("co021.rwl", DECADAL, series.id, "clean.rw", DECADAL, "");
-    EXPECT_NE(r.out.find("Dating check: the two series line up year by year from " + std::to_string(e.c.FIRSTYR) +
-                         " to " + std::to_string(e.c.LASTYR) + ".\n"),
+    const Expected e = expected_pair("co021.rwl", FormatCode::decadal, series.id, "clean.rw", FormatCode::decadal, "");
+    EXPECT_NE(r.out.find("Dating check: the two series line up year by year from " + std::to_string(e.c.span.FIRSTYR) +
+                         " to " + std::to_string(e.c.span.LASTYR) + ".\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Verdict: hardwoods (0.05) ACCEPT, conifers (0.01) ACCEPT"), std::string::npos) << r.out;

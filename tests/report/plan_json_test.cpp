@@ -21,7 +21,7 @@ Plan real_proposal()
 {
     TextFile file;
     file.open(test::fixture("co021-641121.rwl").string());
-    const Series original = read_measurements(file, DECADAL, Input::original).series.front();
+    const Series original = read_measurements(file, FormatCode::decadal, Input::original).series.front();
     Series verification = original;
     const auto at = static_cast<std::size_t>(1600 - original.first_year);
     verification.widths[at - 1] += verification.widths[at];
@@ -31,8 +31,8 @@ Plan real_proposal()
         verification.widths[k] += 0.05; // a few years to decide
     const Comparison c = compare(original, verification);
     Plan plan = propose(c, examine(c, 0.01), 0.01);
-    plan.original = {"co021-641121.rwl", DECADAL, "641121", std::string(64, 'a')};
-    plan.verification = {"remeasured.rwl", DECADAL_THOU, "641121", std::string(64, 'b')};
+    plan.original = {"co021-641121.rwl", FormatCode::decadal, "641121", std::string(64, 'a')};
+    plan.verification = {"remeasured.rwl", FormatCode::decadal_thou, "641121", std::string(64, 'b')};
     return plan;
 }
 

@@ -28,8 +28,9 @@ struct MissedRingPair {
     MissedRingPair()
     {
         fs::copy_file(test::fixture("co021-641121.rwl"), "o.rwl");
-        original = test::read_file("o.rwl", DECADAL).series.front();
-        write_bytes("v.rwl", test::decadal_text({test::missed_ring(test::remeasured(original, 3), 1600)}, DECADAL));
+        original = test::read_file("o.rwl", FormatCode::decadal).series.front();
+        write_bytes("v.rwl",
+                    test::decadal_text({test::missed_ring(test::remeasured(original, 3), 1600)}, FormatCode::decadal));
     }
 };
 
@@ -60,7 +61,7 @@ TEST(ReconcileCli, ProposeThenAcceptTheProposalsGivesASeriesInLineWithTheOrigina
     EXPECT_NE(done.out.find("Against the verification:\nOriginal:     r.rwl"), std::string::npos);
     // The file points to its record, and holds the original's years.
     EXPECT_EQ(read_bytes("r.rwl").rfind("Reconciled with remeter-cli", 0), 0u);
-    const Series reconciled = test::read_file("r.rwl", DECADAL_THOU).series.front();
+    const Series reconciled = test::read_file("r.rwl", FormatCode::decadal_thou).series.front();
     EXPECT_EQ(reconciled.first_year, pair.original.first_year);
     EXPECT_EQ(reconciled.last_year, pair.original.last_year);
 
@@ -86,21 +87,21 @@ TEST(ReconcileCli, WritesTheSeriesInEveryFormatWithAWriterPointingToThePlan)
     MissedRingPair pair;
     write_bytes("plan.json", cli({"--propose", "o.rwl", "v.rwl"}).out);
     ASSERT_EQ(cli({"--reconcile", "plan.json", "--accept-proposed", "--write", "X", "r.rwl"}).status, kExitReport);
-    const Series thousandths = test::read_file("r.rwl", DECADAL_THOU).series.front();
+    const Series thousandths = test::read_file("r.rwl", FormatCode::decadal_thou).series.front();
     const struct {
-        char format;
+        FormatCode format;
         const char* out;
         const char* record; // where the file names the plan; "" for none
         const char* name;
     } cases[] = {
-        {HEIDELBERG, "r.fh", "Comment=Reconciled with remeter-cli", "Heidelberg"},
-        {TRIDAS, "r.xml", "<comments>Reconciled with remeter-cli", "TRiDaS"},
-        {CSV, "r.csv", "", "CSV"},
+        {FormatCode::heidelberg, "r.fh", "Comment=Reconciled with remeter-cli", "Heidelberg"},
+        {FormatCode::tridas, "r.xml", "<comments>Reconciled with remeter-cli", "TRiDaS"},
+        {FormatCode::csv, "r.csv", "", "CSV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::CliResult done =
-            cli({"--reconcile", "plan.json", "--accept-proposed", "--write", std::string(1, c.format), c.out});
+        const test::CliResult done = cli({"--reconcile", "plan.json", "--accept-proposed", "--write",
+                                          std::string(1, format_letter(c.format)), c.out});
         ASSERT_EQ(done.status, kExitReport) << done.err;
         EXPECT_NE(done.out.find(std::string("written to ") + c.out + " (" + c.name + ")."), std::string::npos)
             << done.out;
@@ -110,7 +111,7 @@ TEST(ReconcileCli, WritesTheSeriesInEveryFormatWithAWriterPointingToThePlan)
             EXPECT_NE(text.find("by the plan plan.json (SHA-256 " + sha256_hex(read_bytes("plan.json")) + ")"),
                       std::string::npos);
         }
-        const MeasurementFile back = read_file_as(text, c.out, AUTOMATIC, Input::verification);
+        const MeasurementFile back = read_file_as(text, c.out, FormatCode::automatic, Input::verification);
         EXPECT_EQ(back.format, c.format);
         ASSERT_EQ(back.series.size(), 1u);
         EXPECT_EQ(back.series[0].first_year, thousandths.first_year);
@@ -124,7 +125,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
 {
     MissedRingPair pair;
     write_bytes("plan.json", cli({"--propose", "o.rwl", "v.rwl"}).out);
-    write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, DECADAL));
+    write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, FormatCode::decadal));
     write_bytes("broken.json", "{\"remeter_plan\": 1, \"original\": ");
     write_bytes("changed.rwl", read_bytes("v.rwl") + "x\n"); // no longer read as it was, either
     const std::string original_bytes = read_bytes("o.rwl");

@@ -45,8 +45,8 @@ struct ComparisonRun {
     std::optional<RunResult> result;
     bool written = false;
 
-    ComparisonRun(const std::string& original, char original_format, const std::string& verification,
-                  char verification_format, const std::string& output = "result.ver",
+    ComparisonRun(const std::string& original, FormatCode original_format, const std::string& verification,
+                  FormatCode verification_format, const std::string& output = "result.ver",
                   const std::string& original_series = "")
     {
         for (const auto& name : {original, verification})
@@ -70,9 +70,9 @@ struct ComparisonRun {
 struct ReportCase {
     const char* expected;
     const char* original;
-    char original_format;
+    FormatCode original_format;
     const char* verification;
-    char verification_format;
+    FormatCode verification_format;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.expected; }
@@ -94,22 +94,27 @@ TEST_P(Reports, MatchExpectedFileByteForByteAndPrintCopyIsIdentical)
     EXPECT_EQ(report, test::read_bytes(expected));
     // One more line in the base information when a series misses years.
     const bool missing_line = report.find("     Missing years: ") != std::string::npos;
-    EXPECT_EQ(lines_of(report).size(), 65u + missing_line + static_cast<unsigned>(run.result->comparison.DATAOBS));
+    EXPECT_EQ(lines_of(report).size(),
+              65u + missing_line + static_cast<unsigned>(run.result->comparison.span.DATAOBS()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layout, Reports,
-    ::testing::Values(ReportCase{"decadal-pair.ver", "pair-original.rw", 'D', "pair-verification.rwl", 'X'},
-                      ReportCase{"trims-decadal.ver", "keller.txt", 'T', "pair-verification.rwl", 'X'},
-                      ReportCase{"one-year.ver", "one-year-original.rw", 'D', "one-year-verification.rwl", 'X'},
-                      ReportCase{"identical.ver", "pair-original.rw", 'D', "pair-original.rw", 'D'},
-                      ReportCase{"missing-years.ver", "missing-original.rw", 'D', "missing-verification.rwl", 'X'}),
-    [](const auto& info) {
-        std::string name = info.param.expected;
-        name = name.substr(0, name.find('.'));
-        std::erase(name, '-');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Layout, Reports,
+                         ::testing::Values(ReportCase{"decadal-pair.ver", "pair-original.rw", FormatCode::decadal,
+                                                      "pair-verification.rwl", FormatCode::decadal_thou},
+                                           ReportCase{"trims-decadal.ver", "keller.txt", FormatCode::trims,
+                                                      "pair-verification.rwl", FormatCode::decadal_thou},
+                                           ReportCase{"one-year.ver", "one-year-original.rw", FormatCode::decadal,
+                                                      "one-year-verification.rwl", FormatCode::decadal_thou},
+                                           ReportCase{"identical.ver", "pair-original.rw", FormatCode::decadal,
+                                                      "pair-original.rw", FormatCode::decadal},
+                                           ReportCase{"missing-years.ver", "missing-original.rw", FormatCode::decadal,
+                                                      "missing-verification.rwl", FormatCode::decadal_thou}),
+                         [](const auto& info) {
+                             std::string name = info.param.expected;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // Values wider than their fields, a negative one among them: a reader refuses such a
 // file now, so the two series are built in memory with the widths a reader gave them.
@@ -131,7 +136,7 @@ TEST(ReportsInMemory, WideValuesAreWrittenWhole)
 TEST(ReportLayout, LinesHaveTheirFixedWidths)
 {
     test::ScratchDirectory dir;
-    ComparisonRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X');
+    ComparisonRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl", FormatCode::decadal_thou);
     ASSERT_TRUE(run.written);
     const auto lines = lines_of(test::read_bytes("result.ver"));
     const std::size_t name1 = std::string("pair-original.rw").size();
@@ -195,9 +200,7 @@ TEST(ReportRows, OutlierRowsPutEveryValueInItsPositions)
     Comparison s;
     s.original = test::series(1950, {1.52, 0.87});
     s.verification = test::series(1950, {1.47, 1.12});
-    s.FIRSTYR = 1950;
-    s.LASTYR = 1951;
-    s.DATAOBS = 2;
+    s.span = {1950, 1951};
     s.SLOPE = 0.97;
     s.INT = 0.03;
     s.ROOTMSE = 0.1;
@@ -235,7 +238,7 @@ TEST(ReportRows, NegativeYearsJoinTheSpanWithOneHyphen)
 TEST(WholeRun, WritesTheReportAndKeepsTheFilesOpen)
 {
     test::ScratchDirectory dir;
-    ComparisonRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X');
+    ComparisonRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl", FormatCode::decadal_thou);
     ASSERT_TRUE(run.written);
     EXPECT_EQ(run.ui.progress,
               (std::vector<std::string>{"Reading data from files. . . .", "End reading original file. . . .",
@@ -263,8 +266,9 @@ TEST(WholeRun, AChosenSeriesReportsAsTheSameSeriesInAFileOfItsOwn)
     test::write_bytes("LMO01A.rwl", cut);
     fs::copy_file(test::fixture("site-three.rwl"), "site-three.rwl");
 
-    ComparisonRun alone("LMO01A.rwl", 'X', "pair-original.rw", 'D', "alone.ver");
-    ComparisonRun chosen("site-three.rwl", 'X', "pair-original.rw", 'D', "chosen.ver", "LMO01A");
+    ComparisonRun alone("LMO01A.rwl", FormatCode::decadal_thou, "pair-original.rw", FormatCode::decadal, "alone.ver");
+    ComparisonRun chosen("site-three.rwl", FormatCode::decadal_thou, "pair-original.rw", FormatCode::decadal,
+                         "chosen.ver", "LMO01A");
     ASSERT_TRUE(alone.written);
     ASSERT_TRUE(chosen.written) << (chosen.ui.messages.empty() ? "" : chosen.ui.messages[0]);
     EXPECT_EQ(chosen.ui.notes,
@@ -285,7 +289,7 @@ TEST(WholeRun, NoOverlapWritesNothing)
     test::write_bytes("early.rw", "EARLY   1790   100   110   120   130   140   150   160   170   180   190\r\n"
                                   "EARLY   1800   999\r\n");
     test::write_bytes("late.rw", "LATE    1800   100   110   999\r\n");
-    ComparisonRun run("early.rw", 'D', "late.rw", 'D');
+    ComparisonRun run("early.rw", FormatCode::decadal, "late.rw", FormatCode::decadal);
     EXPECT_FALSE(run.written);
     EXPECT_EQ(run.ui.messages, std::vector<std::string>{"No overlap between the two files."});
     EXPECT_EQ(run.ui.progress.back(), "Verification process completed.");
@@ -322,7 +326,7 @@ TEST(PrintCopy, FailureKeepsTheReportAndTheOpenFiles)
     s->RWFILE.open("o.rw");
     s->IN2FILE = "v.rwl";
     s->VERFILE.open("v.rwl");
-    s->VERFORMAT = 'X';
+    s->VERFORMAT = FormatCode::decadal_thou;
     s->IN3FILE = "out.ver";
     s->OUTFILE.create("out.ver");
     try {
@@ -357,12 +361,12 @@ namespace {
 // both present, the regression and the differences over the 16 years both series hold.
 TEST(MissingYears, FiguresAgreeWithAnIndependentComputation)
 {
-    const MeasurementFile o = test::read_file(kFixtures / "missing-original.rw", DECADAL);
-    const MeasurementFile v = test::read_file(kFixtures / "missing-verification.rwl", DECADAL_THOU);
+    const MeasurementFile o = test::read_file(kFixtures / "missing-original.rw", FormatCode::decadal);
+    const MeasurementFile v = test::read_file(kFixtures / "missing-verification.rwl", FormatCode::decadal_thou);
     const Comparison c = compare(o.series.at(0), v.series.at(0));
-    EXPECT_EQ(c.FIRSTYR, 1951);
-    EXPECT_EQ(c.LASTYR, 1969);
-    EXPECT_EQ(c.DATAOBS, 19);
+    EXPECT_EQ(c.span.FIRSTYR, 1951);
+    EXPECT_EQ(c.span.LASTYR, 1969);
+    EXPECT_EQ(c.span.DATAOBS(), 19);
     EXPECT_EQ(c.MISSING1, 2);
     EXPECT_EQ(c.MISSING2, 1);
     EXPECT_EQ(c.compared_years, 16);

@@ -55,10 +55,10 @@ std::filesystem::path source_file(const std::string& relative)
     return std::filesystem::path(REMETER_SOURCE_DIR) / relative;
 }
 
-std::string decadal_text(const std::vector<Series>& series, char format, const std::string& line_end)
+std::string decadal_text(const std::vector<Series>& series, FormatCode format, const std::string& line_end)
 {
-    const double per_mm = format == DECADAL_THOU ? 1000.0 : 100.0;
-    const std::string marker = format == DECADAL_THOU ? "-9999" : "999";
+    const double per_mm = format == FormatCode::decadal_thou ? 1000.0 : 100.0;
+    const std::string marker = format == FormatCode::decadal_thou ? "-9999" : "999";
     std::string text;
     for (const Series& s : series) {
         for (int year = s.first_year; year <= s.last_year + 1;) {

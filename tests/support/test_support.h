@@ -7,8 +7,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace remeter {
+
+// Test messages show a format by its letter.
+inline std::ostream& operator<<(std::ostream& out, FormatCode code) { return out << format_letter(code); }
+
+} // namespace remeter
 
 namespace remeter::test {
 
@@ -42,7 +50,7 @@ std::filesystem::path source_file(const std::string& relative);
 // The series as one DECADAL file: identifier in columns 1-8, the year in 9-12, ten
 // values a decade in six columns each, in 0.01 mm ('D', end marker 999) or 0.001 mm
 // ('X', end marker -9999). Each line ends with `line_end`.
-std::string decadal_text(const std::vector<Series>& series, char format, const std::string& line_end = "\r\n");
+std::string decadal_text(const std::vector<Series>& series, FormatCode format, const std::string& line_end = "\r\n");
 
 std::string read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);

@@ -120,10 +120,10 @@ std::string remeasured_copy(const std::vector<Series>& original, std::string& mi
     Series extra = original.front();
     extra.id = "zz999";
     copy.push_back(std::move(extra));
-    return remeter::test::decadal_text(copy, DECADAL_THOU, "\n");
+    return remeter::test::decadal_text(copy, FormatCode::decadal_thou, "\n");
 }
 
-MeasurementFile read_file(const std::string& name, char format, Input input)
+MeasurementFile read_file(const std::string& name, FormatCode format, Input input)
 {
     TextFile file;
     file.open(name);
@@ -178,9 +178,9 @@ protected:
         fs::copy_file(real_data("cana181.rwl"), here / "cana181.rwl");
         originalName = (here / "cana181.rwl").string();
         verificationName = (here / "cana181-remeasured.rwl").string();
-        const MeasurementFile original = read_file(originalName, DECADAL_THOU, Input::original);
+        const MeasurementFile original = read_file(originalName, FormatCode::decadal_thou, Input::original);
         write_bytes(verificationName, remeasured_copy(original.series, missedId, movedId));
-        expected = compare_files(original, read_file(verificationName, DECADAL_THOU, Input::verification));
+        expected = compare_files(original, read_file(verificationName, FormatCode::decadal_thou, Input::verification));
         open();
     }
 
@@ -635,10 +635,10 @@ protected:
         }
         originalName = (here / "small.rw").string();
         verificationName = (here / "small-again.rw").string();
-        write_bytes(originalName, test::decadal_text(original, DECADAL));
-        write_bytes(verificationName, test::decadal_text(copy, DECADAL));
-        expected = compare_files(read_file(originalName, DECADAL, Input::original),
-                                 read_file(verificationName, DECADAL, Input::verification));
+        write_bytes(originalName, test::decadal_text(original, FormatCode::decadal));
+        write_bytes(verificationName, test::decadal_text(copy, FormatCode::decadal));
+        expected = compare_files(read_file(originalName, FormatCode::decadal, Input::original),
+                                 read_file(verificationName, FormatCode::decadal, Input::verification));
         open();
     }
 };

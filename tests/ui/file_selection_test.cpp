@@ -373,7 +373,7 @@ TEST_F(FileSelection, CloseAllBeforeARunClosesTheChosenFilesAndTheRunSaysSo)
     EXPECT_FALSE(state().VERFILE.is_open());
     EXPECT_FALSE(state().OUTFILE.is_open());
     EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
-    EXPECT_EQ(state().VERFORMAT, 'X') << "the formats stay";
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal_thou) << "the formats stay";
 
     QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
     EXPECT_EQ(desktop.takeMessages(),

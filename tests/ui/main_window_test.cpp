@@ -346,21 +346,21 @@ TEST_F(MainWindow, ColoursTealYellowAndTheFocusedBoxStandsOut)
 
 TEST_F(MainWindow, EachListSetsItsOwnCodeByPosition)
 {
-    const char codes[] = {'T', 'D', 'X'};
+    const FormatCode codes[] = {FormatCode::trims, FormatCode::decadal, FormatCode::decadal_thou};
     for (int position : {2, 0, 1, 2}) {
         pickFormat(form->ComboRWDataFormat, position);
         EXPECT_EQ(state().RWFORMAT, codes[position]);
         pickFormat(form->ComboVerDataFormat, (position + 1) % 3);
         EXPECT_EQ(state().VERFORMAT, codes[(position + 1) % 3]);
         EXPECT_EQ(state().RWFORMAT, codes[position]) << "the other list's code stays";
-        EXPECT_EQ(form->panelText(4).toStdString(),
-                  std::string("Formats: ") + codes[position] + " / " + codes[(position + 1) % 3]);
+        EXPECT_EQ(form->panelText(4).toStdString(), std::string("Formats: ") + format_letter(codes[position]) + " / " +
+                                                        format_letter(codes[(position + 1) % 3]));
     }
     // No item selected: the code stays as it was.
     form->ComboVerDataFormat->setCurrentIndex(-1);
-    EXPECT_EQ(state().VERFORMAT, 'T');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::trims);
     form->ComboVerDataFormat->setCurrentIndex(2);
-    EXPECT_EQ(state().VERFORMAT, 'X');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal_thou);
 }
 
 TEST_F(MainWindow, GuidanceRuleSaysWhichFilesAreStillToChoose)
@@ -435,8 +435,8 @@ TEST_F(MainWindow, FilesOfOtherFormatsSetTheListsAndCompare)
     remeter::test::write_bytes("k1.fh", "HEADER:\r\nKeyCode=K1\r\nDateBegin=1950\r\nLength=4\r\nDATA:Tree\r\n"
                                         "    26   120    26    90\r\n");
     chooseAll("k1.cat", "k1.fh", "result.ver");
-    EXPECT_EQ(state().RWFORMAT, 'K');
-    EXPECT_EQ(state().VERFORMAT, 'H');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::catras);
+    EXPECT_EQ(state().VERFORMAT, FormatCode::heidelberg);
     EXPECT_EQ(form->ComboRWDataFormat->currentText(), "CATRAS");
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "Heidelberg");
     EXPECT_EQ(form->panelText(4), "Formats: K / H");
@@ -458,8 +458,8 @@ TEST_F(MainWindow, AWholeRunFromTheWindow)
     pickFormat(form->ComboRWDataFormat, 0);
     pickFormat(form->ComboVerDataFormat, 2);
     form->ProgressUpdateMemo->setPlainText("left from before");
-    ASSERT_EQ(state().RWFORMAT, 'T');
-    ASSERT_EQ(state().VERFORMAT, 'X');
+    ASSERT_EQ(state().RWFORMAT, FormatCode::trims);
+    ASSERT_EQ(state().VERFORMAT, FormatCode::decadal_thou);
 
     QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
 

@@ -32,7 +32,7 @@
 namespace remeter::ui::test {
 namespace {
 
-Series readSeries(const std::filesystem::path& path, char format = DECADAL)
+Series readSeries(const std::filesystem::path& path, FormatCode format = FormatCode::decadal)
 {
     TextFile file;
     file.open(path.string());
@@ -54,7 +54,7 @@ protected:
         v.widths[at(1599)] += v.widths[at(1600)];
         v.widths.erase(v.widths.begin() + static_cast<long>(at(1600)));
         ++v.first_year;
-        verificationBytes = write_decadal({v}, DECADAL);
+        verificationBytes = write_decadal({v}, FormatCode::decadal);
         remeter::test::write_bytes(here() / "ver.rwl", verificationBytes);
 
         EXPECT_FALSE(form->Reconcile1->isEnabled());
@@ -209,19 +209,20 @@ TEST_F(ReconcileWindowTest, DecisionsByKeyboardAreUndoneAndSavedAsPlanAndSeries)
     // Heidelberg the series names the plan in its Comment key.
     auto* formats = w->findChild<QComboBox*>(QStringLiteral("SeriesFormatCombo"));
     ASSERT_NE(formats, nullptr);
-    EXPECT_EQ(formats->currentData().toInt(), int(DECADAL));
-    const int heidelberg = formats->findData(QVariant(int(HEIDELBERG)));
+    EXPECT_EQ(formats->currentData().toInt(), int(FormatCode::decadal));
+    const int heidelberg = formats->findData(QVariant(int(FormatCode::heidelberg)));
     ASSERT_GE(heidelberg, 0);
-    EXPECT_GE(formats->findData(QVariant(int(TRIDAS))), 0);
-    EXPECT_EQ(formats->findData(QVariant(int(TRIMS))), -1);
+    EXPECT_GE(formats->findData(QVariant(int(FormatCode::tridas))), 0);
+    EXPECT_EQ(formats->findData(QVariant(int(FormatCode::trims))), -1);
     formats->setCurrentIndex(heidelberg);
     desktop.answerFile(here() / "reconciled.fh");
     trigger(*w, "SaveSeriesAction");
     EXPECT_TRUE(desktop.takeMessages().empty());
     const std::string heidelbergText = readFile(here() / "reconciled.fh");
     EXPECT_NE(heidelbergText.find("Comment=Reconciled with Remeter"), std::string::npos);
-    const MeasurementFile inHeidelberg = read_file_as(heidelbergText, "reconciled.fh", AUTOMATIC, Input::verification);
-    EXPECT_EQ(inHeidelberg.format, HEIDELBERG);
+    const MeasurementFile inHeidelberg =
+        read_file_as(heidelbergText, "reconciled.fh", FormatCode::automatic, Input::verification);
+    EXPECT_EQ(inHeidelberg.format, FormatCode::heidelberg);
     ASSERT_EQ(inHeidelberg.series.size(), 1u);
     EXPECT_EQ(inHeidelberg.series[0].widths.size(), original.widths.size());
 

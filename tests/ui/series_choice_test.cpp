@@ -48,13 +48,13 @@ TEST_F(SeriesChoice, ARealFileOfManySeriesFromChoiceToReport)
     fs::copy_file(real_data("cana181.rwl"), here() / "cana181.rwl");
     const fs::path file = here() / "cana181.rwl";
     const std::string text = readFile(file);
-    const MeasurementFile inFile = read_measurements(text, file.string(), DECADAL_THOU, Input::original);
+    const MeasurementFile inFile = read_measurements(text, file.string(), FormatCode::decadal_thou, Input::original);
     ASSERT_EQ(inFile.series.size(), 44u);
 
     desktop.answerFile(file);
     desktop.answerSeries("k001ba");
     QTest::mouseClick(form->RWFileButton, Qt::LeftButton);
-    EXPECT_EQ(state().RWFORMAT, 'X');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal_thou);
     EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 2);
     EXPECT_EQ(form->guidanceText(), "The original file looks like DECADAL 0.001 mm: its format is set to X.  "
                                     "Change it in step 4 if that is wrong.");
@@ -77,7 +77,7 @@ TEST_F(SeriesChoice, ARealFileOfManySeriesFromChoiceToReport)
     desktop.answerFile(file);
     desktop.answerSeries("k001ba");
     QTest::mouseClick(form->VerFileButton, Qt::LeftButton);
-    EXPECT_EQ(state().VERFORMAT, 'X');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal_thou);
     EXPECT_EQ(form->guidanceText(), "The verification file looks like DECADAL 0.001 mm: its format is set to X.  "
                                     "Change it in step 4 if that is wrong.");
     EXPECT_EQ(form->VerFileEdit->text().toStdString(), shown(file, "k001ba"));
@@ -203,7 +203,7 @@ TEST_F(SeriesChoice, TheFormatPlainFromTheContentIsSetAndSaid)
     copyFixture("pair-original.rw");
     desktop.answerFile(here() / "keller.txt");
     QTest::mouseClick(form->VerFileButton, Qt::LeftButton);
-    EXPECT_EQ(state().VERFORMAT, 'T');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::trims);
     EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), 0);
     EXPECT_EQ(form->panelText(4), "Formats: D / T");
     EXPECT_EQ(form->guidanceText(),
@@ -211,18 +211,18 @@ TEST_F(SeriesChoice, TheFormatPlainFromTheContentIsSetAndSaid)
 
     // The user's change stands when the box is left as it is.
     pickFormat(form->ComboVerDataFormat, 1);
-    ASSERT_EQ(state().VERFORMAT, 'D');
+    ASSERT_EQ(state().VERFORMAT, FormatCode::decadal);
     const Messages refused = desktop.takeMessages(); // the wrong format is refused at once
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("choose T"), std::string::npos) << refused[0];
     typeAndLeave(form->VerFileEdit, form->VerFileEdit->text());
-    EXPECT_EQ(state().VERFORMAT, 'D');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal);
 
     // Typed anew, it is looked at again; a file in the format already chosen says nothing.
     typeAndLeave(form->VerFileEdit, "keller.txt");
-    EXPECT_EQ(state().VERFORMAT, 'T');
+    EXPECT_EQ(state().VERFORMAT, FormatCode::trims);
     typeAndLeave(form->RWFileEdit, "pair-original.rw");
-    EXPECT_EQ(state().RWFORMAT, 'D');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal);
     EXPECT_EQ(form->guidanceText(), "Choose the output file in step 3, then check the data formats in step 4.");
 }
 

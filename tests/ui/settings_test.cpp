@@ -28,8 +28,8 @@ TEST_F(Settings, StartUpValues)
     EXPECT_EQ(state().IN1FILE, " ");
     EXPECT_EQ(state().IN2FILE, " ");
     EXPECT_EQ(state().IN3FILE, " ");
-    EXPECT_EQ(state().RWFORMAT, 'D');
-    EXPECT_EQ(state().VERFORMAT, 'D');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal);
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal);
     EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 1);
     EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), 1);
     EXPECT_EQ(fs::path(state().REMETERPATH), fs::current_path());
@@ -67,8 +67,8 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
     EXPECT_TRUE(is_blank(state().IN1FILE) && is_blank(state().IN2FILE) && is_blank(state().IN3FILE));
     for (QLineEdit* edit : {form->RWFileEdit, form->VerFileEdit, form->OutFileEdit})
         EXPECT_EQ(edit->text(), "");
-    EXPECT_EQ(state().RWFORMAT, 'D');
-    EXPECT_EQ(state().VERFORMAT, 'D');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal);
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal);
     EXPECT_EQ(form->ComboRWDataFormat->currentText(), "DECADAL 0.01 mm");
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.01 mm");
     EXPECT_EQ(form->panelText(1), "Original file closed");
@@ -79,8 +79,8 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
     EXPECT_EQ(state().IN2FILE, "pair-verification.rwl");
     EXPECT_EQ(state().IN3FILE, "out.ver");
     EXPECT_EQ(form->RWFileEdit->text(), " keller with blanks .txt");
-    EXPECT_EQ(state().RWFORMAT, 'T');
-    EXPECT_EQ(state().VERFORMAT, 'X');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::trims);
+    EXPECT_EQ(state().VERFORMAT, FormatCode::decadal_thou);
     EXPECT_EQ(form->ComboRWDataFormat->currentText(), "TRIMS");
     EXPECT_EQ(form->ComboVerDataFormat->currentText(), "DECADAL 0.001 mm");
     EXPECT_EQ(form->panelText(1), "Original file open");
@@ -136,19 +136,26 @@ TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
         std::string bytes;
         const char* in1;
         const char* in2;
-        char rw, ver;
+        FormatCode rw, ver;
         std::size_t messages; // the refusals of the checks
     } cases[] = {
-        {"CR LF", "a b .rw\r\nv.rwl\r\no.ver\r\nX\r\nT\r\n", "a b .rw", "v.rwl", 'X', 'T', 0},
-        {"LF", "a b .rw\nv.rwl\no.ver\nT\nX\n", "a b .rw", "v.rwl", 'T', 'X', 0},
-        {"lone CR", "a b .rw\rv.rwl\ro.ver\rX\rX", "a b .rw", "v.rwl", 'X', 'X', 0},
-        {"codes by first character", "a b .rw\nv.rwl\no.ver\nTRIMS\nXD\n", "a b .rw", "v.rwl", 'T', 'X', 0},
-        {"lower case and unknown codes", "a b .rw\nv.rwl\no.ver\nt\nQ\n", "a b .rw", "v.rwl", 'D', 'D', 0},
-        {"three lines", "a b .rw\r\nv.rwl\r\no.ver\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
-        {"empty code lines", "a b .rw\r\nv.rwl\r\no.ver\r\n\r\n\r\n", "a b .rw", "v.rwl", 'D', 'D', 0},
-        {"one line", "a b .rw", "a b .rw", " ", 'D', 'D', 0},
-        {"empty file", "", " ", " ", 'D', 'D', 0},
-        {"trailing blank kept", "a b .rw \nv.rwl\no.ver\nT\nT\n", " ", "v.rwl", 'T', 'T', 1},
+        {"CR LF", "a b .rw\r\nv.rwl\r\no.ver\r\nX\r\nT\r\n", "a b .rw", "v.rwl", FormatCode::decadal_thou,
+         FormatCode::trims, 0},
+        {"LF", "a b .rw\nv.rwl\no.ver\nT\nX\n", "a b .rw", "v.rwl", FormatCode::trims, FormatCode::decadal_thou, 0},
+        {"lone CR", "a b .rw\rv.rwl\ro.ver\rX\rX", "a b .rw", "v.rwl", FormatCode::decadal_thou,
+         FormatCode::decadal_thou, 0},
+        {"codes by first character", "a b .rw\nv.rwl\no.ver\nTRIMS\nXD\n", "a b .rw", "v.rwl", FormatCode::trims,
+         FormatCode::decadal_thou, 0},
+        {"lower case and unknown codes", "a b .rw\nv.rwl\no.ver\nt\nQ\n", "a b .rw", "v.rwl", FormatCode::decadal,
+         FormatCode::decadal, 0},
+        {"three lines", "a b .rw\r\nv.rwl\r\no.ver\r\n", "a b .rw", "v.rwl", FormatCode::decadal, FormatCode::decadal,
+         0},
+        {"empty code lines", "a b .rw\r\nv.rwl\r\no.ver\r\n\r\n\r\n", "a b .rw", "v.rwl", FormatCode::decadal,
+         FormatCode::decadal, 0},
+        {"one line", "a b .rw", "a b .rw", " ", FormatCode::decadal, FormatCode::decadal, 0},
+        {"empty file", "", " ", " ", FormatCode::decadal, FormatCode::decadal, 0},
+        {"trailing blank kept", "a b .rw \nv.rwl\no.ver\nT\nT\n", " ", "v.rwl", FormatCode::trims, FormatCode::trims,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -161,8 +168,12 @@ TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
         EXPECT_EQ(state().IN2FILE, c.in2);
         EXPECT_EQ(state().RWFORMAT, c.rw);
         EXPECT_EQ(state().VERFORMAT, c.ver);
-        EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), c.rw == 'T' ? 0 : c.rw == 'D' ? 1 : 2);
-        EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), c.ver == 'T' ? 0 : c.ver == 'D' ? 1 : 2);
+        EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), c.rw == FormatCode::trims     ? 0
+                                                           : c.rw == FormatCode::decadal ? 1
+                                                                                         : 2);
+        EXPECT_EQ(form->ComboVerDataFormat->currentIndex(), c.ver == FormatCode::trims     ? 0
+                                                            : c.ver == FormatCode::decadal ? 1
+                                                                                           : 2);
     }
 }
 
@@ -177,7 +188,7 @@ TEST_F(Settings, GetWithoutASettingsFileChecksTheSlotsAsTheyAre)
     form->GetSettings1Click();
     EXPECT_EQ(desktop.takeMessages(), (Messages{kNoSettings}));
     EXPECT_EQ(state().IN1FILE, "pair-original.rw");
-    EXPECT_EQ(state().RWFORMAT, 'X');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal_thou);
     EXPECT_EQ(form->ComboRWDataFormat->currentIndex(), 2);
     EXPECT_EQ(state().RWFILE.read_text(6), "TEST01") << "the original file is open again at its start";
 }
@@ -240,7 +251,7 @@ TEST_F(Settings, ASettingsFileThatCannotBeReadChangesNothing)
     form->GetSettings1Click();
     EXPECT_EQ(desktop.takeMessages(), Messages{"Cannot open file \"remeterwin.ini\": Permission denied."});
     EXPECT_EQ(state().IN1FILE, "pair-original.rw");
-    EXPECT_EQ(state().RWFORMAT, 'D');
+    EXPECT_EQ(state().RWFORMAT, FormatCode::decadal);
 }
 
 } // namespace

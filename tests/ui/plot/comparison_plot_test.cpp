@@ -82,7 +82,8 @@ TEST_F(ComparisonPlotTest, BeforeAnyCompletedRunSaysSoInsteadOfAnEmptyPlot)
 TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
 {
     {
-        test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+        test::FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl",
+                              FormatCode::decadal_thou, scratch.path().string());
         plot->keep(run.named("pair-original.rw", "pair-verification.rwl"));
     } // the run's state and files are gone; the plot is a copy
     plot->show();
@@ -95,7 +96,8 @@ TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
     EXPECT_TRUE(interaction.messages.empty());
 
     remeter::test::ScratchDirectory other;
-    test::FinishedRun next("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
+    test::FinishedRun next("wide-original.rw", FormatCode::decadal, "wide-verification.rw", FormatCode::decadal,
+                           other.path().string());
     plot->keep(next.named("wide-original.rw", "wide-verification.rw"));
     EXPECT_EQ(plot->window(), window) << "one plot window, not one per run";
     EXPECT_EQ(originalPoints(window).size(), static_cast<qsizetype>(plot->data()->years.size()));
@@ -108,7 +110,8 @@ TEST_F(ComparisonPlotTest, KeepsEachCompletedRunAndTheOpenWindowFollows)
 
 TEST_F(ComparisonPlotTest, SavesThroughTheMainWindowsFileDialog)
 {
-    test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+    test::FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl", FormatCode::decadal_thou,
+                          scratch.path().string());
     plot->keep(run.named("pair-original.rw", "pair-verification.rwl"));
     plot->show();
     QTemporaryDir dir;

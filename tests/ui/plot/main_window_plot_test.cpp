@@ -88,9 +88,10 @@ TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePl
     const auto slipped = plot::test::slipped_pair(plot::test::Slipped::missed_outer);
     if (!slipped)
         GTEST_SKIP() << "no real data beside the repository";
-    remeter::test::write_bytes(here() / "slip-original.rwl", remeter::test::decadal_text({slipped->original}, DECADAL));
+    remeter::test::write_bytes(here() / "slip-original.rwl",
+                               remeter::test::decadal_text({slipped->original}, FormatCode::decadal));
     remeter::test::write_bytes(here() / "slip-verification.rwl",
-                               remeter::test::decadal_text({slipped->verification}, DECADAL));
+                               remeter::test::decadal_text({slipped->verification}, FormatCode::decadal));
     runComparison("slip-original.rwl", 1, "slip-verification.rwl", 1);
 
     // After the run's last step, no box: a line for the finding and one for the slip.
@@ -120,7 +121,7 @@ TEST_F(MainWindowPlot, ARunSaysWhatTheDatingCheckFoundInTheProgressPanelAndThePl
     // A clean remeasurement: one line, and the slip is gone from the plot.
     const auto clean = plot::test::slipped_pair(plot::test::Slipped::none);
     remeter::test::write_bytes(here() / "clean-verification.rwl",
-                               remeter::test::decadal_text({clean->verification}, DECADAL));
+                               remeter::test::decadal_text({clean->verification}, FormatCode::decadal));
     runComparison("slip-original.rwl", 1, "clean-verification.rwl", 1);
     EXPECT_EQ(progress().mid(progress().indexOf("Verification process completed.")),
               QStringList({"Verification process completed.", "Dating check: the years line up throughout."}));

@@ -20,8 +20,8 @@ std::string fixture_path(const std::string& name)
     return (fs::path(REMETER_REPORT_FIXTURES) / name).string();
 }
 
-FinishedRun::FinishedRun(const std::string& original, char original_format, const std::string& verification,
-                         char verification_format, const std::string& directory)
+FinishedRun::FinishedRun(const std::string& original, FormatCode original_format, const std::string& verification,
+                         FormatCode verification_format, const std::string& directory)
 {
     const auto copy_in = [&](const std::string& name) {
         const fs::path target = fs::path(directory) / fs::path(name).filename();

@@ -16,8 +16,8 @@ namespace remeter::plot::test {
 // files copied there, opened under their bare names, the report written to
 // "result.ver". The file-name slots are blank afterwards, as after any run.
 struct FinishedRun {
-    FinishedRun(const std::string& original, char original_format, const std::string& verification,
-                char verification_format, const std::string& directory);
+    FinishedRun(const std::string& original, FormatCode original_format, const std::string& verification,
+                FormatCode verification_format, const std::string& directory);
 
     // The same result under other names, as a window that ran bare names would show.
     RunResult named(const std::string& original, const std::string& verification) const;

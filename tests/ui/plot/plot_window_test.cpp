@@ -71,7 +71,8 @@ class PlotWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', scratch.path().string());
+        test::FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl",
+                              FormatCode::decadal_thou, scratch.path().string());
         ASSERT_TRUE(run.written);
         data = present::make_plot_model(run.comparison(), "pair-original.rw", "pair-verification.rwl");
         window = std::make_unique<PlotWindow>(fake);
@@ -142,7 +143,8 @@ TEST_F(PlotWindowTest, ChartsHoldBothSeriesTheMarksTheDifferencesAndTheBand)
 TEST_F(PlotWindowTest, NextRunReplacesEverythingShown)
 {
     remeter::test::ScratchDirectory other;
-    test::FinishedRun run("wide-original.rw", 'D', "wide-verification.rw", 'D', other.path().string());
+    test::FinishedRun run("wide-original.rw", FormatCode::decadal, "wide-verification.rw", FormatCode::decadal,
+                          other.path().string());
     const present::PlotModel next =
         present::make_plot_model(run.comparison(), "wide-original.rw", "wide-verification.rw");
     window->setYearRange(2000, 2004);
@@ -315,7 +317,8 @@ TEST_F(PlotWindowTest, ALongLegendLeavesTheYearTitleWhole)
 {
     const std::string folder = "a-folder-with-a-long-name/";
     remeter::test::ScratchDirectory other;
-    const test::FinishedRun run("pair-original.rw", 'D', "pair-verification.rwl", 'X', other.path().string());
+    const test::FinishedRun run("pair-original.rw", FormatCode::decadal, "pair-verification.rwl",
+                                FormatCode::decadal_thou, other.path().string());
     const present::PlotModel longNames =
         present::make_plot_model(run.comparison(), folder + "site-2024-north-slope-oak-original-measurements.rwl",
                                  folder + "site-2024-north-slope-oak-verification-remeasured.rwl");

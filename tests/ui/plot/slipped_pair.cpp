@@ -26,7 +26,7 @@ std::optional<SlippedPair> slipped_pair(Slipped kind)
     if (!std::filesystem::exists(path))
         return std::nullopt;
     const MeasurementFile file =
-        read_measurements(remeter::test::read_bytes(path), path.string(), DECADAL, Input::original);
+        read_measurements(remeter::test::read_bytes(path), path.string(), FormatCode::decadal, Input::original);
     const Series& whole = choose_series(file, "643211", Input::original);
 
     SlippedPair pair;
@@ -71,8 +71,8 @@ std::optional<SlippedPair> slipped_pair(Slipped kind)
 RunResult run_of(const SlippedPair& pair, const std::string& original_name, const std::string& verification_name)
 {
     RunResult r;
-    r.original = {original_name, DECADAL, pair.original.id, 1};
-    r.verification = {verification_name, DECADAL, pair.verification.id, 1};
+    r.original = {original_name, FormatCode::decadal, pair.original.id, 1};
+    r.verification = {verification_name, FormatCode::decadal, pair.verification.id, 1};
     r.comparison = compare(pair.original, pair.verification);
     return r;
 }
