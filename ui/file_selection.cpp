@@ -15,6 +15,8 @@
 
 namespace remeter::ui {
 
+using present::Slot;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,50 +62,41 @@ std::string print_copy_refused(const std::string& name)
 
 } // namespace
 
-std::string& TRemeterMainForm::slot_name(int panel) { return session_.name(present::slot_of_step(panel)); }
-
-std::string& TRemeterMainForm::slot_series(int panel) { return session_.series(present::slot_of_step(panel)); }
-
-FormatCode& TRemeterMainForm::slot_format(int panel) { return session_.format(present::slot_of_step(panel)); }
-
-QComboBox* TRemeterMainForm::slot_list(int panel) const { return panel == 1 ? ComboRWDataFormat : ComboVerDataFormat; }
-
-std::string TRemeterMainForm::shown_name(int panel)
+TextFile& TRemeterMainForm::input_file(Slot slot)
 {
-    const std::string& series = slot_series(panel);
-    return series.empty() ? slot_name(panel) : slot_name(panel) + " (series " + series + ")";
+    return slot == Slot::original ? session_.files().RWFILE : session_.files().VERFILE;
+}
+
+std::string TRemeterMainForm::shown_name(Slot slot)
+{
+    const std::string& series = session_.series(slot);
+    return series.empty() ? session_.name(slot) : session_.name(slot) + " (series " + series + ")";
 }
 
 void TRemeterMainForm::new_action() { session_.new_action(); }
 
-QLineEdit* TRemeterMainForm::slot_edit(int panel) const
+void TRemeterMainForm::close_slot(Slot slot)
 {
-    return panel == 1 ? RWFileEdit : panel == 2 ? VerFileEdit : OutFileEdit;
-}
-
-bool TRemeterMainForm::slot_open(int panel) const { return session_.is_open(present::slot_of_step(panel)); }
-
-void TRemeterMainForm::close_slot(int panel)
-{
-    session_.close(present::slot_of_step(panel));
-    showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
+    session_.close(slot);
+    showFileState(present::step_of(slot), QString::fromLatin1(file_closed_text(slot)));
 }
 
 // The window shows the refusal's effect before the message: nothing the user does
 // while the box is open can find the refused name still in use.
-void TRemeterMainForm::refuse(int panel, const std::string& why)
+void TRemeterMainForm::refuse(Slot slot, const std::string& why)
 {
-    close_slot(panel);
-    slot_edit(panel)->clear();
+    close_slot(slot);
+    controls(slot).edit->clear();
     CheckFileStatus();
     message(why);
 }
 
-std::string TRemeterMainForm::invalid_name_text(int panel, const std::string& name) const
+std::string TRemeterMainForm::invalid_name_text(Slot slot, const std::string& name) const
 {
-    const char* prefix = panel == 1   ? "Invalid path/filename specified for original measurement file: "
-                         : panel == 2 ? "Invalid path/filename specified for verification measurement file: "
-                                      : "Invalid path/filename specified for output file: ";
+    const char* prefix = slot == Slot::original ? "Invalid path/filename specified for original measurement file: "
+                         : slot == Slot::verification
+                             ? "Invalid path/filename specified for verification measurement file: "
+                             : "Invalid path/filename specified for output file: ";
     std::error_code ec;
     if (name.empty())
         return prefix + std::string("no name is given.");
@@ -116,16 +109,21 @@ std::string TRemeterMainForm::invalid_name_text(int panel, const std::string& na
 
 // ---- Choosing by dialog ----
 
-void TRemeterMainForm::OpenRWFile() { choose_input(1); }
+void TRemeterMainForm::chooseFile(Slot slot)
+{
+    if (slot == Slot::output)
+        choose_output();
+    else
+        choose_input(slot);
+}
 
-void TRemeterMainForm::OpenVerFile() { choose_input(2); }
-
-void TRemeterMainForm::choose_input(int panel)
+void TRemeterMainForm::choose_input(Slot slot)
 {
     new_action();
     FileDialogRequest request;
     request.objectName = QStringLiteral("OpenFileDialog");
-    request.caption = panel == 1 ? QStringLiteral("Select Original File") : QStringLiteral("Select Verification File");
+    request.caption =
+        slot == Slot::original ? QStringLiteral("Select Original File") : QStringLiteral("Select Verification File");
     request.filter = QString::fromLatin1(kMeasurementFilter);
     request.existingOnly = true;
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
@@ -138,12 +136,12 @@ void TRemeterMainForm::choose_input(int panel)
         message("The file you have named, " + quoted(name) + ", " + why + ".  Please select another name.");
         return;
     }
-    slot_name(panel) = name;
-    slot_series(panel).clear(); // a file chosen anew: its series too
-    check_input(panel, true);
+    session_.name(slot) = name;
+    session_.series(slot).clear(); // a file chosen anew: its series too
+    check_input(slot, true);
 }
 
-void TRemeterMainForm::OpenOutFile()
+void TRemeterMainForm::choose_output()
 {
     new_action();
     FileDialogRequest request;
@@ -161,94 +159,85 @@ void TRemeterMainForm::OpenOutFile()
     try {
         if (const std::optional<std::string> refused = create_output(name)) {
             if (!is_blank(session_.files().IN3FILE) && !session_.files().OUTFILE.is_open())
-                close_slot(3);
+                close_slot(Slot::output);
             message(*refused);
             return;
         }
     } catch (const IoError& e) {
-        close_slot(3);
+        close_slot(Slot::output);
         CheckFileStatus();
         message(std::string(e.what()));
         return;
     }
     session_.files().IN3FILE = name;
     session_.forget_used(present::Slot::output);
-    OutFileEdit->setText(*chosen);
-    showFileState(3, QString::fromLatin1(file_open_text(3)));
+    controls(Slot::output).edit->setText(*chosen);
+    showFileState(present::step_of(Slot::output), QString::fromLatin1(file_open_text(Slot::output)));
     CheckFileStatus();
 }
 
 // ---- Checking a slot ----
 
-void TRemeterMainForm::check_rwfile()
+void TRemeterMainForm::checkSlot(Slot slot)
 {
     new_action();
-    check_input(1);
+    if (slot == Slot::output)
+        check_output();
+    else
+        check_input(slot);
 }
 
-void TRemeterMainForm::check_verfile()
+void TRemeterMainForm::check_input(Slot slot, bool guess)
 {
-    new_action();
-    check_input(2);
-}
-
-void TRemeterMainForm::check_outfile()
-{
-    new_action();
-    check_output();
-}
-
-void TRemeterMainForm::check_input(int panel, bool guess)
-{
-    const std::string given = slot_name(panel);
+    const std::string given = session_.name(slot);
     std::string name = given;
-    std::string wanted = slot_series(panel);
+    std::string wanted = session_.series(slot);
     if (!file_exists(given))
         if (const auto split = split_series(given)) {
             name = split->first;
             wanted = split->second;
         }
     if (names_nothing(name) || !file_exists(name)) {
-        refuse(panel, invalid_name_text(panel, given));
+        refuse(slot, invalid_name_text(slot, given));
     } else {
         try {
-            (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(name);
-            slot_name(panel) = name;
-            session_.forget_used(present::slot_of_step(panel));
+            input_file(slot).open(name);
+            session_.name(slot) = name;
+            session_.forget_used(slot);
             // Read on its own: the slot's file stays at its start for the run.
             TextFile probe;
             probe.open(name);
             const std::string text = probe.read_rest(kMaxMeasurementFile, false); // a binary format's bytes too
             const std::optional<FormatCode> guessed = guess ? sniff_format(text) : std::nullopt;
-            if (guessed && *guessed != slot_format(panel)) {
-                slot_format(panel) = *guessed;
-                show_code(slot_list(panel), *guessed);
-                session_.format_set_from_content(present::slot_of_step(panel), *guessed);
+            if (guessed && *guessed != session_.format(slot)) {
+                session_.format(slot) = *guessed;
+                show_code(controls(slot).format, *guessed);
+                session_.format_set_from_content(slot, *guessed);
             }
-            if (take_series(panel, text, wanted)) {
-                slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
-                showFileState(panel, QString::fromLatin1(file_open_text(panel)));
+            if (take_series(slot, text, wanted)) {
+                controls(slot).edit->setText(QString::fromStdString(shown_name(slot)));
+                showFileState(present::step_of(slot), QString::fromLatin1(file_open_text(slot)));
             }
         } catch (const IoError& e) {
-            refuse(panel, e.what());
+            refuse(slot, e.what());
         }
     }
     CheckFileStatus();
 }
 
-bool TRemeterMainForm::take_series(int panel, const std::string& text, const std::string& wanted,
+bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std::string& wanted,
                                    std::string* refusal_out)
 {
-    const Input input = panel == 1 ? Input::original : Input::verification;
-    const std::string name = slot_name(panel);
-    slot_series(panel) = wanted;
+    const Input input = slot == Slot::original ? Input::original : Input::verification;
+    const std::string name = session_.name(slot);
+    session_.series(slot) = wanted;
     MeasurementFile file;
     try {
-        file = read_file_as(text, name, slot_format(panel), input);
+        file = read_file_as(text, name, session_.format(slot), input);
     } catch (const Refusal& refusal) {
         // The run refuses it with the reader's message, unless there is nothing to read.
         if (plainly_no_series(text)) {
-            refuse(panel, refusal.what());
+            refuse(slot, refusal.what());
             return false;
         }
         if (refusal_out)
@@ -256,7 +245,7 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
         return true;
     }
     if (file.series.size() < 2) {
-        slot_series(panel).clear();
+        session_.series(slot).clear();
         return true;
     }
     for (const Series& s : file.series)
@@ -264,8 +253,8 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
             return true;
 
     SeriesRequest request;
-    request.title = panel == 1 ? QStringLiteral("Choose the Series of the Original File")
-                               : QStringLiteral("Choose the Series of the Verification File");
+    request.title = slot == Slot::original ? QStringLiteral("Choose the Series of the Original File")
+                                           : QStringLiteral("Choose the Series of the Verification File");
     std::string prompt = "\"" + name + "\" holds " + std::to_string(file.series.size()) + " series";
     if (!wanted.empty())
         prompt += ", none of them \"" + wanted + "\"";
@@ -276,35 +265,35 @@ bool TRemeterMainForm::take_series(int panel, const std::string& text, const std
     const std::optional<int> picked = interaction_.chooseSeries(this, request);
     if (!picked || *picked < 0 || static_cast<std::size_t>(*picked) >= file.series.size()) {
         // Refused like any refused name, without a box: the user has just said no.
-        close_slot(panel);
-        slot_edit(panel)->clear();
-        session_.set_note(series_not_chosen_text(panel));
+        close_slot(slot);
+        controls(slot).edit->clear();
+        session_.set_note(series_not_chosen_text(present::step_of(slot)));
         return false;
     }
-    slot_series(panel) = file.series[static_cast<std::size_t>(*picked)].id;
+    session_.series(slot) = file.series[static_cast<std::size_t>(*picked)].id;
     return true;
 }
 
-void TRemeterMainForm::reread_series(int panel)
+void TRemeterMainForm::reread_series(Slot slot)
 {
-    if (!slot_open(panel))
+    if (!session_.is_open(slot))
         return;
     new_action();
     std::string refusal;
     try {
-        const std::string name = slot_name(panel);
+        const std::string name = session_.name(slot);
         // The run reads the slot's file from where it stands: from its start again,
         // whatever a run before read of it.
-        (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(name);
+        input_file(slot).open(name);
         TextFile probe;
         probe.open(name);
-        if (take_series(panel, probe.read_rest(kMaxMeasurementFile, false), slot_series(panel), &refusal)) {
-            slot_edit(panel)->setText(QString::fromStdString(shown_name(panel)));
-            session_.set_note(refusal.empty() ? read_again_text(panel, present::format_title(slot_format(panel)))
+        if (take_series(slot, probe.read_rest(kMaxMeasurementFile, false), session_.series(slot), &refusal)) {
+            controls(slot).edit->setText(QString::fromStdString(shown_name(slot)));
+            session_.set_note(refusal.empty() ? read_again_text(slot, present::format_title(session_.format(slot)))
                                               : refusal);
         }
     } catch (const IoError& e) {
-        refuse(panel, e.what());
+        refuse(slot, e.what());
         return;
     }
     CheckFileStatus();
@@ -314,9 +303,9 @@ void TRemeterMainForm::reread_series(int panel)
 
 void TRemeterMainForm::rewind_inputs()
 {
-    for (int panel = 1; panel <= 2; ++panel)
-        if (slot_open(panel))
-            (panel == 1 ? session_.files().RWFILE : session_.files().VERFILE).open(slot_name(panel));
+    for (const Slot slot : {Slot::original, Slot::verification})
+        if (session_.is_open(slot))
+            input_file(slot).open(session_.name(slot));
 }
 
 void TRemeterMainForm::check_output()
@@ -324,17 +313,17 @@ void TRemeterMainForm::check_output()
     const std::string name = session_.files().IN3FILE;
     try {
         if (names_nothing(name)) {
-            refuse(3, invalid_name_text(3, name));
+            refuse(Slot::output, invalid_name_text(Slot::output, name));
         } else if (const std::optional<std::string> refused = create_output(name)) {
-            refuse(3, *refused);
+            refuse(Slot::output, *refused);
         } else {
             session_.files().IN3FILE = name;
             session_.forget_used(present::Slot::output);
-            OutFileEdit->setText(QString::fromStdString(name));
-            showFileState(3, QString::fromLatin1(file_open_text(3)));
+            controls(Slot::output).edit->setText(QString::fromStdString(name));
+            showFileState(present::step_of(Slot::output), QString::fromLatin1(file_open_text(Slot::output)));
         }
     } catch (const IoError& e) {
-        refuse(3, e.what());
+        refuse(Slot::output, e.what());
     }
     CheckFileStatus();
 }
@@ -363,42 +352,28 @@ std::optional<std::string> TRemeterMainForm::create_output(const std::string& na
 
 // ---- The edit boxes ----
 
-void TRemeterMainForm::RWFileEditEnter() { set_edit_focus_colour(RWFileEdit, true); }
-void TRemeterMainForm::VerFileEditEnter() { set_edit_focus_colour(VerFileEdit, true); }
-void TRemeterMainForm::OutFileEditEnter() { set_edit_focus_colour(OutFileEdit, true); }
+void TRemeterMainForm::boxEntered(Slot slot) { set_edit_focus_colour(controls(slot).edit, true); }
 
-void TRemeterMainForm::take_box(int panel)
+void TRemeterMainForm::take_box(Slot slot)
 {
     new_action();
-    QLineEdit* edit = slot_edit(panel);
+    QLineEdit* edit = controls(slot).edit;
     const std::string text = edit->text().toStdString();
     // A box left as it shows its open file is no new choice: its format stays.
-    const bool unchanged = panel < 3 && slot_open(panel) && text == shown_name(panel);
-    slot_name(panel) = text;
-    if (panel < 3)
-        slot_series(panel).clear(); // the series is the one the text names, if any
-    if (panel == 3)
+    const bool unchanged = slot != Slot::output && session_.is_open(slot) && text == shown_name(slot);
+    session_.name(slot) = text;
+    if (slot != Slot::output)
+        session_.series(slot).clear(); // the series is the one the text names, if any
+    if (slot == Slot::output)
         check_output();
     else
-        check_input(panel, !unchanged);
+        check_input(slot, !unchanged);
 }
 
-void TRemeterMainForm::RWFileEditExit()
+void TRemeterMainForm::boxLeft(Slot slot)
 {
-    set_edit_focus_colour(RWFileEdit, false);
-    take_box(1);
-}
-
-void TRemeterMainForm::VerFileEditExit()
-{
-    set_edit_focus_colour(VerFileEdit, false);
-    take_box(2);
-}
-
-void TRemeterMainForm::OutFileEditExit()
-{
-    set_edit_focus_colour(OutFileEdit, false);
-    take_box(3);
+    set_edit_focus_colour(controls(slot).edit, false);
+    take_box(slot);
 }
 
 // ---- Close All and Reopen All ----
@@ -407,11 +382,11 @@ void TRemeterMainForm::CloseAll1Click()
 {
     new_action();
     guarded([this] {
-        for (int panel = 1; panel <= 3; ++panel) {
-            if (panel == 3 && session_.files().OUTFILE.is_open())
+        for (const Slot slot : present::kSlots) {
+            if (slot == Slot::output && session_.files().OUTFILE.is_open())
                 session_.files().OUTFILE.close(); // what reached the file is checked
-            close_slot(panel);
-            slot_edit(panel)->clear();
+            close_slot(slot);
+            controls(slot).edit->clear();
         }
         showGuidance(QString::fromLatin1(kGuidanceAfterCloseAll));
     });
@@ -422,19 +397,19 @@ void TRemeterMainForm::CloseAll1Click()
 void TRemeterMainForm::ReopenAll1Click()
 {
     new_action();
-    for (int panel = 1; panel <= 3; ++panel) {
-        if (!is_blank(slot_name(panel)))
+    for (const Slot slot : present::kSlots) {
+        if (!is_blank(session_.name(slot)))
             continue;
-        const std::string name = slot_edit(panel)->text().toStdString();
+        const std::string name = controls(slot).edit->text().toStdString();
         if (names_nothing(name))
             continue;
-        slot_name(panel) = name;
-        if (panel < 3)
-            slot_series(panel).clear(); // the series is the one the box names, if any
-        if (panel == 3)
+        session_.name(slot) = name;
+        if (slot != Slot::output)
+            session_.series(slot).clear(); // the series is the one the box names, if any
+        if (slot == Slot::output)
             check_output();
         else
-            check_input(panel);
+            check_input(slot);
     }
     CheckFileStatus();
 }

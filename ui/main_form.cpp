@@ -1,15 +1,12 @@
-// The main window: its controls and menus, their places and colours, the core's
-// front end, the format lists, the guidance rule, the run and the results display.
+// The main window: its controls and menus, their places and colours, the file slots'
+// controls by slot, the status bars, the format lists, the guidance rule, help and
+// About. Steps 1 to 3 are in file_selection.cpp, the run and its results in
+// run_panel.cpp, the settings in settings.cpp.
 #include "ui/main_form.h"
 
 #include "core/errors.h"
-#include "core/run.h"
-#include "report/report.h"
 #include "ui/about_dialog.h"
-#include "ui/batch_window.h"
 #include "ui/help_window.h"
-#include "ui/reconcile_window.h"
-#include "ui/text_file_window.h"
 #include "ui/texts.h"
 
 #include "remeter_version.h"
@@ -29,7 +26,6 @@
 #include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -39,7 +35,41 @@
 
 namespace remeter::ui {
 
+using present::Slot;
+
 namespace {
+
+constexpr std::size_t slot_index(Slot slot) { return static_cast<std::size_t>(slot); }
+
+// Each file slot's controls, by the window's members that hold them, with their
+// names and texts; in slot order.
+struct SlotDesign {
+    QLineEdit* TRemeterMainForm::*edit;
+    const char* editName;
+    const char* editTip;
+    QLabel* TRemeterMainForm::*label;
+    const char* labelName;
+    const char* labelText;
+    QPushButton* TRemeterMainForm::*browse;
+    const char* browseName;
+    const char* browseText;
+    const char* browseTip;
+    QComboBox* TRemeterMainForm::*format; // null for the output slot
+};
+using Form = TRemeterMainForm;
+const SlotDesign kSlotDesigns[] = {
+    {&Form::RWFileEdit, "RWFileEdit", "Type name of original measurement file here", &Form::RWFileLabel, "RWFileLabel",
+     "Step &1. Enter name of file containing original measurements:", &Form::RWFileButton, "RWFileButton",
+     "Select Original File", "Opens dialog box to use to select name of original measurement file",
+     &Form::ComboRWDataFormat},
+    {&Form::VerFileEdit, "VerFileEdit", "Type name of verification measurement file here", &Form::VerFileLabel,
+     "VerFileLabel", "Step &2. Enter name of file containing verification measurements:", &Form::VerFileButton,
+     "VerFileButton", "Select Verification File",
+     "Opens dialog box to use to select name of verification measurement file", &Form::ComboVerDataFormat},
+    {&Form::OutFileEdit, "OutFileEdit", "Type name of output file here", &Form::StatFileLabel, "StatFileLabel",
+     "Step &3. Enter name of file to contain the verification output:", &Form::StatFileButton, "StatFileButton",
+     "Select Output File", "Opens dialog box to use to select name of output file", nullptr},
+};
 
 const QColor kTeal(0, 128, 128);
 const QColor kYellow(255, 255, 0);
@@ -178,28 +208,12 @@ void TRemeterMainForm::build_controls()
     VersionLabel = stepLabel("VersionLabel", QStringLiteral("VERSION " REMETER_VERSION), client);
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    RWFileEdit = editBox("RWFileEdit", QStringLiteral("Type name of original measurement file here"), client);
-    RWFileLabel =
-        stepLabel("RWFileLabel", QStringLiteral("Step &1. Enter name of file containing original measurements:"),
-                  client, RWFileEdit);
-    RWFileButton =
-        pushButton("RWFileButton", QStringLiteral("Select Original File"),
-                   QStringLiteral("Opens dialog box to use to select name of original measurement file"), client);
-
-    VerFileEdit = editBox("VerFileEdit", QStringLiteral("Type name of verification measurement file here"), client);
-    VerFileLabel =
-        stepLabel("VerFileLabel", QStringLiteral("Step &2. Enter name of file containing verification measurements:"),
-                  client, VerFileEdit);
-    VerFileButton =
-        pushButton("VerFileButton", QStringLiteral("Select Verification File"),
-                   QStringLiteral("Opens dialog box to use to select name of verification measurement file"), client);
-
-    OutFileEdit = editBox("OutFileEdit", QStringLiteral("Type name of output file here"), client);
-    StatFileLabel =
-        stepLabel("StatFileLabel", QStringLiteral("Step &3. Enter name of file to contain the verification output:"),
-                  client, OutFileEdit);
-    StatFileButton = pushButton("StatFileButton", QStringLiteral("Select Output File"),
-                                QStringLiteral("Opens dialog box to use to select name of output file"), client);
+    for (const SlotDesign& d : kSlotDesigns) {
+        QLineEdit* edit = this->*d.edit = editBox(d.editName, QString::fromLatin1(d.editTip), client);
+        this->*d.label = stepLabel(d.labelName, QString::fromLatin1(d.labelText), client, edit);
+        this->*d.browse =
+            pushButton(d.browseName, QString::fromLatin1(d.browseText), QString::fromLatin1(d.browseTip), client);
+    }
 
     DataFormatLabel =
         stepLabel("DataFormatLabel", QStringLiteral("Step 4. Change data file format, if necessary:"), client);
@@ -254,22 +268,21 @@ void TRemeterMainForm::build_controls()
     }
     panels_[3]->setToolTip(QString::fromStdString(formats_tip()));
 
-    connect(RWFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenRWFile);
-    connect(VerFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenVerFile);
-    connect(StatFileButton, &QPushButton::clicked, this, &TRemeterMainForm::OpenOutFile);
     connect(RemeterButton, &QPushButton::clicked, this, &TRemeterMainForm::RemeterButtonClick);
     connect(ResultsButton, &QPushButton::clicked, this, &TRemeterMainForm::ResultsButtonClick);
     connect(PlotButton, &QPushButton::clicked, this, &TRemeterMainForm::PlotButtonClick);
-    connect(ComboRWDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboRWDataFormatChange);
-    connect(ComboVerDataFormat, &QComboBox::currentIndexChanged, this, &TRemeterMainForm::ComboVerDataFormatChange);
-    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
-        edit->installEventFilter(this);
-    // Enter checks the name as leaving the box does.
-    for (int panel = 1; panel <= 3; ++panel)
-        connect(slot_edit(panel), &QLineEdit::returnPressed, this, [this, panel] {
-            take_box(panel);
-            checked_by_enter_[static_cast<std::size_t>(panel - 1)] = true;
+    for (const Slot slot : present::kSlots) {
+        const SlotControls c = controls(slot);
+        connect(c.browse, &QPushButton::clicked, this, [this, slot] { chooseFile(slot); });
+        if (c.format)
+            connect(c.format, &QComboBox::currentIndexChanged, this, [this, slot] { formatChosen(slot); });
+        c.edit->installEventFilter(this); // entering and leaving the box
+        // Enter checks the name as leaving the box does.
+        connect(c.edit, &QLineEdit::returnPressed, this, [this, slot] {
+            take_box(slot);
+            checked_by_enter_[slot_index(slot)] = true;
         });
+    }
 
     // Tab reaches the five buttons and the two lists only, top to bottom.
     setTabOrder(RWFileButton, VerFileButton);
@@ -381,8 +394,8 @@ void TRemeterMainForm::arrange_controls()
     QWidget* client = centralWidget();
     for (QPushButton* button : {RWFileButton, VerFileButton, StatFileButton, RemeterButton, ResultsButton})
         button->setMinimumWidth(kButtonWidth);
-    for (QLineEdit* edit : {RWFileEdit, VerFileEdit, OutFileEdit})
-        edit->setMinimumWidth(kBoxWidth);
+    for (const Slot slot : present::kSlots)
+        controls(slot).edit->setMinimumWidth(kBoxWidth);
     for (QComboBox* list : {ComboRWDataFormat, ComboVerDataFormat})
         list->setMinimumWidth(kListWidth);
     PlotButton->setMinimumWidth(kListWidth);
@@ -397,17 +410,11 @@ void TRemeterMainForm::arrange_controls()
     title->addStretch(1);
     title->addWidget(VersionLabel);
     files->addLayout(title, 0, 0, 1, 2);
-    const struct {
-        QLabel* label;
-        QPushButton* button;
-        QLineEdit* edit;
-    } steps[] = {{RWFileLabel, RWFileButton, RWFileEdit},
-                 {VerFileLabel, VerFileButton, VerFileEdit},
-                 {StatFileLabel, StatFileButton, OutFileEdit}};
     int row = 1;
-    for (const auto& step : steps) {
+    for (const Slot slot : present::kSlots) {
+        const SlotControls step = controls(slot);
         files->addWidget(step.label, row++, 0, 1, 2);
-        files->addWidget(step.button, row, 0);
+        files->addWidget(step.browse, row, 0);
         files->addWidget(step.edit, row++, 1);
     }
     files->setColumnStretch(1, 1);
@@ -452,7 +459,7 @@ void TRemeterMainForm::arrange_controls()
     for (int k = 0; k < 4; ++k) {
         int width = kPanelWidths[k];
         if (k < 3)
-            for (const char* text : {file_open_text(k + 1), file_closed_text(k + 1)})
+            for (const char* text : {file_open_text(present::kSlots[k]), file_closed_text(present::kSlots[k])})
                 width = std::max(width, textWidth(panels_[k], QString::fromLatin1(text)) + 12);
         else
             width = std::max(width, textWidth(panels_[k], QString::fromStdString(formats_text(
@@ -485,49 +492,24 @@ bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return QMainWindow::eventFilter(watched, event);
         const bool in = event->type() == QEvent::FocusIn;
-        for (int panel = 1; panel <= 3; ++panel) {
-            bool& checked = checked_by_enter_[static_cast<std::size_t>(panel - 1)];
-            if (watched != slot_edit(panel))
+        for (const Slot slot : present::kSlots) {
+            QLineEdit* edit = controls(slot).edit;
+            if (watched != edit)
                 continue;
+            bool& checked = checked_by_enter_[slot_index(slot)];
             // Enter checked this text already: leaving the box unchanged repeats nothing.
-            const bool skip = !in && checked && !slot_edit(panel)->isModified();
+            const bool skip = !in && checked && !edit->isModified();
             checked = false;
-            if (skip) {
-                set_edit_focus_colour(slot_edit(panel), false);
-                return QMainWindow::eventFilter(watched, event);
-            }
+            if (skip)
+                set_edit_focus_colour(edit, false);
+            else if (in)
+                boxEntered(slot);
+            else
+                boxLeft(slot);
+            break;
         }
-        if (watched == RWFileEdit)
-            in ? RWFileEditEnter() : RWFileEditExit();
-        else if (watched == VerFileEdit)
-            in ? VerFileEditEnter() : VerFileEditExit();
-        else if (watched == OutFileEdit)
-            in ? OutFileEditEnter() : OutFileEditExit();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- The core's front end ----
-
-void TRemeterMainForm::clear_progress() { ProgressUpdateMemo->clear(); }
-
-void TRemeterMainForm::add_progress(const std::string& line)
-{
-    // A run that wrote no report does not end as completed: its last line says why.
-    if (running_ && !report_written_ && line == kRunCompleted) {
-        ProgressUpdateMemo->appendPlainText(QString::fromStdString(run_without_report_text(refused_input_)));
-        return;
-    }
-    ProgressUpdateMemo->appendPlainText(QString::fromStdString(line));
-}
-
-void TRemeterMainForm::show_message(const std::string& text) { message(QString::fromStdString(text)); }
-
-void TRemeterMainForm::refused(Input file, const std::string& text)
-{
-    if (!refused_input_)
-        refused_input_ = file;
-    show_message(text);
 }
 
 void TRemeterMainForm::showFileState(int panel, const QString& text)
@@ -560,24 +542,20 @@ void TRemeterMainForm::guarded(const std::function<void()>& step)
 
 // ---- Step 4: the format lists ----
 
-void TRemeterMainForm::ComboRWDataFormatChange()
+void TRemeterMainForm::formatChosen(Slot slot)
 {
-    const int position = ComboRWDataFormat->currentIndex();
+    const int position = controls(slot).format->currentIndex();
     if (position >= 0 && position < present::format_count())
-        session_.files().RWFORMAT = present::format_code_at(position);
+        session_.format(slot) = present::format_code_at(position);
     show_formats();
     if (!showing_code_)
-        reread_series(1); // the series a file holds depend on its format
+        reread_series(slot); // the series a file holds depend on its format
 }
 
-void TRemeterMainForm::ComboVerDataFormatChange()
+TRemeterMainForm::SlotControls TRemeterMainForm::controls(Slot slot) const
 {
-    const int position = ComboVerDataFormat->currentIndex();
-    if (position >= 0 && position < present::format_count())
-        session_.files().VERFORMAT = present::format_code_at(position);
-    show_formats();
-    if (!showing_code_)
-        reread_series(2);
+    const SlotDesign& d = kSlotDesigns[slot_index(slot)];
+    return {this->*d.label, this->*d.browse, this->*d.edit, d.format ? this->*d.format : nullptr};
 }
 
 void TRemeterMainForm::show_code(QComboBox* list, FormatCode code)
@@ -589,6 +567,12 @@ void TRemeterMainForm::show_code(QComboBox* list, FormatCode code)
     show_formats();
 }
 
+void TRemeterMainForm::show_codes()
+{
+    for (const Slot slot : {Slot::original, Slot::verification})
+        show_code(controls(slot).format, session_.format(slot));
+}
+
 void TRemeterMainForm::show_formats()
 {
     showFileState(4, QString::fromStdString(formats_text(session_.files().RWFORMAT, session_.files().VERFORMAT)));
@@ -598,104 +582,6 @@ void TRemeterMainForm::show_formats()
 
 // The bar is never left blank: it says what the session's guidance rule says.
 void TRemeterMainForm::CheckFileStatus() { showGuidance(QString::fromStdString(session_.guidance())); }
-
-// ---- Step 5 and 6 ----
-
-// The one call of the core.
-std::optional<RunResult> TRemeterMainForm::run_core()
-{
-    RunFiles& f = session_.files();
-    running_ = true;
-    report_written_ = false;
-    refused_input_.reset();
-    const auto done = qScopeGuard([this] { running_ = false; });
-    return run_comparison(f, *this, [this, &f](const RunResult& r, Frontend& ui) {
-        write_file(f, r, ui, f.REMETERPATH);
-        report_written_ = true;
-    });
-}
-
-void TRemeterMainForm::RemeterButtonClick()
-{
-    const std::string refused = session_.run_refusal();
-    if (!refused.empty()) {
-        message(refused);
-        return;
-    }
-    new_action();
-    const std::array<std::string, 3> names = {session_.files().IN1FILE, session_.files().IN2FILE,
-                                              session_.files().IN3FILE};
-    const std::array<std::string, 2> series = {session_.files().RWSERIES, session_.files().VERSERIES};
-    std::optional<RunResult> result;
-    guarded([&] { result = run_core(); });
-    if (!result) {
-        // The files stay chosen: a run after a mended format reads them whole again.
-        guarded([this] { rewind_inputs(); });
-        return;
-    }
-    plot_->keep(*result);
-    last_run_ = result;
-    Reconcile1->setEnabled(true);
-    for (const std::string& line : present::dating_progress_lines(*plot_->data()))
-        add_progress(line); // the dating check, without a box at the run's end
-    after_run(names, series);
-}
-
-// A run uses its three files up: they are closed and their slots blanked, while the
-// boxes keep the names for Reopen All.
-void TRemeterMainForm::after_run(const std::array<std::string, 3>& used, const std::array<std::string, 2>& series)
-{
-    guarded([this] { session_.files().OUTFILE.close(); }); // what reached the file is checked
-    for (int panel = 1; panel <= 3; ++panel) {
-        const auto k = static_cast<std::size_t>(panel - 1);
-        close_slot(panel);
-        std::string shown = used[k];
-        if (panel < 3 && !series[k].empty())
-            shown += " (series " + series[k] + ")";
-        slot_edit(panel)->setText(QString::fromStdString(shown));
-    }
-    session_.remember_run(used, series);
-    showGuidance(QString::fromLatin1(kGuidanceAfterRun));
-}
-
-void TRemeterMainForm::PlotButtonClick() { plot_->show(); }
-
-void TRemeterMainForm::ResultsButtonClick()
-{
-    const std::string copy = (std::filesystem::path(session_.files().REMETERPATH) / PRINTFILE).string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(copy, ec)) {
-        message("There is no print copy yet: \"" + copy +
-                "\" does not exist.  It is written by each run of \"Remeter Measurements\" (step 5).");
-        return;
-    }
-    if (interaction_.desktopOpenerIsCertain() &&
-        interaction_.openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(copy))))
-        return;
-    // No viewer is certain to open it: the program's own text window shows it.
-    showTextFile(interaction_, QString::fromStdString(copy), this);
-}
-
-void TRemeterMainForm::CompareWholeFiles1Click()
-{
-    auto* batch = findChild<BatchWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!batch)
-        batch = new BatchWindow(interaction_, this); // a window of its own, closed with this one
-    batch->show();
-    batch->raise();
-    batch->activateWindow();
-}
-
-void TRemeterMainForm::Reconcile1Click()
-{
-    if (!last_run_)
-        return;
-    if (ReconcileWindow* window = ReconcileWindow::open(interaction_, *last_run_, this)) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
-}
 
 // ---- Exit, help and About ----
 

@@ -69,6 +69,15 @@ public:
     void showGuidance(const QString& text);
     void showFileState(int panel, const QString& text);
 
+    // Step 1 to 3, alike for each file slot: its Select button, its box entered and
+    // left, and its name checked as it stands.
+    void chooseFile(present::Slot slot);
+    void boxEntered(present::Slot slot);
+    void boxLeft(present::Slot slot);
+    void checkSlot(present::Slot slot);
+    // Step 4: the format list of an input slot was changed.
+    void formatChosen(present::Slot slot);
+
     // Controls.
     QLabel* OstrelLabel = nullptr;
     QLabel* VersionLabel = nullptr;
@@ -120,23 +129,7 @@ public slots:
     // Start-up values (run from the constructor).
     void FormCreate();
 
-    // Step 1 to 3: files chosen by dialog or typed.
-    void OpenRWFile();
-    void OpenVerFile();
-    void OpenOutFile();
-    void RWFileEditEnter();
-    void RWFileEditExit();
-    void VerFileEditEnter();
-    void VerFileEditExit();
-    void OutFileEditEnter();
-    void OutFileEditExit();
-    void check_rwfile();
-    void check_verfile();
-    void check_outfile();
-
-    // Step 4 to 6.
-    void ComboRWDataFormatChange();
-    void ComboVerDataFormatChange();
+    // Step 5 and 6.
     void RemeterButtonClick();
     void ResultsButtonClick();
     // The plot of the last completed run (button and View menu).
@@ -165,25 +158,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // One of the three files, by its panel: 1 original, 2 verification, 3 output.
-    std::string& slot_name(int panel);
-    // The series and the format code of an input slot (panel 1 or 2).
-    std::string& slot_series(int panel);
-    FormatCode& slot_format(int panel);
-    QComboBox* slot_list(int panel) const;
+    // The controls of one file slot; the output slot has no format list.
+    struct SlotControls {
+        QLabel* label = nullptr;
+        QPushButton* browse = nullptr;
+        QLineEdit* edit = nullptr;
+        QComboBox* format = nullptr;
+    };
+    SlotControls controls(present::Slot slot) const;
+    // The open file of an input slot.
+    TextFile& input_file(present::Slot slot);
     // What the box of an input slot shows: the name, followed by " (series ID)"
     // when a series of several is chosen.
-    std::string shown_name(int panel);
-    QLineEdit* slot_edit(int panel) const;
-    bool slot_open(int panel) const;
+    std::string shown_name(present::Slot slot);
     // Closes the slot's file (an output file is let go as it is), blanks the slot,
     // forgets what a run left for Reopen All, and sets the panel to closed.
-    void close_slot(int panel);
+    void close_slot(present::Slot slot);
     // A typed, stored or reopened name refused: the user is told `why`, the slot's
     // file is closed and its box emptied.
-    void refuse(int panel, const std::string& why);
+    void refuse(present::Slot slot, const std::string& why);
     // The message that refuses an empty, blank or missing measurement file name.
-    std::string invalid_name_text(int panel, const std::string& name) const;
+    std::string invalid_name_text(present::Slot slot, const std::string& name) const;
 
     void build_controls();
     void build_menus();
@@ -194,35 +189,39 @@ private:
     // Runs `step`; an input/output failure ends it with one message box.
     void guarded(const std::function<void()>& step);
 
-    void choose_input(int panel);
+    void choose_input(present::Slot slot);
+    void choose_output();
     // Opens the slot's file: a text "NAME (series ID)" that names no file is taken
     // as NAME and the series ID. With `guess` (a file the user has just chosen), a
     // format plain from the file's content is set; then the series is taken (see
     // take_series). Get Settings and Reopen All keep the formats as they are.
-    void check_input(int panel, bool guess = false);
+    void check_input(present::Slot slot, bool guess = false);
     // Reads the slot's open file in its format for its series: a file of one series,
     // or one the reader refuses, takes "" or keeps `wanted`; of several, `wanted`
     // when the file holds it, otherwise the one picked in the series dialog. False
     // when the file is refused or the dialog cancelled: the slot is closed then.
     // When `refusal` is given, the reader's refusal of a file with numbers in it is
     // put there (the file stays open for a mended format).
-    bool take_series(int panel, const std::string& text, const std::string& wanted, std::string* refusal = nullptr);
+    bool take_series(present::Slot slot, const std::string& text, const std::string& wanted,
+                     std::string* refusal = nullptr);
     // After a format list changed: the open file is read again from its start in the
     // new format, and the guidance bar says so, or shows the refusal with a message box.
-    void reread_series(int panel);
+    void reread_series(present::Slot slot);
     // Puts the open input files back at their start, for the next run.
     void rewind_inputs();
     // A new action of the user: the notes of the last one leave the guidance bar.
     void new_action();
     void check_output();
     // Leaving a box, or Enter in it: its text goes to the slot and is checked.
-    void take_box(int panel);
+    void take_box(present::Slot slot);
     // Backs up an existing output file and creates `name` empty. Returns the
     // message that refuses the name, or nothing when the file is created; throws
     // IoError when it cannot be created.
     std::optional<std::string> create_output(const std::string& name);
     bool names_print_copy(const std::string& name) const;
     void show_code(QComboBox* list, FormatCode code);
+    // Both format lists as the input slots' codes are.
+    void show_codes();
     void show_formats();
     void message(const QString& text);
     void message(const std::string& text);

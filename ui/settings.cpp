@@ -15,6 +15,8 @@
 
 namespace remeter::ui {
 
+using present::Slot;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,10 +49,9 @@ void TRemeterMainForm::FormCreate()
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     set_start_values(session_.files(), here.string());
-    show_code(ComboRWDataFormat, session_.files().RWFORMAT);
-    show_code(ComboVerDataFormat, session_.files().VERFORMAT);
-    for (int panel = 1; panel <= 3; ++panel)
-        showFileState(panel, QString::fromLatin1(file_closed_text(panel)));
+    show_codes();
+    for (const Slot slot : present::kSlots)
+        showFileState(present::step_of(slot), QString::fromLatin1(file_closed_text(slot)));
     CheckFileStatus(); // where to begin
 }
 
@@ -73,18 +74,17 @@ void TRemeterMainForm::GetSettings1Click()
             s.RWSERIES = read_name_line(settings);
             s.VERSERIES = read_name_line(settings);
         }
-        show_code(ComboRWDataFormat, s.RWFORMAT);
-        show_code(ComboVerDataFormat, s.VERFORMAT);
+        show_codes();
         // A blank name line stands for a file not chosen: nothing to refuse.
-        for (int panel = 1; panel <= 3; ++panel) {
-            const std::string& name = slot_name(panel);
+        for (const Slot slot : present::kSlots) {
+            const std::string& name = session_.name(slot);
             if (name.find_first_not_of(' ') == std::string::npos) {
-                close_slot(panel);
-                slot_edit(panel)->clear();
-            } else if (panel == 3) {
+                close_slot(slot);
+                controls(slot).edit->clear();
+            } else if (slot == Slot::output) {
                 check_output();
             } else {
-                check_input(panel);
+                check_input(slot);
             }
         }
         CheckFileStatus();
@@ -138,13 +138,12 @@ void TRemeterMainForm::ResetSettings1Click()
 {
     new_action();
     RunFiles& s = session_.files();
-    for (int panel = 1; panel <= 3; ++panel) {
-        close_slot(panel);
-        slot_edit(panel)->clear();
+    for (const Slot slot : present::kSlots) {
+        close_slot(slot);
+        controls(slot).edit->clear();
     }
     s.RWFORMAT = s.VERFORMAT = FormatCode::decadal;
-    show_code(ComboRWDataFormat, s.RWFORMAT);
-    show_code(ComboVerDataFormat, s.VERFORMAT);
+    show_codes();
     CheckFileStatus();
 }
 

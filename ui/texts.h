@@ -26,14 +26,20 @@ inline constexpr const char* kProgramName =
     "Remeter";
 #endif
 
-// What panel 1 (original), 2 (verification) or 3 (output) says of its file.
-inline const char* file_open_text(int panel)
+// What a slot's panel (1 original, 2 verification, 3 output) says of its file.
+inline const char* file_open_text(present::Slot slot)
 {
-    return panel == 1 ? "Original file open" : panel == 2 ? "Verification file open" : "Output file open";
+    using present::Slot;
+    return slot == Slot::original       ? "Original file open"
+           : slot == Slot::verification ? "Verification file open"
+                                        : "Output file open";
 }
-inline const char* file_closed_text(int panel)
+inline const char* file_closed_text(present::Slot slot)
 {
-    return panel == 1 ? "Original file closed" : panel == 2 ? "Verification file closed" : "Output file closed";
+    using present::Slot;
+    return slot == Slot::original       ? "Original file closed"
+           : slot == Slot::verification ? "Verification file closed"
+                                        : "Output file closed";
 }
 
 // Panel 4: the format codes of the original and the verification file, "Formats: D / X".
@@ -62,9 +68,9 @@ inline std::string run_without_report_text(std::optional<Input> refused)
 }
 
 // The note after a format list changed: the file was read again in that format.
-inline std::string read_again_text(int panel, const std::string& format)
+inline std::string read_again_text(present::Slot slot, const std::string& format)
 {
-    return std::string("The ") + (panel == 1 ? "original" : "verification") +
+    return std::string("The ") + (slot == present::Slot::original ? "original" : "verification") +
            " file was read again from its start as " + format + ".";
 }
 

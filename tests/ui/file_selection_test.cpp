@@ -226,11 +226,11 @@ TEST_F(FileSelection, TheWindowsOwnEmptyOutputFileNeverReplacesTheBackup)
     for (int round = 0; round < 2; ++round) {
         form->OutFileEdit->setFocus(Qt::MouseFocusReason);
         form->ResultsButton->setFocus(Qt::MouseFocusReason);
-        form->check_outfile();
+        form->checkSlot(present::Slot::output);
         desktop.answerFile(here() / "out.ver");
         QTest::mouseClick(form->StatFileButton, Qt::LeftButton);
         form->OutFileEdit->setText("./out.ver");
-        form->OutFileEditExit();
+        form->boxLeft(present::Slot::output);
     }
     EXPECT_EQ(readFile(here() / "remeteroutput.bak"), "earlier content\r\n");
     EXPECT_EQ(form->panelText(3), "Output file open");
