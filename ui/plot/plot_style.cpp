@@ -136,6 +136,15 @@ NiceScale niceScale(double reach)
     return {(std::floor(reach / step + 1e-9) + 1.0) * step, step};
 }
 
+int fittingTicks(int ticks, double height, double labelHeight, bool keepMiddle)
+{
+    const int intervals = ticks - 1;
+    for (int shown = intervals; shown > 1; --shown)
+        if (intervals % shown == 0 && (!keepMiddle || shown % 2 == 0) && height / shown >= labelHeight)
+            return shown + 1;
+    return keepMiddle && intervals % 2 == 0 ? std::min(ticks, 3) : std::min(ticks, 2);
+}
+
 QString millimetres(double value) { return QString::number(value, 'f', 3) + QStringLiteral(" mm"); }
 
 } // namespace remeter::plot

@@ -55,9 +55,13 @@ double niceInterval(double span);
 struct NiceScale {
     double top;
     double step;
-    int ticks(double bottom) const { return static_cast<int>(std::lround((top - bottom) / step)) + 1; }
 };
 NiceScale niceScale(double reach);
+// How many of an axis's `ticks` evenly spaced ticks to show, `height` pixels high, so
+// that each label has `labelHeight` pixels (closer labels are cut to an ellipsis):
+// every tick, every second, ..., down to the two ends. `keepMiddle`: the middle tick
+// (zero on a symmetric axis) stays, and with it at least three.
+int fittingTicks(int ticks, double height, double labelHeight, bool keepMiddle);
 // "1.234 mm".
 QString millimetres(double value);
 

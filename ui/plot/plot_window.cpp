@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace remeter::plot {
 
@@ -66,6 +68,10 @@ PlotWindow::PlotWindow(ui::Interaction& interaction, QWidget* parent) : QMainWin
     widthView_->setObjectName(QStringLiteral("WidthChartView"));
     differenceView_ = new YearChartView(differenceChart_, central);
     differenceView_->setObjectName(QStringLiteral("DifferenceChartView"));
+    // Room for a title, a legend, the year axis, the width axis's title and at least
+    // three of its labels whole: a smaller window grows rather than cut them.
+    widthView_->setMinimumHeight(260);
+    differenceView_->setMinimumHeight(250);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 6, 4, 4);
@@ -229,10 +235,12 @@ void PlotWindow::setData(present::PlotModel data)
     // The same round tops at the start and after Reset Zoom, whatever was shown before.
     const NiceScale widths = niceScale(widest);
     widthAxis_->setRange(0.0, widths.top);
-    widthAxis_->setTickCount(widths.ticks(0.0));
+    widthTicks_ = static_cast<int>(std::lround(widths.top / widths.step)) + 1;
+    widthAxis_->setTickCount(widthTicks_);
     const NiceScale differences = niceScale(farthest > 0.0 ? farthest : 0.1);
     differenceAxis_->setRange(-differences.top, differences.top);
-    differenceAxis_->setTickCount(differences.ticks(-differences.top));
+    differenceTicks_ = static_cast<int>(std::lround(2.0 * differences.top / differences.step)) + 1;
+    differenceAxis_->setTickCount(differenceTicks_);
     const double widthLow = widthAxis_->min(), widthHigh = widthAxis_->max();
     const double differenceLow = differenceAxis_->min(), differenceHigh = differenceAxis_->max();
     drawDating();
@@ -401,6 +409,11 @@ void PlotWindow::alignPlotAreas()
     const double right = std::min(a.right(), b.right());
     if (right <= left)
         return;
+    // As many labels on each width axis as its height holds whole.
+    for (const auto& [axis, ticks, area, middle] :
+         {std::tuple{widthAxis_, widthTicks_, a, false}, std::tuple{differenceAxis_, differenceTicks_, b, true}})
+        axis->setTickCount(
+            fittingTicks(ticks, area.height(), 1.5 * QFontMetricsF(axis->labelsFont()).height(), middle));
     for (QChart* chart : charts) {
         const QRectF area = chart->plotArea();
         chart->setPlotArea(QRectF(QPointF(left, area.top()), QPointF(right, area.bottom())));

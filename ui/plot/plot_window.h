@@ -152,6 +152,9 @@ private:
 
     bool syncing_ = false;
     bool alignmentPending_ = false;
+    // The millimetre axes' ticks at their round steps; fewer are shown where a chart is low.
+    int widthTicks_ = 2;
+    int differenceTicks_ = 3;
 };
 
 } // namespace remeter::plot

@@ -369,6 +369,29 @@ TEST_F(PlotWindowTest, ALongLegendLeavesTheYearTitleWhole)
     }
 }
 
+// Made larger or smaller, the window keeps every axis label whole ("-0.40", not an
+// ellipsis, and no "-0.00") and the two plot areas aligned.
+TEST_F(PlotWindowTest, EveryAxisLabelStaysWholeAtAnySize)
+{
+    for (const QSize size : {QSize(1300, 900), QSize(640, 440), QSize(1000, 860)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        QApplication::processEvents();
+        QTest::qWait(50);
+        QApplication::processEvents();
+        for (YearChartView* view : {window->widthView(), window->differenceView()})
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("...")) ||
+                                 text->toPlainText().contains(QChar(0x2026)) ||
+                                 text->toPlainText().startsWith(QStringLiteral("-0.00")))
+                        << view->objectName().toStdString() << ": " << text->toPlainText().toStdString();
+                }
+        EXPECT_DOUBLE_EQ(window->widthView()->chart()->plotArea().left(),
+                         window->differenceView()->chart()->plotArea().left());
+    }
+}
+
 TEST_F(PlotWindowTest, RendersBothSeriesAndTheMarksAtTheWindowsSize)
 {
     const QImage image = window->renderImage().convertToFormat(QImage::Format_RGB32);
