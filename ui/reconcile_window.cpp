@@ -239,10 +239,12 @@ void ReconcileWindow::build()
     // Every format the program writes; the original's own when it is one of them.
     for (const Format& f : all_formats())
         if (f.write)
-            formatCombo_->addItem(
-                QStringLiteral("%1 (%2)").arg(QString::fromStdString(format_label(f.code))).arg(QChar::fromLatin1(format_letter(f.code))),
-                QVariant(int(format_letter(f.code))));
-    formatCombo_->setCurrentIndex(std::max(0, formatCombo_->findData(QVariant(int(format_letter(original_.file.format))))));
+            formatCombo_->addItem(QStringLiteral("%1 (%2)")
+                                      .arg(QString::fromStdString(format_label(f.code)))
+                                      .arg(QChar::fromLatin1(format_letter(f.code))),
+                                  QVariant(int(format_letter(f.code))));
+    formatCombo_->setCurrentIndex(
+        std::max(0, formatCombo_->findData(QVariant(int(format_letter(original_.file.format))))));
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);
