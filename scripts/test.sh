@@ -117,6 +117,7 @@ usr/share/doc/remeter/examples/oak-verification.rwl
 usr/share/doc/remeter/images/batch-window.png
 usr/share/doc/remeter/images/plot-dating.png
 usr/share/doc/remeter/images/reconcile-window.png
+usr/share/doc/remeter/images/web-reconcile.png
 usr/share/doc/remeter/images/window-after-run.png
 usr/share/doc/remeter/images/window-format-recovered.png
 usr/share/doc/remeter/images/window-refused-name.png
