@@ -12,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    remeter::fuzz::read_one(REMETER_FUZZ_FORMAT, std::string_view(reinterpret_cast<const char*>(data), size));
+    remeter::fuzz::read_one(static_cast<remeter::FormatCode>(REMETER_FUZZ_FORMAT),
+                            std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
