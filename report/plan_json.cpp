@@ -299,7 +299,7 @@ Plan read_plan(std::string_view text, const std::string& name)
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // a syntax error, or a number too large for a double
         std::string reason = e.what();
         const std::size_t at = reason.find("] ");
         r.fail("it is not valid JSON (" + (at == std::string::npos ? reason : reason.substr(at + 2)) + ")");

@@ -95,6 +95,8 @@ TEST(PlanJson, RefusesWhatIsNoSoundPlanNamingTheFileAndTheEdit)
     const Case cases[] = {
         {"not JSON", "{\"remeter_plan\": 1,", ": it is not valid JSON (parse error at line 1, column 20"},
         {"not JSON at all", "\x89PNG\r\n", ": it is not valid JSON"},
+        {"a number no double holds", "{\"remeter_plan\": 1e99999}",
+         ": it is not valid JSON (number overflow parsing '1e99999')"},
         {"another JSON document", "{\"pairs\": []}", ": it is not a reconciliation plan"},
         {"a later version", plan_text("[]", "2"), ": it is a plan of version 2"},
         {"an input without a hash",
