@@ -55,6 +55,7 @@ double niceInterval(double span);
 struct NiceScale {
     double top;
     double step;
+    int ticks(double bottom) const { return static_cast<int>(std::lround((top - bottom) / step)) + 1; }
 };
 NiceScale niceScale(double reach);
 // How many of an axis's `ticks` evenly spaced ticks to show, `height` pixels high, so

@@ -235,11 +235,11 @@ void PlotWindow::setData(present::PlotModel data)
     // The same round tops at the start and after Reset Zoom, whatever was shown before.
     const NiceScale widths = niceScale(widest);
     widthAxis_->setRange(0.0, widths.top);
-    widthTicks_ = static_cast<int>(std::lround(widths.top / widths.step)) + 1;
+    widthTicks_ = widths.ticks(0.0);
     widthAxis_->setTickCount(widthTicks_);
     const NiceScale differences = niceScale(farthest > 0.0 ? farthest : 0.1);
     differenceAxis_->setRange(-differences.top, differences.top);
-    differenceTicks_ = static_cast<int>(std::lround(2.0 * differences.top / differences.step)) + 1;
+    differenceTicks_ = differences.ticks(-differences.top);
     differenceAxis_->setTickCount(differenceTicks_);
     const double widthLow = widthAxis_->min(), widthHigh = widthAxis_->max();
     const double differenceLow = differenceAxis_->min(), differenceHigh = differenceAxis_->max();
