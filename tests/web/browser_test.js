@@ -246,8 +246,19 @@ async function tabOrder(page, start, presses) {
 }
 
 // Waits for a downloaded file and returns its bytes.
+// A download's bytes once the browser has finished writing them: the file may appear
+// before its content does, so wait until it is there, holds bytes, and has stopped
+// growing, with no partial download left beside it.
 async function downloaded(file) {
-  for (let k = 0; k < 100 && !fs.existsSync(file); ++k) await new Promise((r) => setTimeout(r, 50));
+  const pause = () => new Promise((r) => setTimeout(r, 50));
+  const partial = () => fs.readdirSync(path.dirname(file)).some((f) => f.endsWith('.crdownload'));
+  let last = -1;
+  for (let k = 0; k < 200; ++k) {
+    const size = fs.existsSync(file) ? fs.statSync(file).size : -1;
+    if (size > 0 && size === last && !partial()) break;
+    last = size;
+    await pause();
+  }
   return fs.readFileSync(file);
 }
 
