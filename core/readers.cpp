@@ -50,11 +50,12 @@ const char* format_name(FormatCode format)
 
 namespace {
 
-std::optional<FormatCode> guess(std::string_view text)
+TextGuess guess(std::string_view text)
 {
     if (formats::looks_like_trims(text))
-        return FormatCode::trims;
-    return decadal_format(formats::decadal_ends(text));
+        return {FormatCode::trims, nullptr};
+    auto look = std::make_shared<const formats::DecadalLook>(text);
+    return {decadal_format(look->ends()), std::move(look)};
 }
 
 // A UTF-8 byte-order mark is no part of line 1.
@@ -67,11 +68,16 @@ std::string_view without_byte_order_mark(std::string_view text)
 
 } // namespace
 
-std::optional<FormatCode> guess_format(std::string_view text) { return guess(without_byte_order_mark(text)); }
+std::optional<FormatCode> guess_format(std::string_view text) { return guess_text(text).format; }
 
-MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input)
+TextGuess guess_text(std::string_view text) { return guess(without_byte_order_mark(text)); }
+
+MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input,
+                                  const TextGuess* guessed_before)
 {
     text = without_byte_order_mark(text);
+    const formats::DecadalLook* look =
+        guessed_before && guessed_before->look && guessed_before->look->of(text) ? guessed_before->look.get() : nullptr;
     // A file plainly in another format is refused as such, before anything its reading
     // in this one finds.
     auto refuse_other = [&](std::optional<FormatCode> guessed) {
@@ -81,7 +87,7 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
                           format_letter(*guessed) + ".");
     };
     if (format == FormatCode::trims) {
-        refuse_other(guess(text));
+        refuse_other(guess(text).format);
         return formats::read_trims_text(text, name, input);
     }
     if (formats::looks_like_trims(text))
@@ -90,9 +96,9 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
     std::optional<MeasurementFile> file;
     int ends = 0;
     try {
-        file = formats::read_decadal_text(text, name, format, input, ends);
+        file = formats::read_decadal_text(text, name, format, input, ends, look);
     } catch (const Refusal&) {
-        refuse_other(decadal_format(formats::decadal_ends(text)));
+        refuse_other(decadal_format(look ? look->ends() : formats::decadal_ends(text)));
         throw;
     }
     refuse_other(decadal_format(ends));

@@ -7,12 +7,17 @@
 #include "core/series.h"
 #include "core/text_file.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace remeter {
+
+namespace formats {
+class DecadalLook;
+}
 
 // Which of the two input files a file is; messages name it.
 enum class Input { original, verification };
@@ -73,7 +78,11 @@ inline constexpr std::size_t kMaxMeasurementFile = 64u * 1024 * 1024;
 // whose year is not the one due, a value where only the end marker may stand, a
 // negative width, a series without end marker, a year a series cannot hold, a file
 // that plainly is in another format, or a file without any series.
-MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input);
+// `guess`, when given, is guess_text() of the same text: what it looked at is not looked
+// at again.
+struct TextGuess;
+MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input,
+                                  const TextGuess* guess = nullptr);
 // The same, for an open file, read from where it stands to its end.
 MeasurementFile read_measurements(TextFile& file, FormatCode format, Input input);
 
@@ -93,6 +102,14 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
 // does not say: a DECADAL file whose series all end with -9999 is DECADAL 0.001 mm,
 // with 999 DECADAL 0.01 mm; a file of one number a line after two lines of text is TRIMS.
 std::optional<FormatCode> guess_format(std::string_view text);
+
+// guess_format() with the look at the text's lines that told it, kept for reading the
+// same text (read_measurements()) without looking again.
+struct TextGuess {
+    std::optional<FormatCode> format;
+    std::shared_ptr<const formats::DecadalLook> look; // unless the text is TRIMS
+};
+TextGuess guess_text(std::string_view text);
 
 // The series `id` of the file; an empty id takes the file's only series.
 // Throws Refusal when the file holds several series and none was chosen (listing them),

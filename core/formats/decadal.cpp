@@ -16,6 +16,34 @@
 
 namespace remeter::formats {
 
+// Where notes and sequence numbers begin: column 73, one column earlier when shifted.
+constexpr std::size_t kNoteColumn = 72;
+
+// What one look at every line of a DECADAL file tells: which lines are data bank
+// header lines or comments, the layout, sequence numbers, and how each run of lines
+// of one identifier ends.
+struct DecadalPlan {
+    std::vector<Line> lines;
+    std::vector<char> header; // per line: 1 a line of a data bank's header, 2 a comment line
+    bool shifted = false; // every line of widths has the shifted layout
+    bool some_shifted = false; // some have it, some do not
+    bool sequence_numbers = false; // every line of widths ends with a number in columns 73-80
+    int ends999 = 0, ends9999 = 0, ends_other = 0; // how the runs of lines of one identifier end
+    std::vector<char> run_marker; // per line that starts a run: '9' 999, 'T' -9999, 0 other
+
+    std::size_t note_column() const { return shifted ? kNoteColumn - 1 : kNoteColumn; }
+    // +1 when every series ends with 999, -1 when every one ends with -9999, 0 otherwise.
+    int verdict() const
+    {
+        if (ends_other == 0 && ends999 > 0 && ends9999 == 0)
+            return 1;
+        if (ends_other == 0 && ends9999 > 0 && ends999 == 0)
+            return -1;
+        return 0;
+    }
+    bool mixed() const { return ends_other == 0 && ends999 > 0 && ends9999 > 0; }
+};
+
 namespace {
 
 constexpr double kDecadalDivisor = 100.0;
@@ -102,8 +130,6 @@ std::optional<double> value(const Field& f) { return f.is_whole ? std::optional<
 // 8-11, column 12 blank.
 constexpr std::size_t kShiftedIdWidth = 7;
 constexpr std::size_t kShiftedYearEnd = 11;
-// Where notes and sequence numbers begin: column 73, one column earlier when shifted.
-constexpr std::size_t kNoteColumn = 72;
 // The data bank's code for a missing value.
 constexpr double kMissingCode = -999.0;
 // How far one series' widths may lie from the others' before its unit is doubted.
@@ -268,30 +294,6 @@ bool is_nan_token(const Field& f)
            (t[2] == 'N' || t[2] == 'n');
 }
 
-// What one look at every line of a DECADAL file tells: which lines are data bank
-// header lines or comments, the layout, sequence numbers, and how each run of lines
-// of one identifier ends.
-struct DecadalPlan {
-    std::vector<Line> lines;
-    std::vector<char> header; // per line: 1 a line of a data bank's header, 2 a comment line
-    bool shifted = false; // every line of widths has the shifted layout
-    bool some_shifted = false; // some have it, some do not
-    bool sequence_numbers = false; // every line of widths ends with a number in columns 73-80
-    int ends999 = 0, ends9999 = 0, ends_other = 0; // how the runs of lines of one identifier end
-    std::vector<char> run_marker; // per line that starts a run: '9' 999, 'T' -9999, 0 other
-
-    std::size_t note_column() const { return shifted ? kNoteColumn - 1 : kNoteColumn; }
-    // +1 when every series ends with 999, -1 when every one ends with -9999, 0 otherwise.
-    int verdict() const
-    {
-        if (ends_other == 0 && ends999 > 0 && ends9999 == 0)
-            return 1;
-        if (ends_other == 0 && ends9999 > 0 && ends999 == 0)
-            return -1;
-        return 0;
-    }
-    bool mixed() const { return ends_other == 0 && ends999 > 0 && ends9999 > 0; }
-};
 
 // Drops notes and sequence numbers at the end of a line: fields from `column` on that
 // are no numbers (and, with `sequence_numbers`, the number there). Returns 1 when a
@@ -450,39 +452,44 @@ public:
         file_.format = format;
     }
 
-    MeasurementFile read(std::string_view text)
+    MeasurementFile read(std::string_view text, const DecadalLook* look)
     {
-        plan_ = plan_decadal(text);
+        if (look && look->of(text)) {
+            plan_ = &look->plan();
+        } else {
+            own_plan_ = plan_decadal(text);
+            plan_ = &own_plan_;
+        }
         bool in_data = false;
         DecadalLine fields;
         int notes = 0, between = 0;
-        for (std::size_t k = 0; k < plan_.lines.size(); ++k) {
-            const Line& line = plan_.lines[k];
+        for (std::size_t k = 0; k < plan_->lines.size(); ++k) {
+            const Line& line = plan_->lines[k];
             if (is_blank_line(line.text))
                 continue;
-            if (plan_.header[k]) {
+            if (plan_->header[k]) {
                 if (!in_data)
                     ++file_.header_lines;
                 else if (open_)
-                    refuse_open(line.number, std::string(plan_.header[k] == 2 ? "a comment line" : "a header line") +
+                    refuse_open(line.number, std::string(plan_->header[k] == 2 ? "a comment line" : "a header line") +
                                                  " (" + quoted(line_start(line.text)) + ") stands inside the series " +
                                                  current().series.id + ", before its end marker.");
                 else
                     ++between;
                 continue;
             }
-            split_decadal(line.text, fields, {}, plan_.shifted);
-            notes += drop_notes(fields, line.text, plan_);
+            split_decadal(line.text, fields, {}, plan_->shifted);
+            notes += drop_notes(fields, line.text, *plan_);
             const bool widths = could_be_widths(fields);
             if (!in_data && !widths) {
                 ++file_.header_lines;
                 continue;
             }
             in_data = true;
-            if (open_ && fields.id != current().series.id && !plan_.shifted) {
+            if (open_ && fields.id != current().series.id && !plan_->shifted) {
                 // A year that runs into the identifier's columns?
                 split_decadal(line.text, fields, current().series.id);
-                notes += drop_notes(fields, line.text, plan_);
+                notes += drop_notes(fields, line.text, *plan_);
             }
             if (is_text_line(fields)) {
                 const std::string reason = "a header line (" + quoted(line_start(line.text)) +
@@ -494,11 +501,11 @@ public:
                     stray_line_ = line.number, stray_reason_ = reason;
                 continue;
             }
-            if (!open_ || plan_.run_marker[k] != 0)
-                run_marker_ = plan_.run_marker[k];
+            if (!open_ || plan_->run_marker[k] != 0)
+                run_marker_ = plan_->run_marker[k];
             if (refused_id(fields.id))
                 continue;
-            if (plan_.some_shifted && shifted_shape(line.text) && is_blank_char(line.text[kShiftedIdWidth - 1]) &&
+            if (plan_->some_shifted && shifted_shape(line.text) && is_blank_char(line.text[kShiftedIdWidth - 1]) &&
                 is_digit(line.text[kShiftedIdWidth])) {
                 refuse_line(fields.id, line.number,
                             at(line.number, "the year may stand in columns 8-11 (as on this line) or in columns 9-12 "
@@ -515,13 +522,13 @@ public:
             refuse_open(0, "");
         if (stray_line_ != 0 && !all_.empty()) // after the last series: the series before it
             refuse(all_[open_index_], at(stray_line_, stray_reason_));
-        if (plan_.mixed())
+        if (plan_->mixed())
             check_units();
         return finish(notes, between);
     }
 
     // How the series of what was read end (see DecadalPlan::verdict()).
-    int ends() const { return plan_.verdict(); }
+    int ends() const { return plan_->verdict(); }
 
 private:
     std::string at(int line, const std::string& reason) const
@@ -724,9 +731,9 @@ private:
     // mixes them, else the chosen format's.
     DecadalVariant variant_for_run() const
     {
-        if (plan_.mixed() && run_marker_ == '9')
+        if (plan_->mixed() && run_marker_ == '9')
             return decadal_variant(FormatCode::decadal);
-        if (plan_.mixed() && run_marker_ == 'T')
+        if (plan_->mixed() && run_marker_ == 'T')
             return decadal_variant(FormatCode::decadal_thou);
         return format_variant_;
     }
@@ -788,11 +795,11 @@ private:
             throw Refusal(role + " holds no series: no line of ring widths was found.");
         }
         const std::string in_file = std::string(role_name(input_)) + " file \"" + name_ + "\"";
-        if (plan_.shifted)
+        if (plan_->shifted)
             file_.notes.push_back("Read the " + in_file +
                                   " with its years in columns 8-11 and its identifiers in columns 1-7, as every "
                                   "line has them.");
-        if (plan_.mixed())
+        if (plan_->mixed())
             file_.notes.push_back("The series of the " + in_file +
                                   " end with different markers; each is read in the unit its own marker says: " +
                                   std::to_string(hundredths) + " in 0.01 mm (999), " + std::to_string(thousandths) +
@@ -800,7 +807,7 @@ private:
         if (notes > 0)
             file_.notes.push_back("Passed over notes after the tenth value on " + std::to_string(notes) + " line" +
                                   (notes == 1 ? "" : "s") + " of the " + in_file + ".");
-        if (plan_.sequence_numbers)
+        if (plan_->sequence_numbers)
             file_.notes.push_back("Passed over the sequence numbers in columns 73-80 of the " + in_file + ".");
         if (between > 0)
             file_.notes.push_back("Skipped " + std::to_string(between) + " header and comment line" +
@@ -811,7 +818,8 @@ private:
     ReadSeries& current() { return all_[open_index_]; }
 
     MeasurementFile file_;
-    DecadalPlan plan_;
+    DecadalPlan own_plan_; // the plan made here when no look at the text came with it
+    const DecadalPlan* plan_ = nullptr;
     std::vector<ReadSeries> all_; // every series in the file's order, refused ones too
     std::unordered_map<std::string, std::size_t> index_; // position in all_ by identifier
     int refused_ = 0; // how many of all_ are refused
@@ -831,18 +839,26 @@ private:
 } // namespace
 
 MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
-                                  int& ends)
+                                  int& ends, const DecadalLook* look)
 {
     DecadalReader reader(name, format, input);
     ends = 0;
-    MeasurementFile file = reader.read(text);
+    MeasurementFile file = reader.read(text, look);
     ends = reader.ends();
     return file;
 }
 
-// The last value of every series of a DECADAL file: +1 when all are 999, -1 when all
-// are -9999, 0 otherwise.
-int decadal_ends(std::string_view text) { return plan_decadal(text).verdict(); }
+DecadalLook::DecadalLook(std::string_view text)
+    : text_(text),
+      plan_(std::make_unique<DecadalPlan>(plan_decadal(text)))
+{
+}
+
+DecadalLook::~DecadalLook() = default;
+
+int DecadalLook::ends() const { return plan_->verdict(); }
+
+int decadal_ends(std::string_view text) { return DecadalLook(text).ends(); }
 
 namespace {
 

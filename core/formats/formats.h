@@ -3,6 +3,9 @@
 
 #include "core/formats/format.h"
 
+#include <memory>
+#include <string_view>
+
 namespace remeter::formats {
 
 Format trims_format(); // trims.cpp
@@ -18,11 +21,35 @@ Format csv_format(); // csv.cpp
 
 // The readers of the formats told apart by guess_format() (core/readers.h), which it and
 // read_measurements() call.
-// A DECADAL text in `format`; `ends` gets how its series end (+1 all with 999, -1 all
-// with -9999, 0 otherwise).
+
+// One look at every line of a DECADAL text: its header lines, its layout and how each
+// of its series ends. Telling a text's format takes this look and reading it takes it
+// again, so the look made to tell the format is kept for the reading. It holds views
+// into the text, which must outlive it.
+struct DecadalPlan;
+class DecadalLook {
+public:
+    explicit DecadalLook(std::string_view text);
+    ~DecadalLook();
+    DecadalLook(const DecadalLook&) = delete;
+    DecadalLook& operator=(const DecadalLook&) = delete;
+
+    // How the series end: +1 all with 999, -1 all with -9999, 0 otherwise.
+    int ends() const;
+    // Whether this is a look at `text`: the same bytes in the same place.
+    bool of(std::string_view text) const { return text.data() == text_.data() && text.size() == text_.size(); }
+    const DecadalPlan& plan() const { return *plan_; }
+
+private:
+    std::string_view text_;
+    std::unique_ptr<DecadalPlan> plan_;
+};
+
+// A DECADAL text in `format`; `ends` gets how its series end (as DecadalLook::ends()).
+// A look at the same text, when one was taken, spares looking again.
 MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
-                                  int& ends);
-// The same, from one look at the text's lines, without reading it.
+                                  int& ends, const DecadalLook* look = nullptr);
+// How the series of a DECADAL text end, from one look at its lines, without reading it.
 int decadal_ends(std::string_view text);
 MeasurementFile read_trims_text(std::string_view text, const std::string& name, Input input);
 // One width to a line after an operator line and a date line, ending with 999.

@@ -106,11 +106,10 @@ std::string candidates(const std::vector<const Format*>& list)
 namespace {
 
 // The formats sure of a content, or, when none is, those that might be.
-std::vector<const Format*> candidates_for(std::string_view content)
+std::vector<const Format*> candidates_for(std::string_view content, std::optional<FormatCode> guess)
 {
     std::vector<const Format*> sure;
     std::vector<const Format*> maybe;
-    const std::optional<FormatCode> guess = guess_format(text_part(content));
     for (const Format& f : all_formats()) {
         const Sniff s = f.sniff(as_read(f, content), guess);
         if (s == Sniff::sure)
@@ -121,19 +120,10 @@ std::vector<const Format*> candidates_for(std::string_view content)
     return sure.empty() ? maybe : sure;
 }
 
-} // namespace
-
-std::optional<FormatCode> sniff_format(std::string_view content)
+// The format a content is read in as automatic, from the guess of its lines.
+FormatCode detect(std::string_view content, const std::string& name, Input input, std::optional<FormatCode> guess)
 {
-    const std::vector<const Format*> found = candidates_for(content);
-    if (found.size() != 1)
-        return std::nullopt;
-    return found.front()->code;
-}
-
-FormatCode detect_format(std::string_view content, const std::string& name, Input input)
-{
-    const std::vector<const Format*> found = candidates_for(content);
+    const std::vector<const Format*> found = candidates_for(content, guess);
     if (found.size() == 1)
         return found.front()->code;
     if (found.empty())
@@ -142,10 +132,30 @@ FormatCode detect_format(std::string_view content, const std::string& name, Inpu
                   ": its content does not tell which; choose its format.");
 }
 
+} // namespace
+
+std::optional<FormatCode> sniff_format(std::string_view content)
+{
+    const std::vector<const Format*> found = candidates_for(content, guess_format(text_part(content)));
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front()->code;
+}
+
+FormatCode detect_format(std::string_view content, const std::string& name, Input input)
+{
+    return detect(content, name, input, guess_format(text_part(content)));
+}
+
 MeasurementFile read_file_as(std::string_view content, const std::string& name, FormatCode format, Input input)
 {
-    if (format == FormatCode::automatic)
-        format = detect_format(content, name, input);
+    if (format == FormatCode::automatic) {
+        // A DECADAL file is read with the look at its lines that told its format.
+        const TextGuess guess = guess_text(text_part(content));
+        format = detect(content, name, input, guess.format);
+        if (format == FormatCode::decadal || format == FormatCode::decadal_thou)
+            return read_measurements(text_part(content), name, format, input, &guess);
+    }
     const Format* f = find_format(format);
     if (!f)
         throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" +
