@@ -5,7 +5,11 @@
 #include "core/formats/registry.h"
 #include "core/text_file.h"
 
+#include <future>
+#include <iterator>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace remeter {
 
@@ -24,6 +28,19 @@ MeasurementFile read_source(WholeFileSource& source, Input input, std::vector<Fi
     return m;
 }
 
+// The verification's reading started on another thread, or no future when no thread
+// could be started (it is then read after the original).
+std::future<MeasurementFile> start_reading(WholeFileSource& source, std::vector<FileMessage>& notes)
+{
+    try {
+        return std::async(std::launch::async, [&source, &notes] {
+            return read_source(source, Input::verification, notes);
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 } // namespace
 
 WholeFileRun compare_whole_files(WholeFileSource original, WholeFileSource verification, const PairComparison& compare)
@@ -34,9 +51,19 @@ WholeFileRun compare_whole_files(WholeFileSource original, WholeFileSource verif
         run.refusal = WholeFileRefusal{kind, {reading, std::move(text)}};
     };
     try {
+        // The verification is read on a second core while the original is read here.
+        // What the reading finds is told as if read one after the other: the
+        // original's refusal, if any, before anything of the verification.
+        std::vector<FileMessage> verification_notes;
+        std::future<MeasurementFile> later;
+        if (std::thread::hardware_concurrency() > 1)
+            later = start_reading(verification, verification_notes);
         MeasurementFile o = read_source(original, Input::original, run.notes);
         reading = Input::verification;
-        MeasurementFile v = read_source(verification, Input::verification, run.notes);
+        MeasurementFile v = later.valid() ? later.get()
+                                          : read_source(verification, Input::verification, verification_notes);
+        run.notes.insert(run.notes.end(), std::make_move_iterator(verification_notes.begin()),
+                         std::make_move_iterator(verification_notes.end()));
         reading.reset();
         if (compare)
             run.batch = compare(std::move(o), std::move(v));

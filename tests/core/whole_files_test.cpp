@@ -58,6 +58,13 @@ TEST(WholeFiles, ARefusedOrUnreadableFileGivesNoTableAndSaysWhichFile)
          WholeFileRefusal::Kind::unreadable,
          Input::verification,
          "no-such-file.rwl"},
+        // Both files are read at once; the original's refusal is the one told.
+        {"both refused",
+         {"bad.rw", FormatCode::decadal, "This is no measurement file.\n"},
+         {missing, FormatCode::decadal, {}},
+         WholeFileRefusal::Kind::refused,
+         Input::original,
+         "bad.rw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
