@@ -39,6 +39,10 @@ void select_nth(std::span<double> v, std::size_t k)
             a[less] = x;
             less += x < pivot;
         }
+        if (k < less) {
+            hi = less;
+            continue;
+        }
         // [less, equal): equal to the pivot, which is one of the values, so each round
         // leaves out at least one value.
         std::size_t equal = less;
@@ -48,12 +52,9 @@ void select_nth(std::span<double> v, std::size_t k)
             a[equal] = x;
             equal += !(pivot < x);
         }
-        if (k < less)
-            hi = less;
-        else if (k < equal)
+        if (k < equal)
             return;
-        else
-            lo = equal;
+        lo = equal;
     }
     for (std::size_t i = lo + 1; i < hi; ++i) {
         const double x = a[i];
