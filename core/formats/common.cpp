@@ -16,9 +16,6 @@ namespace remeter::formats {
 
 namespace {
 
-// A token longer than this is no number anyone writes.
-constexpr std::size_t kMaxToken = 512;
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Nearly every width a file holds is a short decimal such as 1.25: an optional sign, at
@@ -54,15 +51,14 @@ std::optional<double> short_decimal(std::string_view token)
     return token[0] == '-' ? -value : value;
 }
 
-// parse_value, short decimals first.
-NumberRead<double> read_value(std::string_view token)
+} // namespace
+
+NumberRead<double> read_number(std::string_view token)
 {
     if (const std::optional<double> v = short_decimal(token))
         return {*v, true};
     return parse_value(token);
 }
-
-} // namespace
 
 std::size_t LineCursor::find(char c, std::size_t from) const
 {
@@ -172,26 +168,10 @@ std::string_view first_filled_line(std::string_view text)
 
 std::optional<int> integer(std::string_view token)
 {
-    if (token.size() > kMaxToken)
+    if (token.size() > kMaxNumberToken)
         return std::nullopt;
     const NumberRead<int> n = parse_integer(token);
     return n.ok ? std::optional<int>(n.value) : std::nullopt;
-}
-
-std::optional<double> number(std::string_view token)
-{
-    if (token.size() > kMaxToken)
-        return std::nullopt;
-    const NumberRead<double> n = read_value(token);
-    return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
-}
-
-std::optional<double> any_number(std::string_view token)
-{
-    if (token.size() > kMaxToken)
-        return std::nullopt;
-    const NumberRead<double> n = read_value(token);
-    return n.ok ? std::optional<double>(n.value) : std::nullopt;
 }
 
 std::string quoted(std::string_view token)

@@ -6,6 +6,7 @@
 #include "core/readers.h"
 #include "core/series.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -64,11 +65,30 @@ bool equals_nocase(std::string_view a, std::string_view b);
 // The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
 std::string_view first_filled_line(std::string_view text);
 
+// A token longer than this is no number anyone writes.
+inline constexpr std::size_t kMaxNumberToken = 512;
+// parse_value (core/text_file.h), short decimals such as 1.25 read directly.
+NumberRead<double> read_number(std::string_view token);
+
 // The program's number grammar (core/text_file.h), with a cap on a token's length.
 std::optional<int> integer(std::string_view token);
-std::optional<double> number(std::string_view token);
+// Inline, as the readers ask it of every value: a std::optional<double> handed back from
+// a call costs about as much as reading the number.
+inline std::optional<double> number(std::string_view token)
+{
+    if (token.size() > kMaxNumberToken)
+        return std::nullopt;
+    const NumberRead<double> n = read_number(token);
+    return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
+}
 // The same, infinite values too, for a reader that refuses them with its own reason.
-std::optional<double> any_number(std::string_view token);
+inline std::optional<double> any_number(std::string_view token)
+{
+    if (token.size() > kMaxNumberToken)
+        return std::nullopt;
+    const NumberRead<double> n = read_number(token);
+    return n.ok ? std::optional<double>(n.value) : std::nullopt;
+}
 
 // A token for a message: quoted, and cut when it is long.
 std::string quoted(std::string_view token);
