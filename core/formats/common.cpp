@@ -109,19 +109,24 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+std::string_view next_token(std::string_view& rest)
+{
+    std::size_t start = 0;
+    while (start < rest.size() && is_blank_char(rest[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < rest.size() && !is_blank_char(rest[end]))
+        ++end;
+    const std::string_view token = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return token;
+}
+
 std::vector<std::string_view> tokens(std::string_view text)
 {
     std::vector<std::string_view> out;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        while (k < text.size() && is_blank_char(text[k]))
-            ++k;
-        const std::size_t start = k;
-        while (k < text.size() && !is_blank_char(text[k]))
-            ++k;
-        if (k > start)
-            out.push_back(text.substr(start, k - start));
-    }
+    for (std::string_view token = next_token(text); !token.empty(); token = next_token(text))
+        out.push_back(token);
     return out;
 }
 

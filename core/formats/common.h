@@ -55,6 +55,9 @@ bool is_blank_line(std::string_view text);
 std::string_view trim(std::string_view text);
 // The text's tokens, split at blanks (characters of code 32 or less).
 std::vector<std::string_view> tokens(std::string_view text);
+// The first of the tokens of `rest`, which loses it and the blanks before it; "" when
+// none is left. For a reader that takes a line's tokens one by one.
+std::string_view next_token(std::string_view& rest);
 // The same, split at `separator`, each cell trimmed.
 std::vector<std::string_view> cells(std::string_view text, char separator);
 // The first token of a text (split at blanks), and whether it is the only one.
