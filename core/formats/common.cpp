@@ -223,18 +223,11 @@ void refuse_year(Input input, const std::string& name, long long year)
                     std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
 }
 
-void check_year(Input input, const std::string& name, long long year)
+void refuse_width(const std::string& name, int line, long long year, std::string_view shown)
 {
-    if (!year_in_range(year))
-        refuse_year(input, name, year);
-}
-
-void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)
-{
-    if (!std::isfinite(width) || width < 0)
-        refuse_at(name, line,
-                  "the width of " + std::to_string(year) + " is " + std::string(shown) +
-                      "; a negative width (some files mark a missing ring so) cannot be compared.");
+    refuse_at(name, line,
+              "the width of " + std::to_string(year) + " is " + std::string(shown) +
+                  "; a negative width (some files mark a missing ring so) cannot be compared.");
 }
 
 Series new_series(std::string id, int first_year, int first_line)

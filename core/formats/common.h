@@ -107,10 +107,20 @@ std::string file_role(Input input, const std::string& name);
 
 // Refuses a year a series cannot hold: "The original file "a.fh" has a value for the year …".
 [[noreturn]] void refuse_year(Input input, const std::string& name, long long year);
-// The same, when `year` is one.
-void check_year(Input input, const std::string& name, long long year);
-// Refuses a width that is negative or not finite, at a line (or, with `byte`, an offset).
-void check_width(const std::string& name, int line, long long year, double width, std::string_view shown);
+// The same, when `year` is one. Inline, as the readers ask it of every value.
+inline void check_year(Input input, const std::string& name, long long year)
+{
+    if (!year_in_range(year))
+        refuse_year(input, name, year);
+}
+// Refuses the width of `year`, shown as `shown`, as negative or not finite, at a line.
+[[noreturn]] void refuse_width(const std::string& name, int line, long long year, std::string_view shown);
+// The same, when the width is either. Inline, as the readers ask it of every value.
+inline void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)
+{
+    if (!std::isfinite(width) || width < 0)
+        refuse_width(name, line, year, shown);
+}
 
 // The unit of widths written as whole numbers of 1/per_mm mm (100: 0.01 mm); 0, as
 // not said, for widths written in millimetres with decimals.
