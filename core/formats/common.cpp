@@ -100,15 +100,6 @@ std::vector<Line> split_lines(std::string_view text)
 
 bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && is_blank_char(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank_char(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view next_token(std::string_view& rest)
 {
     std::size_t start = 0;

@@ -52,7 +52,15 @@ std::vector<Line> split_lines(std::string_view text);
 // Inline: the readers ask it of every byte.
 inline bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool is_blank_line(std::string_view text);
-std::string_view trim(std::string_view text);
+// The text without the blanks at either end. Inline, as the readers ask it of every value.
+inline std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && is_blank_char(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank_char(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 // The text's tokens, split at blanks (characters of code 32 or less).
 std::vector<std::string_view> tokens(std::string_view text);
 // The first of the tokens of `rest`, which loses it and the blanks before it; "" when
