@@ -16,12 +16,49 @@ namespace remeter::formats {
 
 namespace {
 
-// A token longer than this is no number anyone writes.
-constexpr std::size_t kMaxToken = 512;
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Nearly every width a file holds is a short decimal such as 1.25: an optional sign, at
+// most 15 digits, at most one point, no exponent. Its digits as a whole number and a power
+// of ten up to 10^15 are both exact as doubles, so one division gives the correctly rounded
+// value: the number parse_value gives, without its general reading. Nothing for any other token.
+std::optional<double> short_decimal(std::string_view token)
+{
+    constexpr int kExactDigits = 15;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool sign = !token.empty() && (token[0] == '+' || token[0] == '-');
+    long long whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t k = sign ? 1 : 0; k < token.size(); ++k) {
+        const char c = token[k];
+        if (c >= '0' && c <= '9') {
+            if (++digits > kExactDigits)
+                return std::nullopt;
+            whole = whole * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return token[0] == '-' ? -value : value;
+}
+
 } // namespace
+
+NumberRead<double> read_number(std::string_view token)
+{
+    if (const std::optional<double> v = short_decimal(token))
+        return {*v, true};
+    return parse_value(token);
+}
 
 std::size_t LineCursor::find(char c, std::size_t from) const
 {
@@ -63,28 +100,24 @@ std::vector<Line> split_lines(std::string_view text)
 
 bool is_blank_line(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank_char); }
 
-std::string_view trim(std::string_view text)
+std::string_view next_token(std::string_view& rest)
 {
-    while (!text.empty() && is_blank_char(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank_char(text.back()))
-        text.remove_suffix(1);
-    return text;
+    std::size_t start = 0;
+    while (start < rest.size() && is_blank_char(rest[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < rest.size() && !is_blank_char(rest[end]))
+        ++end;
+    const std::string_view token = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return token;
 }
 
 std::vector<std::string_view> tokens(std::string_view text)
 {
     std::vector<std::string_view> out;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        while (k < text.size() && is_blank_char(text[k]))
-            ++k;
-        const std::size_t start = k;
-        while (k < text.size() && !is_blank_char(text[k]))
-            ++k;
-        if (k > start)
-            out.push_back(text.substr(start, k - start));
-    }
+    for (std::string_view token = next_token(text); !token.empty(); token = next_token(text))
+        out.push_back(token);
     return out;
 }
 
@@ -131,26 +164,10 @@ std::string_view first_filled_line(std::string_view text)
 
 std::optional<int> integer(std::string_view token)
 {
-    if (token.size() > kMaxToken)
+    if (token.size() > kMaxNumberToken)
         return std::nullopt;
     const NumberRead<int> n = parse_integer(token);
     return n.ok ? std::optional<int>(n.value) : std::nullopt;
-}
-
-std::optional<double> number(std::string_view token)
-{
-    if (token.size() > kMaxToken)
-        return std::nullopt;
-    const NumberRead<double> n = parse_value(token);
-    return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
-}
-
-std::optional<double> any_number(std::string_view token)
-{
-    if (token.size() > kMaxToken)
-        return std::nullopt;
-    const NumberRead<double> n = parse_value(token);
-    return n.ok ? std::optional<double>(n.value) : std::nullopt;
 }
 
 std::string quoted(std::string_view token)
@@ -197,18 +214,11 @@ void refuse_year(Input input, const std::string& name, long long year)
                     std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + " that a series can hold.");
 }
 
-void check_year(Input input, const std::string& name, long long year)
+void refuse_width(const std::string& name, int line, long long year, std::string_view shown)
 {
-    if (!year_in_range(year))
-        refuse_year(input, name, year);
-}
-
-void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)
-{
-    if (!std::isfinite(width) || width < 0)
-        refuse_at(name, line,
-                  "the width of " + std::to_string(year) + " is " + std::string(shown) +
-                      "; a negative width (some files mark a missing ring so) cannot be compared.");
+    refuse_at(name, line,
+              "the width of " + std::to_string(year) + " is " + std::string(shown) +
+                  "; a negative width (some files mark a missing ring so) cannot be compared.");
 }
 
 Series new_series(std::string id, int first_year, int first_line)

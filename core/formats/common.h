@@ -6,6 +6,7 @@
 #include "core/readers.h"
 #include "core/series.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -51,9 +52,20 @@ std::vector<Line> split_lines(std::string_view text);
 // Inline: the readers ask it of every byte.
 inline bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool is_blank_line(std::string_view text);
-std::string_view trim(std::string_view text);
+// The text without the blanks at either end. Inline, as the readers ask it of every value.
+inline std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && is_blank_char(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank_char(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 // The text's tokens, split at blanks (characters of code 32 or less).
 std::vector<std::string_view> tokens(std::string_view text);
+// The first of the tokens of `rest`, which loses it and the blanks before it; "" when
+// none is left. For a reader that takes a line's tokens one by one.
+std::string_view next_token(std::string_view& rest);
 // The same, split at `separator`, each cell trimmed.
 std::vector<std::string_view> cells(std::string_view text, char separator);
 // The first token of a text (split at blanks), and whether it is the only one.
@@ -64,11 +76,30 @@ bool equals_nocase(std::string_view a, std::string_view b);
 // The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
 std::string_view first_filled_line(std::string_view text);
 
+// A token longer than this is no number anyone writes.
+inline constexpr std::size_t kMaxNumberToken = 512;
+// parse_value (core/text_file.h), short decimals such as 1.25 read directly.
+NumberRead<double> read_number(std::string_view token);
+
 // The program's number grammar (core/text_file.h), with a cap on a token's length.
 std::optional<int> integer(std::string_view token);
-std::optional<double> number(std::string_view token);
+// Inline, as the readers ask it of every value: a std::optional<double> handed back from
+// a call costs about as much as reading the number.
+inline std::optional<double> number(std::string_view token)
+{
+    if (token.size() > kMaxNumberToken)
+        return std::nullopt;
+    const NumberRead<double> n = read_number(token);
+    return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
+}
 // The same, infinite values too, for a reader that refuses them with its own reason.
-std::optional<double> any_number(std::string_view token);
+inline std::optional<double> any_number(std::string_view token)
+{
+    if (token.size() > kMaxNumberToken)
+        return std::nullopt;
+    const NumberRead<double> n = read_number(token);
+    return n.ok ? std::optional<double>(n.value) : std::nullopt;
+}
 
 // A token for a message: quoted, and cut when it is long.
 std::string quoted(std::string_view token);
@@ -84,10 +115,20 @@ std::string file_role(Input input, const std::string& name);
 
 // Refuses a year a series cannot hold: "The original file "a.fh" has a value for the year …".
 [[noreturn]] void refuse_year(Input input, const std::string& name, long long year);
-// The same, when `year` is one.
-void check_year(Input input, const std::string& name, long long year);
-// Refuses a width that is negative or not finite, at a line (or, with `byte`, an offset).
-void check_width(const std::string& name, int line, long long year, double width, std::string_view shown);
+// The same, when `year` is one. Inline, as the readers ask it of every value.
+inline void check_year(Input input, const std::string& name, long long year)
+{
+    if (!year_in_range(year))
+        refuse_year(input, name, year);
+}
+// Refuses the width of `year`, shown as `shown`, as negative or not finite, at a line.
+[[noreturn]] void refuse_width(const std::string& name, int line, long long year, std::string_view shown);
+// The same, when the width is either. Inline, as the readers ask it of every value.
+inline void check_width(const std::string& name, int line, long long year, double width, std::string_view shown)
+{
+    if (!std::isfinite(width) || width < 0)
+        refuse_width(name, line, year, shown);
+}
 
 // The unit of widths written as whole numbers of 1/per_mm mm (100: 0.01 mm); 0, as
 // not said, for widths written in millimetres with decimals.

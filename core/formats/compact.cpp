@@ -57,6 +57,16 @@ std::optional<Layout> layout_of(std::string_view text)
     return Layout{*exponent, *per_line, *width, *decimals};
 }
 
+// Multiplying by 10^power, as a division by 10^-power when the power is negative (which
+// gives the same number as the DECADAL reader's); 10^|power| is worked out once.
+struct PowerOfTen {
+    int power = 0;
+    double magnitude = 1.0; // 10^|power|
+
+    explicit PowerOfTen(int p) : power(p), magnitude(std::pow(10.0, p < 0 ? -p : p)) { }
+    double times(double v) const { return power < 0 ? v / magnitude : v * magnitude; }
+};
+
 bool is_header(std::string_view line)
 {
     const std::vector<std::string_view> t = tokens(line);
@@ -99,6 +109,9 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
                           "fields a line, F, their width and decimals).");
         check_year(input, name, first);
         check_year(input, name, first + count - 1);
+        // Implied decimals count only where the field has no point of its own.
+        const PowerOfTen implied(layout->exponent - layout->decimals);
+        const PowerOfTen with_point(layout->exponent);
         Series s = new_series(std::string(t[2]), static_cast<int>(first), line.number + 1);
         s.widths.reserve(static_cast<std::size_t>(count));
         while (static_cast<long long>(s.widths.size()) < count) {
@@ -121,10 +134,7 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
                     refuse_at(name, line.number,
                               quoted(field) + " stands where the width of " + std::to_string(year) + " must stand.");
                 check_width(name, line.number, year, *v, field);
-                // Implied decimals count only where the field has no point of its own; a
-                // division by a power of ten gives the same number as the DECADAL reader's.
-                const int power = layout->exponent - (field.find('.') == std::string_view::npos ? layout->decimals : 0);
-                s.widths.push_back(power < 0 ? *v / std::pow(10.0, -power) : *v * std::pow(10.0, power));
+                s.widths.push_back((field.find('.') == std::string_view::npos ? implied : with_point).times(*v));
             }
         }
         // Whole numbers of 10^exponent mm, or with decimals of their own.

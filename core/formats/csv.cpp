@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace remeter::formats {
 
@@ -28,16 +29,33 @@ char separator_of(std::string_view header)
     return semicolons >= commas ? ';' : ',';
 }
 
-// One cell: its text without the quotes around it ("" inside a quoted cell is one ").
+// One cell: its text without the quotes around it ("" inside a quoted cell is one "),
+// a part of the row or, for a quoted cell with "" inside, of the row's unquoted texts.
 struct Cell {
-    std::string text;
+    std::string_view text;
     bool quoted = false;
 };
 
+// The text inside a cell's quotes with each "" made one ".
+std::string without_doubled_quotes(std::string_view inside)
+{
+    std::string out;
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+        out.push_back(inside[k]);
+        if (inside[k] == '"')
+            ++k; // its twin
+    }
+    return out;
+}
+
 // Splits a row into out (emptied first); false when it holds more than `limit` cells.
-bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std::size_t limit)
+// The texts of quoted cells with "" inside are kept in `unquoted` (emptied first too): a
+// deque, whose elements stay where they are as it grows, so that the cells can view them.
+bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std::deque<std::string>& unquoted,
+               std::size_t limit)
 {
     out.clear();
+    unquoted.clear();
     std::size_t k = 0;
     for (;;) {
         if (out.size() >= limit)
@@ -47,29 +65,47 @@ bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std
             ++k;
         if (k < row.size() && row[k] == '"') {
             cell.quoted = true;
-            for (++k; k < row.size(); ++k) {
-                if (row[k] == '"') {
-                    if (k + 1 < row.size() && row[k + 1] == '"') {
-                        cell.text.push_back('"');
-                        ++k;
-                        continue;
-                    }
+            const std::size_t start = ++k;
+            bool doubled = false;
+            // To the closing quote, or to the row's end when there is none.
+            for (; k < row.size(); ++k) {
+                if (row[k] != '"')
+                    continue;
+                if (k + 1 < row.size() && row[k + 1] == '"') {
+                    doubled = true;
                     ++k;
-                    break;
+                    continue;
                 }
-                cell.text.push_back(row[k]);
+                break;
             }
+            const std::string_view inside = row.substr(start, k - start);
+            cell.text = doubled ? std::string_view(unquoted.emplace_back(without_doubled_quotes(inside))) : inside;
+            // Past the closing quote and whatever follows it, to the separator.
             while (k < row.size() && row[k] != separator)
                 ++k;
         } else {
-            const std::size_t end = std::min(row.find(separator, k), row.size());
-            cell.text = std::string(trim(row.substr(k, end - k)));
+            std::size_t end = k;
+            while (end < row.size() && row[end] != separator)
+                ++end;
+            cell.text = trim(row.substr(k, end - k));
             k = end;
         }
         if (k >= row.size())
             return true;
         ++k; // the separator
     }
+}
+
+// The digits after a number's decimal point (up to an exponent), or 0 without a point.
+std::size_t decimals_of(std::string_view value)
+{
+    const std::size_t point = value.find('.');
+    if (point == std::string_view::npos)
+        return 0;
+    std::size_t end = point + 1;
+    while (end < value.size() && value[end] >= '0' && value[end] <= '9')
+        ++end;
+    return end - point - 1;
 }
 
 bool is_missing(const Cell& c) { return trim(c.text).empty() || c.text == "NA" || c.text == "NaN"; }
@@ -110,7 +146,8 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
                   "the header row holds no comma, semicolon or tab between a year column and the series' "
                   "identifiers.");
     std::vector<Cell> row;
-    if (!split_row(header.text, separator, row, kMaxColumns + 1))
+    std::deque<std::string> unquoted;
+    if (!split_row(header.text, separator, row, unquoted, kMaxColumns + 1))
         refuse_at(name, header.number,
                   "the header row has more than " + std::to_string(kMaxColumns) + " columns; no ring-width table has.");
     if (row.size() < 2)
@@ -131,7 +168,7 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     std::vector<std::size_t> decimals(columns - 1, 0);
     std::optional<long long> previous;
     for (Line line; lines.next_filled(line);) {
-        if (!split_row(line.text, separator, row, columns + 1) || row.size() != columns) {
+        if (!split_row(line.text, separator, row, unquoted, columns + 1) || row.size() != columns) {
             const bool comma_decimals = separator == ',' && row.size() > columns;
             refuse_at(name, line.number,
                       "the row has " + std::string(row.size() > columns ? "more" : "fewer") + " cells than the " +
@@ -152,14 +189,17 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             const Cell& cell = row[c];
             if (is_missing(cell))
                 continue;
-            std::string value = cell.text;
-            if (value.find(',') != std::string::npos) {
+            std::string_view value = cell.text;
+            std::string with_point; // a value with a decimal comma, the comma made a point
+            if (value.find(',') != std::string_view::npos) {
                 // A decimal comma is plain where the comma cannot be the separator.
-                if (separator == ',' || value.find('.') != std::string::npos)
+                if (separator == ',' || value.find('.') != std::string_view::npos)
                     refuse_at(name, line.number,
                               quoted(value) + " in column " + std::to_string(c + 1) +
                                   " has a decimal comma in a comma-separated file: widths need a decimal point.");
-                std::replace(value.begin(), value.end(), ',', '.');
+                with_point = value;
+                std::replace(with_point.begin(), with_point.end(), ',', '.');
+                value = with_point;
             }
             const std::optional<double> v = number(value);
             if (!v)
@@ -175,10 +215,7 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
                 s.widths.push_back(kMissing);
             s.widths.push_back(*v);
             next_year[c - 1] = *year + 1;
-            if (const std::size_t point = value.find('.'); point != std::string::npos)
-                decimals[c - 1] =
-                    std::max(decimals[c - 1],
-                             std::min(value.find_first_not_of("0123456789", point + 1), value.size()) - point - 1);
+            decimals[c - 1] = std::max(decimals[c - 1], decimals_of(value));
         }
     }
     for (std::size_t c = 1; c < columns; ++c) {

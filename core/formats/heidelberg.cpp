@@ -174,7 +174,7 @@ private:
             current_.operator_name = *person;
         if (const std::string* date = header_.find("creationdate"); date && !date->empty())
             current_.date = *date;
-        field_ = 0;
+        ring_field_ = 0;
         if (length_ != kNoLength)
             current_.widths.reserve(static_cast<std::size_t>(length_));
     }
@@ -182,14 +182,14 @@ private:
     void take_values(std::string_view t, int number)
     {
         // A line "value;flag;comment" holds one value.
-        const std::size_t semicolon = t.find(';');
-        if (semicolon != std::string_view::npos)
-            t = trim(t.substr(0, semicolon));
-        for (const std::string_view token : tokens(t)) {
+        std::string_view rest = t.substr(0, t.find(';'));
+        for (std::string_view token = next_token(rest); !token.empty(); token = next_token(rest)) {
             const std::optional<double> v = number_of(token);
             if (!v)
                 refuse_at(name_, number, quoted(token) + " stands where a value of the series must stand.");
-            const bool width = field_++ % per_ring_ == 0;
+            const bool width = ring_field_ == 0;
+            if (++ring_field_ == per_ring_)
+                ring_field_ = 0;
             if (!width)
                 continue;
             if (length_ != kNoLength && current_.widths.size() >= static_cast<std::size_t>(length_)) {
@@ -229,7 +229,7 @@ private:
     long long length_ = kNoLength; // the rings the header gives, or kNoLength
     int per_ring_ = 1;
     double per_mm_ = 100.0;
-    long long field_ = 0;
+    int ring_field_ = 0; // of the next value: 0, the width, to per_ring_ - 1
     std::vector<Series> series_;
 };
 

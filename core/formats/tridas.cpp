@@ -77,16 +77,18 @@ public:
     }
 
 private:
-    // The line of a byte offset, from an index of the line ends made at the first call.
+    // The line of a byte offset. The reader asks in the text's order nearly always, so
+    // the line ends are counted from the offset asked before, forward or back: a walk over
+    // the document counts each line end about once.
     int line_of(std::ptrdiff_t offset) const
     {
-        if (!indexed_) {
-            for (std::size_t k = text_.find('\n'); k != std::string_view::npos; k = text_.find('\n', k + 1))
-                line_ends_.push_back(k);
-            indexed_ = true;
-        }
-        const std::size_t at = offset < 0 ? 0 : static_cast<std::size_t>(offset);
-        return 1 + static_cast<int>(std::lower_bound(line_ends_.begin(), line_ends_.end(), at) - line_ends_.begin());
+        const std::size_t at = std::min(offset < 0 ? std::size_t{0} : static_cast<std::size_t>(offset), text_.size());
+        const auto from = text_.begin() + static_cast<std::ptrdiff_t>(std::min(at, counted_to_));
+        const auto to = text_.begin() + static_cast<std::ptrdiff_t>(std::max(at, counted_to_));
+        const auto ends = static_cast<int>(std::count(from, to, '\n'));
+        line_ += at >= counted_to_ ? ends : -ends;
+        counted_to_ = at;
+        return line_;
     }
 
     // Every measurementSeries, wherever it stands; the titles of the elements above it
@@ -203,7 +205,7 @@ private:
         for (pugi::xml_node v = values.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element || local_name(v) != "value")
                 continue;
-            const std::string text = v.attribute("value").value();
+            const std::string_view text = v.attribute("value").value();
             const long long year = first + static_cast<long long>(s.widths.size());
             const int line = line_of(v.offset_debug());
             const std::optional<double> w = number(trim(text));
@@ -225,8 +227,9 @@ private:
     const std::string& name_;
     Input input_;
     std::vector<Series> series_;
-    mutable std::vector<std::size_t> line_ends_;
-    mutable bool indexed_ = false;
+    // The line of counted_to_: 1 and the line ends before that offset.
+    mutable std::size_t counted_to_ = 0;
+    mutable int line_ = 1;
 };
 
 MeasurementFile read_tridas(std::string_view text, const std::string& name, Input input)
