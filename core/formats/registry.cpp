@@ -90,6 +90,16 @@ std::string_view text_part(std::string_view content)
 
 std::string_view as_read(const Format& f, std::string_view content) { return f.binary ? content : text_part(content); }
 
+// What the lines of a content tell of TRIMS and DECADAL (guess_text()). An XML document
+// of TRiDaS is neither, so the look at every one of its many lines is spared.
+TextGuess guess_of(std::string_view content)
+{
+    const std::string_view text = text_part(content);
+    if (find_format(FormatCode::tridas)->sniff(text, std::nullopt) == Sniff::sure)
+        return {};
+    return guess_text(text);
+}
+
 std::string candidates(const std::vector<const Format*>& list)
 {
     std::string text;
@@ -110,8 +120,9 @@ std::vector<const Format*> candidates_for(std::string_view content, std::optiona
 {
     std::vector<const Format*> sure;
     std::vector<const Format*> maybe;
+    const std::string_view text = text_part(content);
     for (const Format& f : all_formats()) {
-        const Sniff s = f.sniff(as_read(f, content), guess);
+        const Sniff s = f.sniff(f.binary ? content : text, guess);
         if (s == Sniff::sure)
             sure.push_back(&f);
         else if (s == Sniff::maybe)
@@ -136,7 +147,7 @@ FormatCode detect(std::string_view content, const std::string& name, Input input
 
 std::optional<FormatCode> sniff_format(std::string_view content)
 {
-    const std::vector<const Format*> found = candidates_for(content, guess_format(text_part(content)));
+    const std::vector<const Format*> found = candidates_for(content, guess_of(content).format);
     if (found.size() != 1)
         return std::nullopt;
     return found.front()->code;
@@ -144,14 +155,14 @@ std::optional<FormatCode> sniff_format(std::string_view content)
 
 FormatCode detect_format(std::string_view content, const std::string& name, Input input)
 {
-    return detect(content, name, input, guess_format(text_part(content)));
+    return detect(content, name, input, guess_of(content).format);
 }
 
 MeasurementFile read_file_as(std::string_view content, const std::string& name, FormatCode format, Input input)
 {
     if (format == FormatCode::automatic) {
         // A DECADAL file is read with the look at its lines that told its format.
-        const TextGuess guess = guess_text(text_part(content));
+        const TextGuess guess = guess_of(content);
         format = detect(content, name, input, guess.format);
         if (format == FormatCode::decadal || format == FormatCode::decadal_thou)
             return read_measurements(text_part(content), name, format, input, &guess);
