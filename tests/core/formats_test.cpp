@@ -2,13 +2,17 @@
 // the writers' round trips, and comparisons across formats.
 #include "core/batch.h"
 #include "core/errors.h"
+#include "core/formats/common.h"
 #include "core/formats/registry.h"
 #include "core/readers.h"
+#include "core/text_file.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -421,6 +425,39 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
 // A CSV cell without a width between two widths of a series is a missing width; before
 // the first and after the last, it stands outside the series. The writer writes a
 // missing width back as an empty cell.
+// The readers take short decimals such as 1.25 by a quicker road than the program's
+// number grammar; both must give the same double, bit for bit, or refuse alike.
+TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
+{
+    auto same = [](const std::string& token) {
+        const NumberRead<double> general = parse_value(token);
+        const std::optional<double> quick = formats::any_number(token);
+        ASSERT_EQ(quick.has_value(), general.ok) << '"' << token << '"';
+        if (quick) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*quick), std::bit_cast<std::uint64_t>(general.value))
+                << '"' << token << '"';
+        }
+    };
+    for (const char* token : {".5", "-.5", "5.", "-0", "+0.0", "0.1", "0.3", "9.995", "00999", "-9999",
+                              "123456789012345", "1234567890123456", "0.000000000000001", "1.0000000000000001",
+                              "99999999999999.9", "1e2", ".", "-", "1.2.3", "", "nan"})
+        same(token);
+    // Every token of up to five characters made of digits, signs and points.
+    const std::string alphabet = "0159.-+";
+    std::string token;
+    auto all = [&](auto& self, std::size_t length) -> void {
+        same(token);
+        if (length == 5)
+            return;
+        for (const char c : alphabet) {
+            token.push_back(c);
+            self(self, length + 1);
+            token.pop_back();
+        }
+    };
+    all(all, 0);
+}
+
 TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
 {
     struct HoleCase {
