@@ -32,8 +32,8 @@ struct Series {
     // The step the file writes widths in, in mm (0.01 for 1/100 mm); 0 when the format
     // does not say (see unit_of).
     double unit_mm = 0.0;
-    // A remark to write with the series where its format has room (Heidelberg's
-    // Comment key, TRiDaS' comments); readers leave it empty.
+    // A remark that goes with the series where its format has room for one (Heidelberg's
+    // Comment key, TRiDaS' comments), read and written there; empty elsewhere.
     std::string comment;
 
     // Precondition: first_year <= year <= last_year.

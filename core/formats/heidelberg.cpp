@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -174,6 +175,8 @@ private:
             current_.operator_name = *person;
         if (const std::string* date = header_.find("creationdate"); date && !date->empty())
             current_.date = *date;
+        if (const std::string* comment = header_.find("comment"))
+            current_.comment = *comment;
         ring_field_ = 0;
         if (length_ != kNoLength)
             current_.widths.reserve(static_cast<std::size_t>(length_));
@@ -248,6 +251,16 @@ MeasurementFile read_heidelberg(std::string_view text, const std::string& name, 
     return HeidelbergReader(name, input).read(text);
 }
 
+bool is_control(char c) { return static_cast<unsigned char>(c) < ' '; }
+
+// A remark as the value of one key: its line breaks and other control characters as
+// blanks, so that nothing in it can begin a key of its own.
+std::string one_line(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), is_control, ' ');
+    return text;
+}
+
 std::string write_heidelberg(const std::vector<Series>& series)
 {
     std::string out;
@@ -256,10 +269,13 @@ std::string write_heidelberg(const std::vector<Series>& series)
         if (per_mm == 0)
             throw Refusal("The series " + s.id + " has widths that 1/1000 mm cannot hold exactly (or missing " +
                           "widths); Heidelberg files hold whole numbers of 1/100 or 1/1000 mm.");
+        if (std::any_of(s.id.begin(), s.id.end(), is_control))
+            throw Refusal("The series " + quoted(s.id) + " has a control character (such as a line break) in its " +
+                          "identifier, which a Heidelberg file cannot hold.");
         out += "HEADER:\r\n";
         out += "KeyCode=" + s.id + "\r\n";
         if (!s.comment.empty())
-            out += "Comment=" + s.comment + "\r\n";
+            out += "Comment=" + one_line(s.comment) + "\r\n";
         out += "DataFormat=Tree\r\n";
         out += per_mm == 100 ? "Unit=1/100 mm\r\n" : "Unit=1/1000 mm\r\n";
         out += "Length=" + std::to_string(s.widths.size()) + "\r\n";

@@ -202,6 +202,7 @@ private:
             s.operator_name = analyst;
         if (const std::string date = text_of(child(node, "measuringDate")); !date.empty())
             s.date = date;
+        s.comment = text_of(child(node, "comments"));
         for (pugi::xml_node v = values.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element || local_name(v) != "value")
                 continue;

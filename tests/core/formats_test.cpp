@@ -458,6 +458,24 @@ TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
     all(all, 0);
 }
 
+// A remark read from one file goes into the next: its line breaks must not start keys
+// of their own in a Heidelberg header, where "Length=3" on a line would be read.
+TEST(FormatWriters, ARemarkWithLineBreaksStaysOneRemarkAndAnIdentifierWithOneIsRefused)
+{
+    const std::string tridas = write_file_as({test::series(1900, {0.5, 0.6, 0.7, 0.8}, "A")}, FormatCode::tridas);
+    const std::string marked = "<comments>dry\nLength=2\r\nUnit=mm</comments>";
+    std::string text = tridas;
+    text.insert(text.find("<interpretation>"), marked);
+    const Series s = read_as(text, FormatCode::tridas).series.front();
+    EXPECT_EQ(s.comment, "dry\nLength=2\nUnit=mm"); // XML reads a line break as \n
+    const Series back = read_as(write_file_as({s}, FormatCode::heidelberg), FormatCode::heidelberg).series.front();
+    EXPECT_EQ(back.comment, "dry Length=2 Unit=mm");
+    EXPECT_EQ(back.widths, s.widths);
+    Series broken = s;
+    broken.id = "A\nLength=2";
+    EXPECT_THROW(write_file_as({broken}, FormatCode::heidelberg), Refusal);
+}
+
 TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
 {
     struct HoleCase {

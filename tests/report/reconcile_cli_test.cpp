@@ -118,6 +118,16 @@ TEST(ReconcileCli, WritesTheSeriesInEveryFormatWithAWriterPointingToThePlan)
         ASSERT_EQ(back.series[0].widths.size(), thousandths.widths.size());
         for (std::size_t k = 0; k < thousandths.widths.size(); ++k)
             ASSERT_NEAR(back.series[0].widths[k], thousandths.widths[k], 1e-9) << k;
+        if (!*c.record)
+            continue;
+        // The series keeps its record when the file is converted to the other format
+        // with room for one.
+        EXPECT_EQ(back.series[0].comment.rfind("Reconciled with remeter-cli ", 0), 0u) << back.series[0].comment;
+        EXPECT_NE(back.series[0].comment.find(" by the plan plan.json (SHA-256 "), std::string::npos);
+        const char* other = c.format == FormatCode::heidelberg ? "tridas" : "heidelberg";
+        ASSERT_EQ(cli({"--convert", other, c.out, "converted"}).status, kExitReport);
+        EXPECT_EQ(test::read_file("converted", FormatCode::automatic).series.front().comment,
+                  back.series[0].comment);
     }
 }
 
