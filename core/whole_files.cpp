@@ -33,9 +33,8 @@ MeasurementFile read_source(WholeFileSource& source, Input input, std::vector<Fi
 std::future<MeasurementFile> start_reading(WholeFileSource& source, std::vector<FileMessage>& notes)
 {
     try {
-        return std::async(std::launch::async, [&source, &notes] {
-            return read_source(source, Input::verification, notes);
-        });
+        return std::async(std::launch::async,
+                          [&source, &notes] { return read_source(source, Input::verification, notes); });
     } catch (const std::system_error&) {
         return {};
     }
@@ -60,8 +59,8 @@ WholeFileRun compare_whole_files(WholeFileSource original, WholeFileSource verif
             later = start_reading(verification, verification_notes);
         MeasurementFile o = read_source(original, Input::original, run.notes);
         reading = Input::verification;
-        MeasurementFile v = later.valid() ? later.get()
-                                          : read_source(verification, Input::verification, verification_notes);
+        MeasurementFile v =
+            later.valid() ? later.get() : read_source(verification, Input::verification, verification_notes);
         run.notes.insert(run.notes.end(), std::make_move_iterator(verification_notes.begin()),
                          std::make_move_iterator(verification_notes.end()));
         reading.reset();

@@ -294,7 +294,6 @@ bool is_nan_token(const Field& f)
            (t[2] == 'N' || t[2] == 'n');
 }
 
-
 // Drops notes and sequence numbers at the end of a line: fields from `column` on that
 // are no numbers (and, with `sequence_numbers`, the number there). Returns 1 when a
 // note was dropped.
@@ -848,9 +847,7 @@ MeasurementFile read_decadal_text(std::string_view text, const std::string& name
     return file;
 }
 
-DecadalLook::DecadalLook(std::string_view text)
-    : text_(text),
-      plan_(std::make_unique<DecadalPlan>(plan_decadal(text)))
+DecadalLook::DecadalLook(std::string_view text) : text_(text), plan_(std::make_unique<DecadalPlan>(plan_decadal(text)))
 {
 }
 

@@ -438,9 +438,28 @@ TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
                 << '"' << token << '"';
         }
     };
-    for (const char* token : {".5", "-.5", "5.", "-0", "+0.0", "0.1", "0.3", "9.995", "00999", "-9999",
-                              "123456789012345", "1234567890123456", "0.000000000000001", "1.0000000000000001",
-                              "99999999999999.9", "1e2", ".", "-", "1.2.3", "", "nan"})
+    const char* const edges[] = {".5",
+                                 "-.5",
+                                 "5.",
+                                 "-0",
+                                 "+0.0",
+                                 "0.1",
+                                 "0.3",
+                                 "9.995",
+                                 "00999",
+                                 "-9999",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.000000000000001",
+                                 "1.0000000000000001",
+                                 "99999999999999.9",
+                                 "1e2",
+                                 ".",
+                                 "-",
+                                 "1.2.3",
+                                 "",
+                                 "nan"};
+    for (const char* token : edges)
         same(token);
     // Every token of up to five characters made of digits, signs and points.
     const std::string alphabet = "0159.-+";

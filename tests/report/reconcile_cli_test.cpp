@@ -126,8 +126,7 @@ TEST(ReconcileCli, WritesTheSeriesInEveryFormatWithAWriterPointingToThePlan)
         EXPECT_NE(back.series[0].comment.find(" by the plan plan.json (SHA-256 "), std::string::npos);
         const char* other = c.format == FormatCode::heidelberg ? "tridas" : "heidelberg";
         ASSERT_EQ(cli({"--convert", other, c.out, "converted"}).status, kExitReport);
-        EXPECT_EQ(test::read_file("converted", FormatCode::automatic).series.front().comment,
-                  back.series[0].comment);
+        EXPECT_EQ(test::read_file("converted", FormatCode::automatic).series.front().comment, back.series[0].comment);
     }
 }
 
