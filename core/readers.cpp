@@ -76,8 +76,6 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
                                   const TextGuess* guessed_before)
 {
     text = without_byte_order_mark(text);
-    const formats::DecadalLook* look =
-        guessed_before && guessed_before->look && guessed_before->look->of(text) ? guessed_before->look.get() : nullptr;
     // A file plainly in another format is refused as such, before anything its reading
     // in this one finds.
     auto refuse_other = [&](std::optional<FormatCode> guessed) {
@@ -92,17 +90,15 @@ MeasurementFile read_measurements(std::string_view text, const std::string& name
     }
     if (formats::looks_like_trims(text))
         refuse_other(FormatCode::trims);
-    // The DECADAL reader tells how the series end as it reads: one pass over the file.
-    std::optional<MeasurementFile> file;
-    int ends = 0;
-    try {
-        file = formats::read_decadal_text(text, name, format, input, ends, look);
-    } catch (const Refusal&) {
-        refuse_other(decadal_format(look ? look->ends() : formats::decadal_ends(text)));
-        throw;
-    }
-    refuse_other(decadal_format(ends));
-    return std::move(*file);
+    // One look at the lines tells how the series end, and so whether the text is plainly
+    // in the other DECADAL format, and then serves the reading: the guess's look when it
+    // was taken of this text, else one taken here.
+    std::optional<formats::DecadalLook> own;
+    const formats::DecadalLook& look = guessed_before && guessed_before->look && guessed_before->look->of(text)
+                                           ? *guessed_before->look
+                                           : own.emplace(text);
+    refuse_other(decadal_format(look.ends()));
+    return formats::read_decadal_text(look, name, format, input);
 }
 
 MeasurementFile read_measurements(TextFile& file, FormatCode format, Input input)

@@ -451,14 +451,9 @@ public:
         file_.format = format;
     }
 
-    MeasurementFile read(std::string_view text, const DecadalLook* look)
+    MeasurementFile read(const DecadalPlan& plan)
     {
-        if (look && look->of(text)) {
-            plan_ = &look->plan();
-        } else {
-            own_plan_ = plan_decadal(text);
-            plan_ = &own_plan_;
-        }
+        plan_ = &plan;
         bool in_data = false;
         DecadalLine fields;
         int notes = 0, between = 0;
@@ -525,9 +520,6 @@ public:
             check_units();
         return finish(notes, between);
     }
-
-    // How the series of what was read end (see DecadalPlan::verdict()).
-    int ends() const { return plan_->verdict(); }
 
 private:
     std::string at(int line, const std::string& reason) const
@@ -817,8 +809,7 @@ private:
     ReadSeries& current() { return all_[open_index_]; }
 
     MeasurementFile file_;
-    DecadalPlan own_plan_; // the plan made here when no look at the text came with it
-    const DecadalPlan* plan_ = nullptr;
+    const DecadalPlan* plan_ = nullptr; // the look at the text being read
     std::vector<ReadSeries> all_; // every series in the file's order, refused ones too
     std::unordered_map<std::string, std::size_t> index_; // position in all_ by identifier
     int refused_ = 0; // how many of all_ are refused
@@ -837,14 +828,9 @@ private:
 
 } // namespace
 
-MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
-                                  int& ends, const DecadalLook* look)
+MeasurementFile read_decadal_text(const DecadalLook& look, const std::string& name, FormatCode format, Input input)
 {
-    DecadalReader reader(name, format, input);
-    ends = 0;
-    MeasurementFile file = reader.read(text, look);
-    ends = reader.ends();
-    return file;
+    return DecadalReader(name, format, input).read(*look.plan_);
 }
 
 DecadalLook::DecadalLook(std::string_view text) : text_(text), plan_(std::make_unique<DecadalPlan>(plan_decadal(text)))
@@ -854,8 +840,6 @@ DecadalLook::DecadalLook(std::string_view text) : text_(text), plan_(std::make_u
 DecadalLook::~DecadalLook() = default;
 
 int DecadalLook::ends() const { return plan_->verdict(); }
-
-int decadal_ends(std::string_view text) { return DecadalLook(text).ends(); }
 
 namespace {
 

@@ -23,8 +23,8 @@ Format csv_format(); // csv.cpp
 // read_measurements() call.
 
 // One look at every line of a DECADAL text: its header lines, its layout and how each
-// of its series ends. Telling a text's format takes this look and reading it takes it
-// again, so the look made to tell the format is kept for the reading. It holds views
+// of its series ends. Telling a text's format takes this look and reading the text
+// needs it, so the look made to tell the format is kept for the reading. It holds views
 // into the text, which must outlive it.
 struct DecadalPlan;
 class DecadalLook {
@@ -38,19 +38,16 @@ public:
     int ends() const;
     // Whether this is a look at `text`: the same bytes in the same place.
     bool of(std::string_view text) const { return text.data() == text_.data() && text.size() == text_.size(); }
-    const DecadalPlan& plan() const { return *plan_; }
 
 private:
+    friend MeasurementFile read_decadal_text(const DecadalLook& look, const std::string& name, FormatCode format,
+                                             Input input);
     std::string_view text_;
     std::unique_ptr<DecadalPlan> plan_;
 };
 
-// A DECADAL text in `format`; `ends` gets how its series end (as DecadalLook::ends()).
-// A look at the same text, when one was taken, spares looking again.
-MeasurementFile read_decadal_text(std::string_view text, const std::string& name, FormatCode format, Input input,
-                                  int& ends, const DecadalLook* look = nullptr);
-// How the series of a DECADAL text end, from one look at its lines, without reading it.
-int decadal_ends(std::string_view text);
+// The DECADAL text `look` was taken of, in `format`.
+MeasurementFile read_decadal_text(const DecadalLook& look, const std::string& name, FormatCode format, Input input);
 MeasurementFile read_trims_text(std::string_view text, const std::string& name, Input input);
 // One width to a line after an operator line and a date line, ending with 999.
 bool looks_like_trims(std::string_view text);

@@ -88,16 +88,22 @@ std::string_view text_part(std::string_view content)
     return stop == std::string_view::npos ? content : content.substr(0, stop);
 }
 
-std::string_view as_read(const Format& f, std::string_view content) { return f.binary ? content : text_part(content); }
+// A content as a format reads it: whole when binary, else its text part.
+struct Content {
+    std::string_view bytes;
+    std::string_view text; // text_part(bytes)
+
+    explicit Content(std::string_view content) : bytes(content), text(text_part(content)) { }
+    std::string_view as_read(const Format& f) const { return f.binary ? bytes : text; }
+};
 
 // What the lines of a content tell of TRIMS and DECADAL (guess_text()). An XML document
 // of TRiDaS is neither, so the look at every one of its many lines is spared.
-TextGuess guess_of(std::string_view content)
+TextGuess guess_of(const Content& content)
 {
-    const std::string_view text = text_part(content);
-    if (find_format(FormatCode::tridas)->sniff(text, std::nullopt) == Sniff::sure)
+    if (find_format(FormatCode::tridas)->sniff(content.text, std::nullopt) == Sniff::sure)
         return {};
-    return guess_text(text);
+    return guess_text(content.text);
 }
 
 std::string candidates(const std::vector<const Format*>& list)
@@ -111,18 +117,13 @@ std::string candidates(const std::vector<const Format*>& list)
     return text;
 }
 
-} // namespace
-
-namespace {
-
 // The formats sure of a content, or, when none is, those that might be.
-std::vector<const Format*> candidates_for(std::string_view content, std::optional<FormatCode> guess)
+std::vector<const Format*> candidates_for(const Content& content, std::optional<FormatCode> guess)
 {
     std::vector<const Format*> sure;
     std::vector<const Format*> maybe;
-    const std::string_view text = text_part(content);
     for (const Format& f : all_formats()) {
-        const Sniff s = f.sniff(f.binary ? content : text, guess);
+        const Sniff s = f.sniff(content.as_read(f), guess);
         if (s == Sniff::sure)
             sure.push_back(&f);
         else if (s == Sniff::maybe)
@@ -132,7 +133,7 @@ std::vector<const Format*> candidates_for(std::string_view content, std::optiona
 }
 
 // The format a content is read in as automatic, from the guess of its lines.
-FormatCode detect(std::string_view content, const std::string& name, Input input, std::optional<FormatCode> guess)
+FormatCode detect(const Content& content, const std::string& name, Input input, std::optional<FormatCode> guess)
 {
     const std::vector<const Format*> found = candidates_for(content, guess);
     if (found.size() == 1)
@@ -147,7 +148,8 @@ FormatCode detect(std::string_view content, const std::string& name, Input input
 
 std::optional<FormatCode> sniff_format(std::string_view content)
 {
-    const std::vector<const Format*> found = candidates_for(content, guess_of(content).format);
+    const Content c(content);
+    const std::vector<const Format*> found = candidates_for(c, guess_of(c).format);
     if (found.size() != 1)
         return std::nullopt;
     return found.front()->code;
@@ -155,23 +157,25 @@ std::optional<FormatCode> sniff_format(std::string_view content)
 
 FormatCode detect_format(std::string_view content, const std::string& name, Input input)
 {
-    return detect(content, name, input, guess_of(content).format);
+    const Content c(content);
+    return detect(c, name, input, guess_of(c).format);
 }
 
-MeasurementFile read_file_as(std::string_view content, const std::string& name, FormatCode format, Input input)
+MeasurementFile read_file_as(std::string_view bytes, const std::string& name, FormatCode format, Input input)
 {
+    const Content content(bytes);
     if (format == FormatCode::automatic) {
         // A DECADAL file is read with the look at its lines that told its format.
         const TextGuess guess = guess_of(content);
         format = detect(content, name, input, guess.format);
         if (format == FormatCode::decadal || format == FormatCode::decadal_thou)
-            return read_measurements(text_part(content), name, format, input, &guess);
+            return read_measurements(content.text, name, format, input, &guess);
     }
     const Format* f = find_format(format);
     if (!f)
         throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" +
                       std::string(1, format_letter(format)) + "\", which the program does not know.");
-    return f->read(as_read(*f, content), name, input);
+    return f->read(content.as_read(*f), name, input);
 }
 
 MeasurementFile read_file_as(TextFile& file, FormatCode format, Input input)

@@ -422,9 +422,6 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
     EXPECT_THROW(write_file_as(three_series(), FormatCode::catras), Refusal) << "no CATRAS writer";
 }
 
-// A CSV cell without a width between two widths of a series is a missing width; before
-// the first and after the last, it stands outside the series. The writer writes a
-// missing width back as an empty cell.
 // The readers take short decimals such as 1.25 by a quicker road than the program's
 // number grammar; both must give the same double, bit for bit, or refuse alike.
 TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
@@ -495,6 +492,9 @@ TEST(FormatWriters, ARemarkWithLineBreaksStaysOneRemarkAndAnIdentifierWithOneIsR
     EXPECT_THROW(write_file_as({broken}, FormatCode::heidelberg), Refusal);
 }
 
+// A CSV cell without a width between two widths of a series is a missing width; before
+// the first and after the last, it stands outside the series. The writer writes a
+// missing width back as an empty cell.
 TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
 {
     struct HoleCase {

@@ -245,7 +245,6 @@ async function tabOrder(page, start, presses) {
   return order;
 }
 
-// Waits for a downloaded file and returns its bytes.
 // A download's bytes once the browser has finished writing them: the file may appear
 // before its content does, so wait until it is there, holds bytes, and has stopped
 // growing, with no partial download left beside it.
