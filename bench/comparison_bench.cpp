@@ -3,9 +3,12 @@
 // the whole run with the output file and the print copy; and of a whole-file batch of
 // two files of 40 series of 500 years.
 //
-//     remeter_bench --write-inputs=DIR   writes the four files to DIR and stops
-// (pair-original.rw, pair-verification.rw, site-original.rwl, site-verification.rwl),
-// for timing remeter-cli on them as whole processes.
+//     remeter_bench --write-inputs=DIR   writes the input files to DIR and stops
+// (pair-original.rw, pair-verification.rw, site-original.rwl, site-verification.rwl,
+// and the 2,000-series files of bench/format_inputs.h), for timing remeter-cli on them
+// as whole processes.
+#include "bench/format_inputs.h"
+
 #include "core/batch.h"
 #include "core/comparison.h"
 #include "core/findings.h"
@@ -254,7 +257,7 @@ bool write_inputs(const std::filesystem::path& dir)
     for (const auto& [name, text] : files)
         if (!(std::ofstream(dir / name, std::ios::binary) << *text))
             return false;
-    return true;
+    return bench::write_format_inputs(dir);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // program writes or whose layout is simple to make here, against copying the same bytes
 // (the floor any reader stands on), and of the whole-file batch of two such files read
 // as automatic.
+#include "bench/format_inputs.h"
+
 #include "core/batch.h"
 #include "core/formats/registry.h"
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@ using namespace remeter;
 constexpr int kSeries = 2000;
 constexpr int kYears = 300;
 
-std::vector<Series> many_series()
+// remeasured: with 0.03 mm more on every width, as a verification made with another
+// zero on the measuring stage.
+std::vector<Series> many_series(bool remeasured = false)
 {
     std::vector<Series> out;
     for (int s = 0; s < kSeries; ++s) {
@@ -28,7 +33,7 @@ std::vector<Series> many_series()
         x.id = "S" + std::to_string(100000 + s);
         x.first_year = 1600 + s % 50;
         for (int k = 0; k < kYears; ++k)
-            x.widths.push_back((20 + (k * 37 + s * 11) % 300) / 100.0);
+            x.widths.push_back((20 + (k * 37 + s * 11) % 300 + (remeasured ? 3 : 0)) / 100.0);
         x.last_year = x.first_year + kYears - 1;
         out.push_back(std::move(x));
     }
@@ -139,3 +144,24 @@ BENCHMARK(BM_ReadAutomatic)->Apply(formats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllAcrossFormats)->Apply(formats)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace remeter::bench {
+
+bool write_format_inputs(const std::filesystem::path& dir)
+{
+    const std::vector<Series> verification = many_series(true);
+    const std::pair<const char*, std::string> files[] = {
+        {"many-original.rwl", text_of(FormatCode::decadal)},
+        {"many-verification.rwl", decadal_text(verification)},
+        {"many-verification.fh", write_file_as(verification, FormatCode::heidelberg)},
+        {"many-verification.xml", write_file_as(verification, FormatCode::tridas)},
+        {"many-verification.csv", write_file_as(verification, FormatCode::csv)},
+        {"many-verification-compact.rwl", compact_text(verification)},
+    };
+    for (const auto& [name, text] : files)
+        if (!(std::ofstream(dir / name, std::ios::binary) << text))
+            return false;
+    return true;
+}
+
+} // namespace remeter::bench
