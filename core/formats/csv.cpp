@@ -33,7 +33,6 @@ char separator_of(std::string_view header)
 // a part of the row or, for a quoted cell with "" inside, of the row's unquoted texts.
 struct Cell {
     std::string_view text;
-    bool quoted = false;
 };
 
 // The text inside a cell's quotes with each "" made one ".
@@ -64,7 +63,6 @@ bool split_row(std::string_view row, char separator, std::vector<Cell>& out, std
         while (k < row.size() && row[k] == ' ')
             ++k;
         if (k < row.size() && row[k] == '"') {
-            cell.quoted = true;
             const std::size_t start = ++k;
             bool doubled = false;
             // To the closing quote, or to the row's end when there is none.
