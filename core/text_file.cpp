@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -235,22 +236,51 @@ std::string TextFile::read_token()
 
 NumberRead<int> parse_integer(std::string_view token) { return parse<int>(token, is_integer_token); }
 
+namespace {
+
+// Nearly every value a file holds is a short decimal such as 1.25 or a whole number: an
+// optional sign, at most 15 digits, at most one point, no exponent. Its digits as a whole
+// number and a power of ten up to 10^15 are both exact as doubles, so one division gives
+// the correctly rounded value, the one the full grammar gives. Nothing for any other token.
+std::optional<double> short_decimal(std::string_view token)
+{
+    constexpr int kExactDigits = 15;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool sign = !token.empty() && (token[0] == '+' || token[0] == '-');
+    long long whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t k = sign ? 1 : 0; k < token.size(); ++k) {
+        const char c = token[k];
+        if (is_digit(c)) {
+            if (++digits > kExactDigits)
+                return std::nullopt;
+            whole = whole * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return token[0] == '-' ? -value : value;
+}
+
+} // namespace
+
 NumberRead<double> parse_value(std::string_view token)
 {
-    // Nearly every value in a measurement file is a short whole number: read it
-    // directly. Up to 15 digits it is exact as a double, as from_chars would give it.
-    constexpr std::size_t kExactDigits = 15;
-    const std::size_t sign = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
-    if (token.size() > sign && token.size() - sign <= kExactDigits) {
-        long long whole = 0;
-        std::size_t k = sign;
-        for (; k < token.size() && is_digit(token[k]); ++k)
-            whole = whole * 10 + (token[k] - '0');
-        if (k == token.size())
-            return {token[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole), true};
-    }
-    return parse<double>(token, is_value_token);
+    if (const std::optional<double> v = short_decimal(token))
+        return {*v, true};
+    return parse_value_in_full(token);
 }
+
+NumberRead<double> parse_value_in_full(std::string_view token) { return parse<double>(token, is_value_token); }
 
 NumberRead<int> TextFile::read_integer() { return parse_integer(read_token()); }
 

@@ -23,6 +23,8 @@ template <class T> struct NumberRead {
 // exponent. Anything else is a failed read.
 NumberRead<int> parse_integer(std::string_view token);
 NumberRead<double> parse_value(std::string_view token);
+// parse_value without its quick reading of short decimals, to check that against.
+NumberRead<double> parse_value_in_full(std::string_view token);
 
 // A text file open for reading, with a current position that is kept between
 // operations: a reader reads from wherever the file stands and leaves it there.

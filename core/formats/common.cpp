@@ -18,47 +18,7 @@ namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Nearly every width a file holds is a short decimal such as 1.25: an optional sign, at
-// most 15 digits, at most one point, no exponent. Its digits as a whole number and a power
-// of ten up to 10^15 are both exact as doubles, so one division gives the correctly rounded
-// value: the number parse_value gives, without its general reading. Nothing for any other token.
-std::optional<double> short_decimal(std::string_view token)
-{
-    constexpr int kExactDigits = 15;
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool sign = !token.empty() && (token[0] == '+' || token[0] == '-');
-    long long whole = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (std::size_t k = sign ? 1 : 0; k < token.size(); ++k) {
-        const char c = token[k];
-        if (c >= '0' && c <= '9') {
-            if (++digits > kExactDigits)
-                return std::nullopt;
-            whole = whole * 10 + (c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
-    return token[0] == '-' ? -value : value;
-}
-
 } // namespace
-
-NumberRead<double> read_number(std::string_view token)
-{
-    if (const std::optional<double> v = short_decimal(token))
-        return {*v, true};
-    return parse_value(token);
-}
 
 std::size_t LineCursor::find(char c, std::size_t from) const
 {

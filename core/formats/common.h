@@ -78,8 +78,6 @@ std::string_view first_filled_line(std::string_view text);
 
 // A token longer than this is no number anyone writes.
 inline constexpr std::size_t kMaxNumberToken = 512;
-// parse_value (core/text_file.h), short decimals such as 1.25 read directly.
-NumberRead<double> read_number(std::string_view token);
 
 // The program's number grammar (core/text_file.h), with a cap on a token's length.
 std::optional<int> integer(std::string_view token);
@@ -89,7 +87,7 @@ inline std::optional<double> number(std::string_view token)
 {
     if (token.size() > kMaxNumberToken)
         return std::nullopt;
-    const NumberRead<double> n = read_number(token);
+    const NumberRead<double> n = parse_value(token);
     return n.ok && std::isfinite(n.value) ? std::optional<double>(n.value) : std::nullopt;
 }
 // The same, infinite values too, for a reader that refuses them with its own reason.
@@ -97,7 +95,7 @@ inline std::optional<double> any_number(std::string_view token)
 {
     if (token.size() > kMaxNumberToken)
         return std::nullopt;
-    const NumberRead<double> n = read_number(token);
+    const NumberRead<double> n = parse_value(token);
     return n.ok ? std::optional<double>(n.value) : std::nullopt;
 }
 

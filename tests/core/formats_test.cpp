@@ -422,16 +422,16 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
     EXPECT_THROW(write_file_as(three_series(), FormatCode::catras), Refusal) << "no CATRAS writer";
 }
 
-// The readers take short decimals such as 1.25 by a quicker road than the program's
-// number grammar; both must give the same double, bit for bit, or refuse alike.
+// Short decimals such as 1.25 are read by a quicker road than the full number grammar;
+// both must give the same double, bit for bit, or refuse alike.
 TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
 {
     auto same = [](const std::string& token) {
-        const NumberRead<double> general = parse_value(token);
-        const std::optional<double> quick = formats::any_number(token);
-        ASSERT_EQ(quick.has_value(), general.ok) << '"' << token << '"';
-        if (quick) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(*quick), std::bit_cast<std::uint64_t>(general.value))
+        const NumberRead<double> general = parse_value_in_full(token);
+        const NumberRead<double> quick = parse_value(token);
+        ASSERT_EQ(quick.ok, general.ok) << '"' << token << '"';
+        if (quick.ok) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(quick.value), std::bit_cast<std::uint64_t>(general.value))
                 << '"' << token << '"';
         }
     };
