@@ -25,20 +25,35 @@ std::string keyword(std::string_view token)
     return k.size() == 3 ? k : std::string();
 }
 
-// The values of a data line: numbers, "," (a ring of zero width) and ";" (the end).
+// The values of a data line: numbers, "," (a ring of zero width), ";" (the end), and
+// "{year" for the year label "{ 1592}" that a chronology sets before each decade. The
+// signature marks "*" and "/" that a chronology sets after a value are passed over.
 std::vector<std::string_view> value_tokens(std::string_view text)
 {
+    const auto is_mark = [](char c) { return c == '*' || c == '/'; };
     std::vector<std::string_view> out;
-    for (std::string_view t : tokens(text)) {
-        while (!t.empty()) {
-            const std::size_t mark = t.find_first_of(",;");
-            if (mark == 0) {
-                out.push_back(t.substr(0, 1));
-                t.remove_prefix(1);
-            } else {
-                out.push_back(t.substr(0, mark));
-                t = mark == std::string_view::npos ? std::string_view() : t.substr(mark);
-            }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (is_blank_char(c) || is_mark(c)) {
+            ++i;
+        } else if (c == ',' || c == ';') {
+            out.push_back(text.substr(i, 1));
+            ++i;
+        } else if (c == '{') {
+            const std::size_t close = text.find('}', i);
+            out.push_back(text.substr(i, close == std::string_view::npos ? close : close - i));
+            i = close == std::string_view::npos ? text.size() : close + 1;
+        } else {
+            std::size_t end = i;
+            while (end < text.size() && !is_blank_char(text[end]) && text[end] != ',' && text[end] != ';')
+                ++end;
+            // Marks after the value; one inside it ("12/5") leaves it no number.
+            std::size_t value_end = end;
+            while (is_mark(text[value_end - 1]))
+                --value_end;
+            out.push_back(text.substr(i, value_end - i));
+            i = end;
         }
     }
     return out;
@@ -131,6 +146,14 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
             if (token == ",") {
                 check_year(input, name, year);
                 s.widths.push_back(0.0);
+                continue;
+            }
+            if (token.front() == '{') {
+                const std::optional<int> label = integer(trim(token.substr(1)));
+                if (!label || *label != year)
+                    refuse_at(name, line.number,
+                              "the year label " + quoted(std::string(token) + "}") + " stands where the width of " +
+                                  std::to_string(year) + " is due.");
                 continue;
             }
             const std::optional<double> v = number(token);

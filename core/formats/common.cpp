@@ -113,6 +113,14 @@ bool equals_nocase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::string lower_case(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = lower(c);
+    return out;
+}
+
 std::string_view first_filled_line(std::string_view text)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")

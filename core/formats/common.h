@@ -73,6 +73,8 @@ std::string_view first_token(std::string_view text, bool* only = nullptr);
 // Whether `text` begins with `prefix`, letters of either case alike.
 bool starts_with_nocase(std::string_view text, std::string_view prefix);
 bool equals_nocase(std::string_view a, std::string_view b);
+// The text with its ASCII letters in lower case.
+std::string lower_case(std::string_view text);
 // The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
 std::string_view first_filled_line(std::string_view text);
 

@@ -24,23 +24,14 @@ struct Header {
     }
 };
 
-std::string lower_text(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // How many numbers a ring takes in a DATA: block: Tree and Single one, HalfChrono and
-// Double two (the width, the sample count), Chrono and Quad four (the width, the count,
-// those increasing, those decreasing). Only the first is the width.
+// Double two (the width, the sample count), Chrono and Quad (also written Quadro) four
+// (the width, the count, those increasing, those decreasing). Only the first is the width.
 int values_per_ring(std::string_view kind)
 {
     if (equals_nocase(kind, "Double") || equals_nocase(kind, "HalfChrono"))
         return 2;
-    if (equals_nocase(kind, "Quad") || equals_nocase(kind, "Chrono"))
+    if (equals_nocase(kind, "Quad") || equals_nocase(kind, "Quadro") || equals_nocase(kind, "Chrono"))
         return 4;
     if (kind.empty() || equals_nocase(kind, "Tree") || equals_nocase(kind, "Single"))
         return 1;
@@ -131,7 +122,7 @@ private:
         const std::size_t eq = t.find('=');
         if (eq == std::string_view::npos || eq == 0)
             return;
-        header_.keys[lower_text(trim(t.substr(0, eq)))] = std::string(trim(t.substr(eq + 1)));
+        header_.keys[lower_case(trim(t.substr(0, eq)))] = std::string(trim(t.substr(eq + 1)));
     }
 
     void begin_data(std::string_view kind, int number)

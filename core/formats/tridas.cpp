@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #if REMETER_HAVE_PUGIXML
 #include <pugixml.hpp>
@@ -73,6 +74,7 @@ public:
         walk(root);
         if (series_.empty())
             refuse_file(input_, name_, "holds no measurementSeries with ring widths.");
+        name_alike_titles();
         return finish(name_, FormatCode::tridas, std::move(series_), input_);
     }
 
@@ -92,9 +94,11 @@ private:
     }
 
     // Every measurementSeries, wherever it stands; the titles of the elements above it
-    // name a series without a title of its own.
+    // name a series without a title of its own. A file of chronologies alone, such as
+    // programs write from a mean curve, has derivedSeries instead: those are read then.
     void walk(const pugi::xml_node& root)
     {
+        std::vector<pugi::xml_node> derived;
         // An explicit stack: a deeply nested document costs no call depth.
         std::vector<pugi::xml_node> stack{root};
         while (!stack.empty()) {
@@ -104,34 +108,47 @@ private:
                 take(node);
                 continue;
             }
+            if (local_name(node) == "derivedSeries") {
+                derived.push_back(node);
+                continue;
+            }
             for (pugi::xml_node c = node.last_child(); c; c = c.previous_sibling())
                 if (c.type() == pugi::node_element)
                     stack.push_back(c);
         }
+        if (series_.empty())
+            for (const pugi::xml_node& node : derived)
+                take(node);
     }
 
-    // The values element of ring widths: the only one, or the one whose variable is a ring width.
+    // The values element of ring widths: the one whose variable is a ring width by its
+    // normalTridas, else by its text (either in either case), else the only one when its
+    // variable is not named ("Unknown" or nothing).
     static pugi::xml_node ring_widths(const pugi::xml_node& series)
     {
         std::vector<pugi::xml_node> all;
         for (pugi::xml_node c = series.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element && local_name(c) == "values")
                 all.push_back(c);
-        for (const pugi::xml_node& v : all) {
-            const pugi::xml_node variable = child(v, "variable");
-            const std::string normal = variable.attribute("normalTridas").value();
-            const std::string text = text_of(variable);
-            if (normal == "ring width" || text.find("ring width") != std::string::npos ||
-                (all.size() == 1 && normal.empty() && text.empty()))
+        const auto normal = [](const pugi::xml_node& v) {
+            return std::string_view(child(v, "variable").attribute("normalTridas").value());
+        };
+        const auto text = [](const pugi::xml_node& v) { return lower_case(text_of(child(v, "variable"))); };
+        for (const pugi::xml_node& v : all)
+            if (equals_nocase(normal(v), "ring width"))
                 return v;
-        }
+        for (const pugi::xml_node& v : all)
+            if (normal(v).empty() && text(v).find("ring width") != std::string::npos)
+                return v;
+        if (all.size() == 1 && normal(all[0]).empty() && (text(all[0]).empty() || text(all[0]) == "unknown"))
+            return all[0];
         return {};
     }
 
     double units_per_mm(const pugi::xml_node& values) const
     {
         const pugi::xml_node unit = child(values, "unit");
-        const std::string u = unit.attribute("normalTridas").value();
+        const std::string u = lower_case(unit.attribute("normalTridas").value());
         if (u == "micrometres")
             return 1000.0;
         if (u == "1/100th millimetres")
@@ -144,6 +161,10 @@ private:
             return 10.0;
         if (u == "millimetres")
             return 1.0;
+        if (const pugi::xml_node unitless = child(values, "unitless"); unitless && !unit)
+            refuse_at(name_, line_of(unitless.offset_debug()),
+                      "the ring widths are marked unitless; the program must know their unit (micrometres, 1/100th, "
+                      "1/50th, 1/20th, 1/10th millimetres, millimetres) to compare them.");
         refuse_at(name_, line_of(unit ? unit.offset_debug() : values.offset_debug()),
                   (unit ? "the unit " + quoted(u.empty() ? text_of(unit) : u) : std::string("a missing unit")) +
                       " of the ring widths is none that the program knows (micrometres, 1/100th, 1/50th, 1/20th, "
@@ -161,23 +182,19 @@ private:
         if (!n)
             refuse_at(name_, line, quoted(text) + " stands where the first year must stand.");
         const std::string suffix = year.attribute("suffix").value();
-        if (suffix.empty() || suffix == "AD")
+        // Relative years (a series not yet dated) are taken as they stand.
+        if (suffix.empty() || suffix == "AD" || suffix == "relative")
             return *n;
         if (suffix == "BC")
             return 1 - static_cast<long long>(*n); // 1 BC is the year 0
         if (suffix == "BP")
             return kPresent - static_cast<long long>(*n);
-        refuse_at(name_, line, "the first year's suffix " + quoted(suffix) + " is none of AD, BC and BP.");
+        refuse_at(name_, line, "the first year's suffix " + quoted(suffix) + " is none of AD, BC, BP and relative.");
     }
 
-    std::string identifier(const pugi::xml_node& series) const
+    // The titles of the element, sample and radius a series stands in, as a/b/c.
+    static std::string path_of(const pugi::xml_node& series)
     {
-        std::string id = text_of(child(series, "title"));
-        if (id.empty())
-            id = text_of(child(series, "identifier"));
-        if (!id.empty())
-            return id;
-        // The titles of its element, sample and radius.
         std::string path;
         for (pugi::xml_node p = series.parent(); p; p = p.parent()) {
             const std::string_view n = local_name(p);
@@ -187,6 +204,32 @@ private:
             }
         }
         return path;
+    }
+
+    static std::string identifier(const pugi::xml_node& series)
+    {
+        std::string id = text_of(child(series, "title"));
+        if (id.empty())
+            id = text_of(child(series, "identifier"));
+        return id.empty() ? path_of(series) : id;
+    }
+
+    // Titles need only differ within a radius: series of one title in different
+    // radii are named by their path as well, element/sample/radius/title. Two of one
+    // title in one radius keep it, and the file is refused for them.
+    void name_alike_titles()
+    {
+        std::map<std::string, int> uses, qualified_uses;
+        std::vector<std::string> qualified;
+        for (const Series& s : series_)
+            ++uses[s.id];
+        for (std::size_t k = 0; k < series_.size(); ++k) {
+            qualified.push_back(paths_[k].empty() ? series_[k].id : paths_[k] + "/" + series_[k].id);
+            ++qualified_uses[qualified.back()];
+        }
+        for (std::size_t k = 0; k < series_.size(); ++k)
+            if (uses[series_[k].id] > 1 && qualified_uses[qualified[k]] == 1)
+                series_[k].id = qualified[k];
     }
 
     void take(const pugi::xml_node& node)
@@ -222,12 +265,14 @@ private:
         s.unit_mm = unit_for(per_mm);
         close_series(s, input_, name_);
         series_.push_back(std::move(s));
+        paths_.push_back(path_of(node));
     }
 
     std::string_view text_;
     const std::string& name_;
     Input input_;
     std::vector<Series> series_;
+    std::vector<std::string> paths_; // of each series, as path_of gives it
     // The line of counted_to_: 1 and the line ends before that offset.
     mutable std::size_t counted_to_ = 0;
     mutable int line_ = 1;

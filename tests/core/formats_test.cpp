@@ -76,6 +76,17 @@ TEST(FormatSamples, EachIsDetectedAndReadWithItsYearsAndWidths)
         {"sheffield/yhg50683.d", FormatCode::sheffield, 1, "50683", 784, 912, 3.91},
         {"csvmatrix/test.csv", FormatCode::csv, 2, "MySample1", 500, 513, 0.33},
         {"tucsoncompact/tucsoncompact.rwm", FormatCode::compact, 1, "TWYN01", 1277, 1452, 1.42},
+        // Data:Quadro, one number a line: the first of each four, its flags and comment dropped.
+        {"heidelberg/commentedquadro.fh", FormatCode::heidelberg, 1, "Scheibe_fr1_1", 2095, 2098, 2.50},
+        // A chronology: decade labels and signature marks stand among the widths.
+        {"besancon/ancient-chronology-ex2.txt", FormatCode::besancon, 1, "S653M6.SEQ", 1592, 1696, 1.97},
+        // "Ring width" in capitals; the title "title6" in two radii is named by the path.
+        {"tridas/Extensive.xml", FormatCode::tridas, 2, "title2/title4/title5/title6", 1, 4, 1.23},
+        // Written by a converter: the variable is "Unknown", the only values are the widths.
+        {"tridas/converted/Tucson-Tucson6.rwl.xml", FormatCode::tridas, 4, "107011", 1911, 1974, 0.78},
+        // A chronology alone, as derivedSeries, in relative years.
+        {"tridas/converted/Heidelberg-commentedquadro.fh.xml", FormatCode::tridas, 1, "Scheibe_fr1_1", 2095, 2098,
+         2.50},
     };
     for (const SampleCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -99,6 +110,26 @@ TEST(FormatSamples, TheHeidelbergAndCatrasCopiesOfOneCurveHoldTheSameWidths)
     const MeasurementFile cat = read_as(sample("catras/UAKK0530.CAT"), FormatCode::automatic);
     EXPECT_EQ(fh.series[0].first_year, cat.series[0].first_year);
     EXPECT_EQ(fh.series[0].widths, cat.series[0].widths);
+}
+
+TEST(FormatSamples, TheTridasCopiesAConverterWroteOfTheSamplesHoldTheSameYearsAndWidths)
+{
+    const std::pair<const char*, const char*> copies[] = {
+        {"tridas/converted/Sheffield-yhg50683.d.xml", "sheffield/yhg50683.d"},
+        {"tridas/converted/Catras-bcdated.CAT.xml", "catras/bcdated.CAT"},
+        {"tridas/converted/Catras-UAKK0530.CAT.xml", "catras/UAKK0530.CAT"},
+        {"tridas/converted/Heidelberg-commentedquadro.fh.xml", "heidelberg/commentedquadro.fh"},
+        {"tridas/converted/TucsonCompact-tucsoncompact.rwm.xml", "tucsoncompact/tucsoncompact.rwm"},
+    };
+    for (const auto& [copy, source] : copies) {
+        SCOPED_TRACE(copy);
+        const MeasurementFile x = read_as(sample(copy), FormatCode::automatic);
+        const MeasurementFile s = read_as(sample(source), FormatCode::automatic);
+        ASSERT_EQ(x.series.size(), 1u);
+        ASSERT_EQ(s.series.size(), 1u);
+        EXPECT_EQ(x.series[0].first_year, s.series[0].first_year);
+        EXPECT_EQ(x.series[0].widths, s.series[0].widths);
+    }
 }
 
 TEST(FormatSamples, CarryWhatTheFormatsSayOfSeriesAndMeasurer)
@@ -168,6 +199,31 @@ TEST(FormatReaders, ReadTheLayoutsTheirDescriptionsGive)
          "<tridas:value value=\"1500\"/></tridas:values></tridas:measurementSeries></tridas:project>",
          0,
          {1.5}},
+        {"Heidelberg Quadro, one number a line, flags and comments after the width",
+         FormatCode::heidelberg,
+         "HEADER:\nKeyCode=Q\nDateBegin=-3\nLength=2\nData:Quadro\n250;AB;Bad ring\n2\n1\n0\n313;;x\n2\n2\n0\n",
+         -3,
+         {2.5, 3.13}},
+        {"TRiDaS as converters write it: capitals, relative years, a chronology alone",
+         FormatCode::tridas,
+         "<project><derivedSeries><title>M</title><interpretation><firstYear suffix=\"relative\">-178</firstYear>"
+         "</interpretation><values><variable normalTridas=\"Ring width\"/><unit normalTridas=\"1/100th "
+         "millimetres\"/><value value=\"46\" count=\"1\"/><value value=\"149\" count=\"2\"/></values>"
+         "</derivedSeries></project>",
+         -178,
+         {0.46, 1.49}},
+        {"TRiDaS with the only values of an unknown variable",
+         FormatCode::tridas,
+         "<tridas><measurementSeries><title>T</title><values><variable>Unknown</variable>"
+         "<unit normalTridas=\"micrometres\"/><value value=\"250\"/></values></measurementSeries></tridas>",
+         1,
+         {0.25}},
+        {"Besançon chronology with decade labels and signature marks",
+         FormatCode::besancon,
+         ". MEAN\nLON 11\nORI 1598\nValeurs\n {  1598}   197   249*\n {  1600}*  283/  264   237  /  218   "
+         "218   208   248\n {  1607}   271 , ;\n",
+         1598,
+         {1.97, 2.49, 2.83, 2.64, 2.37, 2.18, 2.18, 2.08, 2.48, 2.71, 0.0}},
         {"compact with implied decimals",
          FormatCode::compact,
          "3=N 1700=I AB1 -1(2F4.1)~\n  12 3.5\n   7\n",
@@ -297,6 +353,21 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
         {"Besançon without the end", FormatCode::besancon, ". S\nVAL\n1 2\n", "does not end with \";\""},
         {"Besançon text among widths", FormatCode::besancon, ". S\nVAL\n1 x ;\n",
          "bad.x, line 3: \"x\" stands where the width"},
+        {"Besançon decade label against the count", FormatCode::besancon,
+         ". S\nORI 1600\nVAL\n{1600} 1 2\n{1603} 3 ;\n",
+         "bad.x, line 5: the year label \"{1603}\" stands where the width of 1602 is due."},
+        {"Besançon mark inside a value", FormatCode::besancon, ". S\nVAL\n1 12/5 ;\n",
+         "bad.x, line 3: \"12/5\" stands where the width of 2 must stand."},
+        {"TRiDaS unitless widths", FormatCode::tridas,
+         "<tridas><measurementSeries><title>S</title><values><variable normalTridas=\"ring width\"/><unitless/>"
+         "<value value=\"1\"/></values></measurementSeries></tridas>",
+         "the ring widths are marked unitless"},
+        {"TRiDaS two series of one title in one radius", FormatCode::tridas,
+         "<tridas><radius><title>R</title><measurementSeries><title>A</title><values><variable normalTridas=\"ring "
+         "width\"/><unit normalTridas=\"micrometres\"/><value value=\"1\"/></values></measurementSeries>"
+         "<measurementSeries><title>A</title><values><variable normalTridas=\"ring width\"/><unit "
+         "normalTridas=\"micrometres\"/><value value=\"1\"/></values></measurementSeries></radius></tridas>",
+         "holds two series \"A\""},
         {"Sheffield short header", FormatCode::sheffield, "T\n2\nA\n10001\n", "inside the 22 header lines"},
         {"Sheffield second series", FormatCode::sheffield,
          "T\n1\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n7\n", "line 24: \"7\" follows"},
