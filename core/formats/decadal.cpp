@@ -826,11 +826,51 @@ private:
     std::string stray_reason_;
 };
 
+// Whether a text is laid out as a chronology of this family (a .crn file): an
+// identifier in columns 1-6, the year in 7-10, then pairs of a four-column index and a
+// three-column sample count. Such a file holds indices, not ring widths. Told from its
+// first lines with a year in columns 7-10; header lines are passed over.
+bool looks_like_chronology(std::string_view text)
+{
+    constexpr std::size_t kYearAt = 6, kYearWidth = 4, kValueWidth = 4, kCountWidth = 3, kLinesSeen = 3;
+    constexpr std::size_t kPair = kValueWidth + kCountWidth;
+    // Blanks, an optional minus sign, then at least one digit up to the field's end.
+    const auto right_aligned_number = [](std::string_view f) {
+        std::size_t k = f.find_first_not_of(' ');
+        if (k != std::string_view::npos && f[k] == '-')
+            ++k;
+        return k < f.size() && std::all_of(f.begin() + static_cast<std::ptrdiff_t>(k), f.end(), is_digit);
+    };
+    std::size_t seen = 0;
+    LineCursor lines(text);
+    for (Line line; seen < kLinesSeen && lines.next(line);) {
+        std::string_view t = line.text;
+        while (!t.empty() && is_blank_char(t.back()))
+            t.remove_suffix(1);
+        if (t.size() < kYearAt + kYearWidth + 2 * kPair || !right_aligned_number(t.substr(kYearAt, kYearWidth)))
+            continue;
+        for (std::size_t at = kYearAt + kYearWidth; at < t.size(); at += kPair)
+            if (at + kPair > t.size() || !right_aligned_number(t.substr(at, kValueWidth)) ||
+                !right_aligned_number(t.substr(at + kValueWidth, kCountWidth)))
+                return false;
+        ++seen;
+    }
+    return seen == kLinesSeen;
+}
+
 } // namespace
 
 MeasurementFile read_decadal_text(const DecadalLook& look, const std::string& name, FormatCode format, Input input)
 {
-    return DecadalReader(name, format, input).read(*look.plan_);
+    try {
+        return DecadalReader(name, format, input).read(*look.plan_);
+    } catch (const Refusal& refusal) {
+        if (!looks_like_chronology(look.text_))
+            throw;
+        throw Refusal(std::string(refusal.what()) +
+                      " The file looks like a chronology (an index and a sample count for each year), which holds "
+                      "no ring widths.");
+    }
 }
 
 DecadalLook::DecadalLook(std::string_view text) : text_(text), plan_(std::make_unique<DecadalPlan>(plan_decadal(text)))

@@ -373,6 +373,10 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
          "T\n1\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n7\n", "line 24: \"7\" follows"},
         {"Sheffield fewer widths", FormatCode::sheffield,
          "T\n3\nA\n10001\nR\n0\nN\nc\n?\n?\nC\nW\n1\n1\nN\nN\n?\nS\nM\nQ\n?\nD\n5\n", "ends after 1 of the 3 widths"},
+        {"a chronology of the decadal family", FormatCode::decadal,
+         "BOST02 1 Site\nBOST0214549990  09990  0 267  1 174  1\nBOST021460 262  1 200  1  70  1 132  1\n"
+         "BOST021470 227  1 254  1 186  1 190  1\n",
+         "The file looks like a chronology (an index and a sample count for each year), which holds no ring widths."},
         {"CSV decimal comma in a comma file", FormatCode::csv, "Year,A\n1900,\"1,5\"\n",
          "bad.x, line 2: \"1,5\" in column 2 has a decimal comma"},
         {"CSV decimal commas split the cells", FormatCode::csv, "Year,A\n1900,1,5\n", "(widths with a decimal comma"},
