@@ -64,6 +64,18 @@ Sniff sniff_catras(std::string_view bytes, std::optional<FormatCode>)
     return equals_nocase(bytes.substr(40, 3), "CAT") ? Sniff::sure : Sniff::maybe;
 }
 
+// Older versions of the program padded the data with values of -1 before the first
+// ring. They are passed over only when the end marker after the header's number of
+// rings confirms them; otherwise the first -1 is refused as a width.
+std::size_t padding_words(std::string_view bytes, std::size_t length)
+{
+    std::size_t pad = 0;
+    while (kHeaderSize + 2 * (pad + 1) <= bytes.size() && word(bytes, kHeaderSize + 2 * pad) == -1)
+        ++pad;
+    const std::size_t marker_at = kHeaderSize + 2 * (pad + length);
+    return pad > 0 && marker_at + 2 <= bytes.size() && word(bytes, marker_at) == kEndMarker ? pad : 0;
+}
+
 MeasurementFile read_catras(std::string_view bytes, const std::string& name, Input input)
 {
     if (bytes.size() < kHeaderSize)
@@ -73,7 +85,8 @@ MeasurementFile read_catras(std::string_view bytes, const std::string& name, Inp
     const int length = word(bytes, kLengthAt);
     if (length < 1)
         refuse_at_byte(name, kLengthAt, "the header gives the series " + std::to_string(length) + " rings.");
-    const std::size_t end = kHeaderSize + 2 * static_cast<std::size_t>(length);
+    const std::size_t start = kHeaderSize + 2 * padding_words(bytes, static_cast<std::size_t>(length));
+    const std::size_t end = start + 2 * static_cast<std::size_t>(length);
     if (end > bytes.size())
         refuse_at_byte(name, bytes.size(),
                        "the header gives the series " + std::to_string(length) + " rings, which need " +
@@ -85,7 +98,7 @@ MeasurementFile read_catras(std::string_view bytes, const std::string& name, Inp
     const int first = astronomical(word(bytes, kFirstYearAt));
     Series s = new_series(id, first, 1);
     s.widths.reserve(static_cast<std::size_t>(length));
-    for (std::size_t at = kHeaderSize; at < end; at += 2) {
+    for (std::size_t at = start; at < end; at += 2) {
         const int v = word(bytes, at);
         const long long year = static_cast<long long>(first) + static_cast<long long>(s.widths.size());
         if (v < 0)

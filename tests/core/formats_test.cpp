@@ -295,6 +295,13 @@ std::string catras_bytes(const std::string& code, int length, int first_year, co
     return b;
 }
 
+TEST(CatrasReader, PassesOverPaddingBeforeTheRingsWhenTheEndMarkerConfirmsIt)
+{
+    const MeasurementFile m = read_as(catras_bytes("A", 2, 1900, {-1, -1, 5, 7, 999, 3}), FormatCode::catras);
+    EXPECT_EQ(m.series[0].first_year, 1900);
+    EXPECT_EQ(m.series[0].widths, (std::vector<double>{0.05, 0.07}));
+}
+
 struct RefusalCase {
     const char* what;
     FormatCode format;
@@ -348,6 +355,8 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
          "bad.x, byte 130: the end marker 999 stands at ring 2 of the 3"},
         {"CATRAS negative width", FormatCode::catras, catras_bytes("A", 2, 1900, {5, -2}),
          "byte 130: the width of 1901 is -2"},
+        {"CATRAS -1 before the rings, no end marker to confirm it as padding", FormatCode::catras,
+         catras_bytes("A", 2, 1900, {-1, 5, 7}), "byte 128: the width of 1900 is -1"},
         {"Besançon count against LON", FormatCode::besancon, ". S\nLON 3\nVAL\n1 2 ;\n",
          "has 2 widths, but its length (LON) is 3"},
         {"Besançon without the end", FormatCode::besancon, ". S\nVAL\n1 2\n", "does not end with \";\""},
