@@ -38,8 +38,10 @@ int values_per_ring(std::string_view kind)
     return 0;
 }
 
-// The widths' unit from the Unit key: "1/100 mm", "1/1000 mm", "mm", "µm"; 1/100 mm
-// when the key is missing. Zero for a unit it does not know.
+// The widths' unit from the Unit key: "1/100 mm" (or "1/100mm"), "1/1000 mm", "mm",
+// "µm" (the micro sign in UTF-8, or in the one byte of Windows' Western code page that
+// programs on Windows write); 1/100 mm when the key is missing. Zero for a unit it does
+// not know.
 double units_per_mm(const std::string* unit)
 {
     if (!unit || trim(*unit).empty())
@@ -47,16 +49,18 @@ double units_per_mm(const std::string* unit)
     std::string_view u = trim(*unit);
     if (equals_nocase(u, "mm"))
         return 1.0;
-    if (equals_nocase(u, "\xC2\xB5m") || equals_nocase(u, "um") || equals_nocase(u, "micrometres") ||
-        equals_nocase(u, "micrometer"))
+    if (equals_nocase(u, "\xC2\xB5m") || equals_nocase(u, "\xB5m") || equals_nocase(u, "um") ||
+        equals_nocase(u, "micrometres") || equals_nocase(u, "micrometer"))
         return 1000.0;
     if (u.size() > 2 && u.substr(0, 2) == "1/") {
-        const std::vector<std::string_view> parts = tokens(u.substr(2));
-        if (parts.size() == 2 && equals_nocase(parts[1], "mm")) {
-            const std::optional<int> n = integer(parts[0]);
-            if (n && *n > 0)
-                return *n;
-        }
+        std::string_view rest = u.substr(2);
+        if (rest.size() > 2 && equals_nocase(rest.substr(rest.size() - 2), "mm"))
+            rest = trim(rest.substr(0, rest.size() - 2));
+        else
+            rest = {};
+        const std::optional<int> n = integer(rest);
+        if (n && *n > 0)
+            return *n;
     }
     return 0.0;
 }
