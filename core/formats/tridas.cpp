@@ -17,6 +17,9 @@ namespace remeter::formats {
 
 namespace {
 
+// The generic field that holds a measuring date written other than as YYYY-MM-DD.
+constexpr std::string_view kDateField = "measuringDateAsWritten";
+
 Sniff sniff_tridas(std::string_view text, std::optional<FormatCode>)
 {
     const std::string_view first = trim(first_filled_line(text));
@@ -206,6 +209,16 @@ private:
         return path;
     }
 
+    // A measuring date the writer kept in a generic field, as it is not a calendar date.
+    static std::string date_field(const pugi::xml_node& series)
+    {
+        for (pugi::xml_node c = series.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && local_name(c) == "genericField" &&
+                std::string_view(c.attribute("name").value()) == kDateField)
+                return text_of(c);
+        return {};
+    }
+
     static std::string identifier(const pugi::xml_node& series)
     {
         std::string id = text_of(child(series, "title"));
@@ -245,6 +258,8 @@ private:
             s.operator_name = analyst;
         if (const std::string date = text_of(child(node, "measuringDate")); !date.empty())
             s.date = date;
+        else if (const std::string text = date_field(node); !text.empty())
+            s.date = text;
         s.comment = text_of(child(node, "comments"));
         for (pugi::xml_node v = values.first_child(); v; v = v.next_sibling()) {
             if (v.type() != pugi::node_element || local_name(v) != "value")
@@ -309,6 +324,20 @@ std::string xml_text(std::string_view text)
     return out;
 }
 
+// Whether a text is a calendar date as the schema's dates are written, YYYY-MM-DD.
+bool is_iso_date(std::string_view t)
+{
+    constexpr std::size_t kLength = 10;
+    if (t.size() != kLength || t[4] != '-' || t[7] != '-')
+        return false;
+    for (const std::size_t k : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (t[k] < '0' || t[k] > '9')
+            return false;
+    const int month = (t[5] - '0') * 10 + (t[6] - '0');
+    const int day = (t[8] - '0') * 10 + (t[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 std::string write_tridas(const std::vector<Series>& series)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -316,7 +345,7 @@ std::string write_tridas(const std::vector<Series>& series)
                       "  <project>\n"
                       "    <title>Remeter</title>\n"
                       "    <type>measurement</type>\n"
-                      "    <laboratory><name>unknown</name></laboratory>\n"
+                      "    <laboratory><name>unknown</name><address/></laboratory>\n"
                       "    <category>unknown</category>\n"
                       "    <investigator>unknown</investigator>\n"
                       "    <period>unknown</period>\n"
@@ -349,18 +378,25 @@ std::string write_tridas(const std::vector<Series>& series)
                "            <measurementSeries>\n"
                "              <title>" +
                id + "</title>\n";
+        // In the order the schema sets. measuringDate holds a calendar date only; a date
+        // written otherwise ("19940526", "12/3/2021") goes whole into a generic field.
+        const std::string date = s.date == "N/A" ? std::string() : std::string(trim(s.date));
         if (!s.comment.empty())
             out += "              <comments>" + xml_text(s.comment) + "</comments>\n";
+        if (is_iso_date(date))
+            out += "              <measuringDate>" + date + "</measuringDate>\n";
         if (!s.operator_name.empty() && s.operator_name != "N/A")
             out += "              <analyst>" + xml_text(trim(s.operator_name)) + "</analyst>\n";
-        if (!s.date.empty() && s.date != "N/A")
-            out += "              <measuringDate>" + xml_text(trim(s.date)) + "</measuringDate>\n";
-        out += "              <interpretation>\n"
+        out += "              <measuringMethod>unknown</measuringMethod>\n"
+               "              <interpretation>\n"
                "                <firstYear suffix=\"" +
                std::string(ad ? "AD" : "BC") + "\">" + std::to_string(year) +
                "</firstYear>\n"
-               "              </interpretation>\n"
-               "              <values>\n"
+               "              </interpretation>\n";
+        if (!date.empty() && !is_iso_date(date))
+            out += "              <genericField name=\"" + std::string(kDateField) + "\" type=\"xs:string\">" +
+                   xml_text(date) + "</genericField>\n";
+        out += "              <values>\n"
                "                <variable normalTridas=\"ring width\"/>\n"
                "                <unit normalTridas=\"" +
                std::string(per_mm == 100 ? "1/100th millimetres" : "micrometres") + "\"/>\n";

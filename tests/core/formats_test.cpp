@@ -516,6 +516,23 @@ TEST(FormatWriters, WhatIsWrittenReadsBackToTheSameSeries)
     EXPECT_THROW(write_file_as(three_series(), FormatCode::catras), Refusal) << "no CATRAS writer";
 }
 
+TEST(FormatWriters, WhoMeasuredAndWhenReadBackAsWritten)
+{
+    // TRiDaS holds a calendar date (YYYY-MM-DD) as the measuring date and keeps a date
+    // written otherwise whole in a generic field.
+    for (const char* date : {"19940526", "2026-11-03", "12/3/2021"}) {
+        std::vector<Series> series = three_series();
+        series[0].operator_name = "E. Marsh";
+        series[0].date = date;
+        for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas}) {
+            SCOPED_TRACE(std::string(1, format_letter(format)) + " " + date);
+            const MeasurementFile back = read_as(write_file_as(series, format), FormatCode::automatic);
+            EXPECT_EQ(back.series[0].operator_name, "E. Marsh");
+            EXPECT_EQ(back.series[0].date, date);
+        }
+    }
+}
+
 // Short decimals such as 1.25 are read by a quicker road than the full number grammar;
 // both must give the same double, bit for bit, or refuse alike.
 TEST(ReaderNumbers, ShortDecimalsReadAsTheNumberGrammarReadsThem)
