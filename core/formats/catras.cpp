@@ -36,11 +36,16 @@ std::string text_field(std::string_view bytes, std::size_t at, std::size_t size)
 // which is the year 0 here.
 int astronomical(int stored) { return stored < 0 ? stored + 1 : stored; }
 
-bool printable_or_nul(std::string_view t)
+// A text field of the header: printable characters, padded at the end with blanks or
+// NULs. (Text saved as UTF-16 has a NUL after each letter and is no such field.)
+bool padded_text(std::string_view t)
 {
+    bool padding = false;
     for (const char c : t) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u != 0 && (u < ' ' || u == 0x7F))
+        if (u == 0)
+            padding = true;
+        else if (u < ' ' || u == 0x7F || (padding && u != ' '))
             return false;
     }
     return true;
@@ -53,7 +58,7 @@ Sniff sniff_catras(std::string_view bytes, std::optional<FormatCode>)
     const int length = word(bytes, kLengthAt);
     if (length < 1 || kHeaderSize + 2 * static_cast<std::size_t>(length) > bytes.size())
         return Sniff::no;
-    if (!printable_or_nul(bytes.substr(kNameAt, kNameSize + kCodeSize)))
+    if (!padded_text(bytes.substr(kNameAt, kNameSize)) || !padded_text(bytes.substr(kCodeAt, kCodeSize)))
         return Sniff::no;
     // A text file of this size would hold no bytes below 9 (tabs and line ends aside).
     bool binary = false;

@@ -88,22 +88,87 @@ std::string_view text_part(std::string_view content)
     return stop == std::string_view::npos ? content : content.substr(0, stop);
 }
 
-// A content as a format reads it: whole when binary, else its text part.
-struct Content {
-    std::string_view bytes;
-    std::string_view text; // text_part(bytes)
+// Appends code point c to out in UTF-8.
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
-    explicit Content(std::string_view content) : bytes(content), text(text_part(content)) { }
-    std::string_view as_read(const Format& f) const { return f.binary ? bytes : text; }
+// A text saved as UTF-16 (what Windows calls Unicode), told by its byte-order mark, in
+// UTF-8, so that every text format reads it with its lines where they were; what is
+// no character (a lone surrogate, an odd last byte) becomes U+FFFD. Empty for any
+// other content.
+std::string utf8_of_utf16(std::string_view bytes)
+{
+    const bool little = bytes.substr(0, 2) == "\xFF\xFE";
+    if (!little && bytes.substr(0, 2) != "\xFE\xFF")
+        return {};
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto unit = [&](std::size_t at) {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t at = 2;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t u = unit(at);
+        if (u >= 0xD800 && u < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+            append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(at + 2) - 0xDC00));
+            at += 2;
+        } else {
+            append_utf8(out, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
+        }
+    }
+    if (at < bytes.size())
+        append_utf8(out, kReplacement);
+    return out;
+}
+
+// A content as a format reads it: whole when binary, else its text part. A UTF-16 text
+// is read as its UTF-8.
+class Content {
+public:
+    explicit Content(std::string_view content)
+        : utf8_(utf8_of_utf16(content)),
+          bytes_(utf8_.empty() ? content : std::string_view(utf8_)),
+          text_(text_part(bytes_))
+    {
+    }
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    std::string_view text() const { return text_; }
+    std::string_view as_read(const Format& f) const { return f.binary ? bytes_ : text_; }
+
+private:
+    std::string utf8_; // a UTF-16 content in UTF-8, else empty
+    std::string_view bytes_;
+    std::string_view text_; // text_part(bytes_)
 };
 
 // What the lines of a content tell of TRIMS and DECADAL (guess_text()). An XML document
 // of TRiDaS is neither, so the look at every one of its many lines is spared.
 TextGuess guess_of(const Content& content)
 {
-    if (find_format(FormatCode::tridas)->sniff(content.text, std::nullopt) == Sniff::sure)
+    if (find_format(FormatCode::tridas)->sniff(content.text(), std::nullopt) == Sniff::sure)
         return {};
-    return guess_text(content.text);
+    return guess_text(content.text());
 }
 
 std::string candidates(const std::vector<const Format*>& list)
@@ -169,7 +234,7 @@ MeasurementFile read_file_as(std::string_view bytes, const std::string& name, Fo
         const TextGuess guess = guess_of(content);
         format = detect(content, name, input, guess.format);
         if (format == FormatCode::decadal || format == FormatCode::decadal_thou)
-            return read_measurements(content.text, name, format, input, &guess);
+            return read_measurements(content.text(), name, format, input, &guess);
     }
     const Format* f = find_format(format);
     if (!f)

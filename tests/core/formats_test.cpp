@@ -425,6 +425,52 @@ TEST(FormatDetection, TakesNoFileOfOneFormatForAnother)
     }
 }
 
+// Each byte as one UTF-16 code unit (the samples' identifiers, years and widths are ASCII).
+std::string utf16_of_bytes(const std::string& bytes, bool little, bool mark = true)
+{
+    std::string out = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char c : bytes) {
+        const char units[2] = {c, '\0'};
+        out += little ? std::string(units, 2) : std::string({'\0', c});
+    }
+    return out;
+}
+
+TEST(FormatDetection, ATextSavedAsUtf16ReadsAsItsUtf8)
+{
+    for (const char* file : {"tridas/Tridas2.xml", "heidelberg/UAKK0530.fh", "csvmatrix/test.csv",
+                             "besancon/ancient-chronology-ex2.txt", "sheffield/yhg50683.d"}) {
+        const MeasurementFile utf8 = read_as(sample(file), FormatCode::automatic);
+        for (const bool little : {true, false}) {
+            SCOPED_TRACE(std::string(file) + (little ? " LE" : " BE"));
+            const MeasurementFile utf16 = read_as(utf16_of_bytes(sample(file), little), FormatCode::automatic);
+            EXPECT_EQ(utf16.format, utf8.format);
+            ASSERT_EQ(utf16.series.size(), utf8.series.size());
+            for (std::size_t k = 0; k < utf8.series.size(); ++k) {
+                EXPECT_EQ(utf16.series[k].id, utf8.series[k].id);
+                EXPECT_EQ(utf16.series[k].first_year, utf8.series[k].first_year);
+                EXPECT_EQ(utf16.series[k].widths, utf8.series[k].widths);
+            }
+        }
+    }
+    // A character beyond the first 65536 (a surrogate pair) reads as itself; a lone
+    // surrogate as U+FFFD.
+    std::string csv = "\xFF\xFE";
+    for (const char16_t unit : std::u16string(u"Year,A\U0001F600,\xD83D"
+                                              u"B\n1,1,2\n")) {
+        csv += static_cast<char>(unit & 0xFF);
+        csv += static_cast<char>(unit >> 8);
+    }
+    const MeasurementFile m = read_as(csv, FormatCode::automatic);
+    ASSERT_EQ(m.series.size(), 2u);
+    EXPECT_EQ(m.series[0].id, "A\xF0\x9F\x98\x80");
+    EXPECT_EQ(m.series[1].id, "\xEF\xBF\xBD"
+                              "B");
+    // Without its byte-order mark, UTF-16 text is no CATRAS file, though it holds NUL bytes.
+    EXPECT_NE(detect_format(utf16_of_bytes(sample("tridas/Tridas2.xml"), true, false), "f", Input::original),
+              FormatCode::catras);
+}
+
 TEST(FormatDetection, RefusesATextTwoFormatsAreSureOfAndListsThem)
 {
     // A Sheffield header whose first lines also make a CSV table's header and row.
