@@ -153,11 +153,9 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     const std::size_t columns = row.size();
     std::vector<Series> series;
     series.reserve(columns - 1);
-    for (std::size_t c = 1; c < columns; ++c) {
-        if (trim(row[c].text).empty())
-            refuse_at(name, header.number, "column " + std::to_string(c + 1) + " of the header row has no identifier.");
+    // A column without an identifier may only be empty, as spreadsheets leave one.
+    for (std::size_t c = 1; c < columns; ++c)
         series.push_back(new_series(std::string(trim(row[c].text)), 0, 0));
-    }
     // Per series: the year after its last width (once it has begun). Empty cells before
     // a series' first width and after its last stand outside it; those between two
     // widths are missing widths.
@@ -187,6 +185,12 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             const Cell& cell = row[c];
             if (is_missing(cell))
                 continue;
+            if (s.id.empty())
+                refuse_at(name, header.number,
+                          "column " + std::to_string(c + 1) +
+                              " of the header row has no identifier, but the column "
+                              "holds widths (line " +
+                              std::to_string(line.number) + ").");
             std::string_view value = cell.text;
             std::string with_point; // a value with a decimal comma, the comma made a point
             if (value.find(',') != std::string_view::npos) {
@@ -216,15 +220,32 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             decimals[c - 1] = std::max(decimals[c - 1], decimals_of(value));
         }
     }
+    // Columns without a width are passed over, and said so when they name a series.
+    std::vector<Series> read;
+    std::vector<std::string> notes;
+    const std::string in_file = std::string(role_name(input)) + " file \"" + name + "\"";
+    int unnamed = 0;
     for (std::size_t c = 1; c < columns; ++c) {
         Series& s = series[c - 1];
-        if (s.widths.empty())
-            refuse_at(name, header.number, "the series " + s.id + " has no width in any row.");
+        if (s.widths.empty()) {
+            if (s.id.empty())
+                ++unnamed;
+            else
+                notes.push_back("Passed over the series " + s.id + " of the " + in_file +
+                                ": its column holds no width.");
+            continue;
+        }
         // Widths with three decimals or more are of 0.001 mm; fewer, of 0.01 mm.
         s.unit_mm = decimals[c - 1] >= 3 ? 0.001 : 0.01;
         close_series(s, input, name);
+        read.push_back(std::move(s));
     }
-    return finish(name, FormatCode::csv, std::move(series), input);
+    if (unnamed > 0)
+        notes.push_back("Passed over " + std::to_string(unnamed) + " empty column" + (unnamed == 1 ? "" : "s") +
+                        " without an identifier in the " + in_file + ".");
+    MeasurementFile file = finish(name, FormatCode::csv, std::move(read), input);
+    file.notes = std::move(notes);
+    return file;
 }
 
 std::string csv_cell(const std::string& text)

@@ -688,6 +688,20 @@ TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
     EXPECT_THROW(write_file_as(ends_missing, FormatCode::csv), Refusal) << "an empty last cell would read back outside";
 }
 
+TEST(CsvReader, PassesOverEmptyColumnsAndSaysSo)
+{
+    // A spreadsheet's empty columns, with or without an identifier, hold nothing to read.
+    const MeasurementFile m = read_as("Year,A,B,,\r\n1900,1.5,,,\r\n1901,2,,,\r\n", FormatCode::csv, "lab.csv");
+    ASSERT_EQ(m.series.size(), 1u);
+    EXPECT_EQ(m.series[0].id, "A");
+    EXPECT_EQ(m.notes, (std::vector<std::string>{
+                           "Passed over the series B of the original file \"lab.csv\": its column holds no width.",
+                           "Passed over 2 empty columns without an identifier in the original file \"lab.csv\"."}));
+    // A column of widths must say whose they are.
+    EXPECT_EQ(refusal("Year,A,\n1900,1.5,\n1901,2,3\n", FormatCode::csv),
+              "bad.x, line 1: column 3 of the header row has no identifier, but the column holds widths (line 3).");
+}
+
 TEST(FormatWriters, RefuseWidthsTheirUnitsCannotHold)
 {
     const std::vector<Series> fine = {test::series(1900, {0.1234}, "F")};
