@@ -211,12 +211,20 @@ void close_series(Series& s, Input input, const std::string& name)
 
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input)
 {
+    // A series without a single width (one registered but not measured yet) is passed
+    // over, and a note names it.
+    std::vector<std::string> notes;
+    std::erase_if(series, [&](const Series& s) {
+        if (!s.widths.empty())
+            return false;
+        notes.push_back("Passed over the series " + s.id + " of the " + role_name(input) + " file \"" + name +
+                        "\": it holds no width.");
+        return true;
+    });
     if (series.empty())
         refuse_file(input, name, "holds no series: no ring widths were found.");
     std::unordered_map<std::string_view, const Series*> seen;
     for (const Series& s : series) {
-        if (s.widths.empty())
-            refuse_file(input, name, "holds the series " + quoted(s.id) + " without any width.");
         const auto [at, fresh] = seen.emplace(s.id, &s);
         if (!fresh)
             refuse_file(input, name,
@@ -227,6 +235,7 @@ MeasurementFile finish(const std::string& name, FormatCode format, std::vector<S
     file.name = name;
     file.format = format;
     file.series = std::move(series);
+    file.notes = std::move(notes);
     return file;
 }
 

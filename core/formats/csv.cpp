@@ -220,31 +220,26 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             decimals[c - 1] = std::max(decimals[c - 1], decimals_of(value));
         }
     }
-    // Columns without a width are passed over, and said so when they name a series.
-    std::vector<Series> read;
-    std::vector<std::string> notes;
-    const std::string in_file = std::string(role_name(input)) + " file \"" + name + "\"";
+    // Columns without a width are passed over: finish() names those with an identifier,
+    // and the empty ones without are counted here.
+    std::vector<Series> kept;
     int unnamed = 0;
     for (std::size_t c = 1; c < columns; ++c) {
         Series& s = series[c - 1];
-        if (s.widths.empty()) {
-            if (s.id.empty())
-                ++unnamed;
-            else
-                notes.push_back("Passed over the series " + s.id + " of the " + in_file +
-                                ": its column holds no width.");
+        if (s.id.empty()) {
+            ++unnamed;
             continue;
         }
         // Widths with three decimals or more are of 0.001 mm; fewer, of 0.01 mm.
         s.unit_mm = decimals[c - 1] >= 3 ? 0.001 : 0.01;
-        close_series(s, input, name);
-        read.push_back(std::move(s));
+        if (!s.widths.empty())
+            close_series(s, input, name);
+        kept.push_back(std::move(s));
     }
+    MeasurementFile file = finish(name, FormatCode::csv, std::move(kept), input);
     if (unnamed > 0)
-        notes.push_back("Passed over " + std::to_string(unnamed) + " empty column" + (unnamed == 1 ? "" : "s") +
-                        " without an identifier in the " + in_file + ".");
-    MeasurementFile file = finish(name, FormatCode::csv, std::move(read), input);
-    file.notes = std::move(notes);
+        file.notes.push_back("Passed over " + std::to_string(unnamed) + " empty column" + (unnamed == 1 ? "" : "s") +
+                             " without an identifier in the " + role_name(input) + " file \"" + name + "\".");
     return file;
 }
 

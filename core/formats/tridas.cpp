@@ -275,10 +275,9 @@ private:
             check_year(input_, name_, year);
             s.widths.push_back(*w / per_mm);
         }
-        if (s.widths.empty())
-            refuse_at(name_, line_of(values.offset_debug()), "the series " + s.id + " has no ring widths.");
         s.unit_mm = unit_for(per_mm);
-        close_series(s, input_, name_);
+        if (!s.widths.empty()) // else finish() passes it over, with a note
+            close_series(s, input_, name_);
         series_.push_back(std::move(s));
         paths_.push_back(path_of(node));
     }

@@ -688,15 +688,39 @@ TEST(CsvReader, ReadsEmptyCellsInsideASeriesAsMissingWidths)
     EXPECT_THROW(write_file_as(ends_missing, FormatCode::csv), Refusal) << "an empty last cell would read back outside";
 }
 
-TEST(CsvReader, PassesOverEmptyColumnsAndSaysSo)
+TEST(FormatReaders, PassOverASeriesWithoutAWidthAndSaySo)
 {
-    // A spreadsheet's empty columns, with or without an identifier, hold nothing to read.
-    const MeasurementFile m = read_as("Year,A,B,,\r\n1900,1.5,,,\r\n1901,2,,,\r\n", FormatCode::csv, "lab.csv");
+    // A series registered but not measured yet (B) leaves the others to be compared.
+    const std::pair<FormatCode, std::string> cases[] = {
+        {FormatCode::heidelberg, "HEADER:\nKeyCode=A\nLength=2\nDATA:Tree\n1 2\nHEADER:\nKeyCode=B\nDATA:Tree\n"},
+        {FormatCode::tridas,
+         "<tridas><measurementSeries><title>A</title><values><variable normalTridas=\"ring width\"/><unit "
+         "normalTridas=\"micrometres\"/><value value=\"1\"/></values></measurementSeries><measurementSeries>"
+         "<title>B</title><values><variable normalTridas=\"ring width\"/><unit normalTridas=\"micrometres\"/>"
+         "</values></measurementSeries></tridas>"},
+        {FormatCode::besancon, ". A\nVAL\n1 2 ;\n. B\nVAL\n;\n"},
+        {FormatCode::csv, "Year,A,B\n1900,1.5,\n1901,2,\n"},
+    };
+    for (const auto& [format, text] : cases) {
+        SCOPED_TRACE(format_label(format));
+        const MeasurementFile m = read_as(text, format, "lab.x");
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].id, "A");
+        EXPECT_EQ(m.notes, std::vector<std::string>{
+                               "Passed over the series B of the original file \"lab.x\": it holds no width."});
+    }
+    EXPECT_NE(refusal("HEADER:\nKeyCode=B\nDATA:Tree\n", FormatCode::heidelberg).find("holds no series"),
+              std::string::npos)
+        << "a file of such series alone holds nothing to compare";
+}
+
+TEST(CsvReader, PassesOverEmptyColumnsWithoutAnIdentifier)
+{
+    // Spreadsheets leave empty columns, often without a header cell.
+    const MeasurementFile m = read_as("Year,A,,\r\n1900,1.5,,\r\n1901,2,,\r\n", FormatCode::csv, "lab.csv");
     ASSERT_EQ(m.series.size(), 1u);
-    EXPECT_EQ(m.series[0].id, "A");
-    EXPECT_EQ(m.notes, (std::vector<std::string>{
-                           "Passed over the series B of the original file \"lab.csv\": its column holds no width.",
-                           "Passed over 2 empty columns without an identifier in the original file \"lab.csv\"."}));
+    EXPECT_EQ(m.notes, std::vector<std::string>{
+                           "Passed over 2 empty columns without an identifier in the original file \"lab.csv\"."});
     // A column of widths must say whose they are.
     EXPECT_EQ(refusal("Year,A,\n1900,1.5,\n1901,2,3\n", FormatCode::csv),
               "bad.x, line 1: column 3 of the header row has no identifier, but the column holds widths (line 3).");
