@@ -185,12 +185,12 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
             const Cell& cell = row[c];
             if (is_missing(cell))
                 continue;
-            if (s.id.empty())
+            if (s.id.empty()) {
+                const std::string column = "column " + std::to_string(c + 1);
                 refuse_at(name, header.number,
-                          "column " + std::to_string(c + 1) +
-                              " of the header row has no identifier, but the column "
-                              "holds widths (line " +
+                          column + " of the header row has no identifier, but the column holds widths (line " +
                               std::to_string(line.number) + ").");
+            }
             std::string_view value = cell.text;
             std::string with_point; // a value with a decimal comma, the comma made a point
             if (value.find(',') != std::string_view::npos) {
