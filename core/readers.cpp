@@ -39,6 +39,11 @@ std::optional<FormatCode> decadal_format(int ends)
 
 const char* role_name(Input input) { return input == Input::original ? "original" : "verification"; }
 
+std::string role_file(Input input, const std::string& name)
+{
+    return std::string(role_name(input)) + " file \"" + name + "\"";
+}
+
 const char* format_name(FormatCode format)
 {
     switch (format) {
@@ -110,7 +115,7 @@ MeasurementFile read_measurements(TextFile& file, FormatCode format, Input input
 std::string header_note(const MeasurementFile& file, Input input)
 {
     return "Skipped " + std::to_string(file.header_lines) + " header line" + (file.header_lines == 1 ? "" : "s") +
-           " at the start of the " + role_name(input) + " file \"" + file.name + "\".";
+           " at the start of the " + role_file(input, file.name) + ".";
 }
 
 std::string series_list(const MeasurementFile& file)
@@ -138,8 +143,7 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
 {
     std::vector<std::string> notes;
     for (const RefusedSeries& r : file.refused)
-        notes.push_back("Refused the series " + r.id + " of the " + role_name(input) + " file \"" + file.name +
-                        "\": " + r.reason);
+        notes.push_back("Refused the series " + r.id + " of the " + role_file(input, file.name) + ": " + r.reason);
     return notes;
 }
 

@@ -22,6 +22,8 @@ class DecadalLook;
 // Which of the two input files a file is; messages name it.
 enum class Input { original, verification };
 const char* role_name(Input input); // "original" or "verification"
+// The file as notes name it: original file "a.rw".
+std::string role_file(Input input, const std::string& name);
 
 // "TRIMS", "DECADAL 0.01 mm" or "DECADAL 0.001 mm".
 const char* format_name(FormatCode format);

@@ -155,10 +155,7 @@ std::string quoted(std::string_view token)
     return "\"" + text + (token.size() > shown ? "…" : "") + "\"";
 }
 
-std::string file_role(Input input, const std::string& name)
-{
-    return "The " + std::string(role_name(input)) + " file \"" + name + "\"";
-}
+std::string file_role(Input input, const std::string& name) { return "The " + role_file(input, name); }
 
 void refuse_at(const std::string& name, int line, const std::string& reason)
 {
@@ -217,8 +214,8 @@ MeasurementFile finish(const std::string& name, FormatCode format, std::vector<S
     std::erase_if(series, [&](const Series& s) {
         if (!s.widths.empty())
             return false;
-        notes.push_back("Passed over the series " + s.id + " of the " + role_name(input) + " file \"" + name +
-                        "\": it holds no width.");
+        notes.push_back("Passed over the series " + s.id + " of the " + role_file(input, name) +
+                        ": it holds no width.");
         return true;
     });
     if (series.empty())

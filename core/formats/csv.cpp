@@ -232,14 +232,13 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
         }
         // Widths with three decimals or more are of 0.001 mm; fewer, of 0.01 mm.
         s.unit_mm = decimals[c - 1] >= 3 ? 0.001 : 0.01;
-        if (!s.widths.empty())
-            close_series(s, input, name);
+        close_series(s, input, name);
         kept.push_back(std::move(s));
     }
     MeasurementFile file = finish(name, FormatCode::csv, std::move(kept), input);
     if (unnamed > 0)
         file.notes.push_back("Passed over " + std::to_string(unnamed) + " empty column" + (unnamed == 1 ? "" : "s") +
-                             " without an identifier in the " + role_name(input) + " file \"" + name + "\".");
+                             " without an identifier in the " + role_file(input, name) + ".");
     return file;
 }
 

@@ -785,7 +785,7 @@ private:
                 throw Refusal(file_.refused.front().reason);
             throw Refusal(role + " holds no series: no line of ring widths was found.");
         }
-        const std::string in_file = std::string(role_name(input_)) + " file \"" + name_ + "\"";
+        const std::string in_file = role_file(input_, name_);
         if (plan_->shifted)
             file_.notes.push_back("Read the " + in_file +
                                   " with its years in columns 8-11 and its identifiers in columns 1-7, as every "

@@ -52,16 +52,9 @@ double units_per_mm(const std::string* unit)
     if (equals_nocase(u, "\xC2\xB5m") || equals_nocase(u, "\xB5m") || equals_nocase(u, "um") ||
         equals_nocase(u, "micrometres") || equals_nocase(u, "micrometer"))
         return 1000.0;
-    if (u.size() > 2 && u.substr(0, 2) == "1/") {
-        std::string_view rest = u.substr(2);
-        if (rest.size() > 2 && equals_nocase(rest.substr(rest.size() - 2), "mm"))
-            rest = trim(rest.substr(0, rest.size() - 2));
-        else
-            rest = {};
-        const std::optional<int> n = integer(rest);
-        if (n && *n > 0)
+    if (u.size() > 4 && u.substr(0, 2) == "1/" && equals_nocase(u.substr(u.size() - 2), "mm"))
+        if (const std::optional<int> n = integer(trim(u.substr(2, u.size() - 4))); n && *n > 0)
             return *n;
-    }
     return 0.0;
 }
 

@@ -232,17 +232,20 @@ private:
     // title in one radius keep it, and the file is refused for them.
     void name_alike_titles()
     {
-        std::map<std::string, int> uses, qualified_uses;
-        std::vector<std::string> qualified;
+        std::map<std::string, int> uses;
         for (const Series& s : series_)
             ++uses[s.id];
-        for (std::size_t k = 0; k < series_.size(); ++k) {
-            qualified.push_back(paths_[k].empty() ? series_[k].id : paths_[k] + "/" + series_[k].id);
-            ++qualified_uses[qualified.back()];
-        }
+        std::map<std::size_t, std::string> qualified; // by position, for the alike titles only
+        std::map<std::string, int> qualified_uses;
         for (std::size_t k = 0; k < series_.size(); ++k)
-            if (uses[series_[k].id] > 1 && qualified_uses[qualified[k]] == 1)
-                series_[k].id = qualified[k];
+            if (uses[series_[k].id] > 1) {
+                const std::string path = path_of(nodes_[k]);
+                const std::string& q = qualified[k] = path.empty() ? series_[k].id : path + "/" + series_[k].id;
+                ++qualified_uses[q];
+            }
+        for (const auto& [k, q] : qualified)
+            if (qualified_uses[q] == 1)
+                series_[k].id = q;
     }
 
     void take(const pugi::xml_node& node)
@@ -276,17 +279,16 @@ private:
             s.widths.push_back(*w / per_mm);
         }
         s.unit_mm = unit_for(per_mm);
-        if (!s.widths.empty()) // else finish() passes it over, with a note
-            close_series(s, input_, name_);
+        close_series(s, input_, name_);
         series_.push_back(std::move(s));
-        paths_.push_back(path_of(node));
+        nodes_.push_back(node);
     }
 
     std::string_view text_;
     const std::string& name_;
     Input input_;
     std::vector<Series> series_;
-    std::vector<std::string> paths_; // of each series, as path_of gives it
+    std::vector<pugi::xml_node> nodes_; // of each series
     // The line of counted_to_: 1 and the line ends before that offset.
     mutable std::size_t counted_to_ = 0;
     mutable int line_ = 1;
