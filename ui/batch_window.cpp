@@ -10,6 +10,7 @@
 #include "report/batch_report.h"
 #include "ui/batch_table_model.h"
 #include "ui/pair_viewer.h"
+#include "ui/file_filters.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
@@ -286,7 +287,7 @@ void BatchWindow::choose(bool original)
     const FileControls c = controls(original);
     const FileDialogRequest request{QStringLiteral("OpenFileDialog"),
                                     QString::fromLatin1(c.caption),
-                                    QString::fromLatin1(kMeasurementFilter),
+                                    QString::fromStdString(measurement_filter()),
                                     true,
                                     true,
                                     {}};

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/readers.h"
+#include "ui/file_filters.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
@@ -124,7 +125,7 @@ void TRemeterMainForm::choose_input(Slot slot)
     request.objectName = QStringLiteral("OpenFileDialog");
     request.caption =
         slot == Slot::original ? QStringLiteral("Select Original File") : QStringLiteral("Select Verification File");
-    request.filter = QString::fromLatin1(kMeasurementFilter);
+    request.filter = QString::fromStdString(measurement_filter());
     request.existingOnly = true;
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)

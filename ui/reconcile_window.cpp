@@ -10,11 +10,11 @@
 #include "core/readers.h"
 #include "core/reconciled_file.h"
 #include "core/sha256.h"
-#include "core/text_file.h"
 #include "present/plan_rows.h"
 #include "present/plot_model.h"
 #include "present/words.h"
 #include "report/plan_json.h"
+#include "ui/file_filters.h"
 #include "ui/interaction.h"
 #include "ui/plan_model.h"
 #include "ui/plot/comparison_plot.h"
@@ -53,7 +53,6 @@ namespace remeter::ui {
 namespace {
 
 constexpr const char* kPlanFilter = "Reconciliation Plans (*.json)|*.json|All files (*)|*";
-constexpr const char* kSeriesFilter = "Measurement Files (*.rwl *.rw)|*.rwl;*.rw|All files (*)|*";
 // Years shown either side of the selected one in the plot.
 constexpr int kYearsAround = 15;
 
@@ -62,9 +61,8 @@ ReconcileInput load(const InputFile& file, Input input)
     std::string bytes = read_file_bytes(file.name, kMaxMeasurementFile);
     ReconcileInput loaded;
     loaded.sha256 = sha256_hex(bytes);
-    TextFile text;
-    text.open_text(std::move(bytes), file.name);
-    const MeasurementFile m = read_measurements(text, file.format, input);
+    // In the format the run read it in, every byte as on disk, as the run reads.
+    const MeasurementFile m = read_file_as(bytes, file.name, file.format, input);
     loaded.series = choose_series(m, file.series, input);
     loaded.file = input_file(m, loaded.series);
     return loaded;
@@ -600,7 +598,8 @@ void ReconcileWindow::saveSeries()
     FileDialogRequest request;
     request.objectName = QStringLiteral("SaveSeriesDialog");
     request.caption = QStringLiteral("Save the Reconciled Series");
-    request.filter = QString::fromLatin1(kSeriesFilter);
+    const FormatCode format = static_cast<FormatCode>(formatCombo_->currentData().toInt());
+    request.filter = QString::fromStdString(series_filter(format));
     request.existingOnly = false;
     const std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
@@ -613,7 +612,6 @@ void ReconcileWindow::saveSeries()
                                                .arg(*chosen));
             return;
         }
-    const FormatCode format = static_cast<FormatCode>(formatCombo_->currentData().toInt());
     try {
         const std::string planBytes = read_file_bytes(planFile_.toStdString(), kMaxPlanFile);
         // What is written reads back as one series before the file is touched.

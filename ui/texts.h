@@ -52,11 +52,6 @@ inline std::string formats_tip()
     return "Data formats of the original / verification file: " + present::formats_list(true);
 }
 
-// The file dialog's filter for a measurement file in either window: the usual
-// extensions first; "All files (*)" also shows files without an extension.
-inline constexpr const char* kMeasurementFilter =
-    "Measurement Files (*.rwl *.rw *.raw *.txt *.dat)|*.rwl;*.rw;*.raw;*.txt;*.dat|All files (*)|*";
-
 // The run's last progress line when it wrote its report, and the one that takes its
 // place when it did not: a refused file is named.
 inline constexpr const char* kRunCompleted = "Verification process completed.";

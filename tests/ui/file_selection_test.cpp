@@ -75,7 +75,7 @@ TEST_F(FileSelection, DialogsOfferTheirFiltersAndCancellingChangesNothing)
         EXPECT_EQ(form->panelText(panel), closedText(panel));
     EXPECT_TRUE(fs::is_empty(here()));
 
-    // The dialogs as the desktop shows them: the measurement files' usual extensions
+    // The dialogs as the desktop shows them: the usual extensions of every format read
     // together first, files without an extension under "All files (*)" last; the
     // output dialog saves and asks nothing about an existing file.
     auto patterns = [](const QString& qtFilter) {
@@ -95,7 +95,8 @@ TEST_F(FileSelection, DialogsOfferTheirFiltersAndCancellingChangesNothing)
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
             EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
             EXPECT_TRUE(filters.first().startsWith("Measurement Files ("));
-            for (const char* name : {"oak-original.rw", "oak-verification.rwl", "keller.txt", "pine.raw", "p.dat"})
+            for (const char* name : {"oak-original.rw", "oak-verification.rwl", "keller.txt", "pine.raw", "p.dat",
+                                     "UAKK0530.fh", "UAKK0530.CAT", "site.xml", "core.d", "widths.csv"})
                 EXPECT_TRUE(QDir::match(patterns(filters.first()), QLatin1String(name))) << name;
             EXPECT_FALSE(QDir::match(patterns(filters.first()), QStringLiteral("out.ver")));
         } else {

@@ -317,5 +317,44 @@ TEST_F(ReconcileWindowTest, ClosingTheMainWindowAsksForUnsavedDecisionsFirst)
     EXPECT_FALSE(w && w->isVisible());
 }
 
+// A lab's files in other formats: the window reads them as the run did, and offers to
+// save the series in the original's format, under that format's extensions.
+TEST_F(ReconcileWindowTest, FilesInOtherFormatsAreReadAsTheRunReadThem)
+{
+    TextFile verificationFile;
+    verificationFile.open_text(verificationBytes, "ver.rwl");
+    const Series verification =
+        read_measurements(verificationFile, FormatCode::decadal, Input::verification).series.front();
+    remeter::test::write_bytes(here() / "orig.fh", write_file_as({original}, FormatCode::heidelberg));
+    remeter::test::write_bytes(here() / "ver.xml", write_file_as({verification}, FormatCode::tridas));
+    chooseAll("orig.fh", "ver.xml", "out-2.ver");
+    EXPECT_EQ(state().RWFORMAT, FormatCode::heidelberg);
+    EXPECT_EQ(state().VERFORMAT, FormatCode::tridas);
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
+    desktop.takeMessages();
+
+    QPointer<ReconcileWindow> w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(desktop.takeMessages().empty());
+    EXPECT_GE(w->model().edit(slipRow(*w)).year, 1599);
+    auto* formats = w->findChild<QComboBox*>(QStringLiteral("SeriesFormatCombo"));
+    ASSERT_NE(formats, nullptr);
+    EXPECT_EQ(formats->currentData().toInt(), int(FormatCode::heidelberg));
+
+    QTest::keyClick(w->table(), Qt::Key_P);
+    desktop.answerFile(here() / "plan.json");
+    desktop.answerFile(here() / "reconciled.fh");
+    trigger(*w, "SaveSeriesAction");
+    EXPECT_TRUE(desktop.takeMessages().empty());
+    ASSERT_FALSE(desktop.requests.empty());
+    EXPECT_EQ(desktop.requests.back().filter, QStringLiteral("Heidelberg Files (*.fh)|*.fh|All files (*)|*"));
+    const MeasurementFile back =
+        read_file_as(readFile(here() / "reconciled.fh"), "reconciled.fh", FormatCode::automatic, Input::original);
+    EXPECT_EQ(back.format, FormatCode::heidelberg);
+    ASSERT_EQ(back.series.size(), 1u);
+    EXPECT_EQ(back.series[0].first_year, original.first_year);
+    EXPECT_EQ(back.series[0].widths.size(), original.widths.size());
+}
+
 } // namespace
 } // namespace remeter::ui::test
