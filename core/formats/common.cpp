@@ -121,6 +121,75 @@ std::string lower_case(std::string_view text)
     return out;
 }
 
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool is_utf8(std::string_view text)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (std::size_t k = 0; k < text.size();) {
+        const unsigned char b = byte(k);
+        if (b < 0x80) {
+            ++k;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must lie in, which
+        // rules out overlong forms, surrogates and code points past U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+        else
+            return false;
+        if (k + length > text.size() || byte(k + 1) < low || byte(k + 1) > high)
+            return false;
+        for (std::size_t j = 2; j < length; ++j)
+            if (byte(k + j) < 0x80 || byte(k + j) > 0xBF)
+                return false;
+        k += length;
+    }
+    return true;
+}
+
+std::string utf8_text(std::string text)
+{
+    if (is_utf8(text))
+        return text;
+    // Windows-1252 at 0x80-0x9F; 0 where it has no character. From 0xA0 on, Latin-1.
+    static constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        const char32_t code = b < 0x80 || b >= 0xA0 ? char32_t{b} : char32_t{kHigh[b - 0x80]};
+        append_utf8(out, code == 0 ? char32_t{0xFFFD} : code);
+    }
+    return out;
+}
+
 std::string_view first_filled_line(std::string_view text)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -208,6 +277,10 @@ void close_series(Series& s, Input input, const std::string& name)
 
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input)
 {
+    // What the file says of its series reads as UTF-8 everywhere it is shown or written.
+    for (Series& s : series)
+        for (std::string* text : {&s.id, &s.operator_name, &s.date, &s.comment})
+            *text = utf8_text(std::move(*text));
     // A series without a single width (one registered but not measured yet) is passed
     // over, and a note names it.
     std::vector<std::string> notes;

@@ -78,6 +78,15 @@ std::string lower_case(std::string_view text);
 // The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
 std::string_view first_filled_line(std::string_view text);
 
+// Appends code point c to out in UTF-8.
+void append_utf8(std::string& out, char32_t c);
+// Whether a text is well-formed UTF-8 (ASCII is).
+bool is_utf8(std::string_view text);
+// A text of a file as UTF-8: as it stands when it is UTF-8, else read as Windows-1252
+// (what lab programs on Windows write; Latin-1 is the same for letters), a byte no
+// character stands for becoming U+FFFD.
+std::string utf8_text(std::string text);
+
 // A token longer than this is no number anyone writes.
 inline constexpr std::size_t kMaxNumberToken = 512;
 

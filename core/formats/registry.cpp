@@ -88,32 +88,13 @@ std::string_view text_part(std::string_view content)
     return stop == std::string_view::npos ? content : content.substr(0, stop);
 }
 
-// Appends code point c to out in UTF-8.
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A text saved as UTF-16 (what Windows calls Unicode), told by its byte-order mark, in
 // UTF-8, so that every text format reads it with its lines where they were; what is
 // no character (a lone surrogate, an odd last byte) becomes U+FFFD. Empty for any
 // other content.
 std::string utf8_of_utf16(std::string_view bytes)
 {
+    using formats::append_utf8;
     const bool little = bytes.substr(0, 2) == "\xFF\xFE";
     if (!little && bytes.substr(0, 2) != "\xFE\xFF")
         return {};

@@ -311,7 +311,7 @@ MeasurementFile read_tridas(std::string_view, const std::string& name, Input inp
 std::string xml_text(std::string_view text)
 {
     std::string out;
-    for (const char c : text) {
+    for (const char c : utf8_text(std::string(text))) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -471,6 +471,49 @@ TEST(FormatDetection, ATextSavedAsUtf16ReadsAsItsUtf8)
               FormatCode::catras);
 }
 
+// Lab programs on Windows write names in Windows-1252. What a file says of its series
+// reads as UTF-8, so a name pairs with the same name written as UTF-8 and every
+// output (the window, JSON, a TRiDaS file) holds well-formed text.
+TEST(FormatText, NamesThatAreNoUtf8ReadAsWindows1252)
+{
+    const struct {
+        const char* bytes;
+        const char* utf8;
+    } cases[] = {
+        {"Oak 7", "Oak 7"},
+        {"M\xC3\xBCller", "M\xC3\xBCller"}, // UTF-8 already
+        {"M\xFCller", "M\xC3\xBCller"}, // Latin-1
+        {"\x80 5", "\xE2\x82\xAC 5"}, // the euro sign of Windows-1252
+        {"a\x81", "a\xEF\xBF\xBD"}, // a byte Windows-1252 leaves out
+        {"\xC0\x80", "\xC3\x80\xE2\x82\xAC"}, // an overlong form is no UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // nor a surrogate
+        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"}, // nor a sequence cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formats::utf8_text(c.bytes), c.utf8) << c.bytes;
+
+    const std::string latin1 = "HEADER:\r\nKeyCode=M\xFCller1\r\nDateBegin=1900\r\nLength=10\r\nUnit=1/100 mm\r\n"
+                               "PersId=J\xF6rg\r\nDATA:Tree\r\n 100 110 120 130 140 150 160 170 180 190\r\n";
+    const MeasurementFile h = read_as(latin1, FormatCode::automatic);
+    ASSERT_EQ(h.series.size(), 1u);
+    EXPECT_EQ(h.series[0].id, "M\xC3\xBCller1");
+    EXPECT_EQ(h.series[0].operator_name, "J\xC3\xB6rg");
+    const std::string xml = write_file_as(h.series, FormatCode::tridas);
+    EXPECT_TRUE(formats::is_utf8(xml));
+    const MeasurementFile r = read_as(xml, FormatCode::automatic);
+    EXPECT_EQ(r.series[0].id, h.series[0].id);
+    const Batch b = compare_files(h, r);
+    ASSERT_EQ(b.pairs.size(), 1u);
+    EXPECT_EQ(b.pairs[0].kind, PairOutcome::Kind::compared);
+
+    // A series written from a DECADAL or TRIMS file, whose texts are kept as they stand,
+    // still makes a well-formed TRiDaS file.
+    Series raw = h.series[0];
+    raw.id = "M\xFCller1";
+    raw.operator_name = "J\xF6rg";
+    EXPECT_TRUE(formats::is_utf8(write_file_as({raw}, FormatCode::tridas)));
+}
+
 TEST(FormatDetection, RefusesATextTwoFormatsAreSureOfAndListsThem)
 {
     // A Sheffield header whose first lines also make a CSV table's header and row.
