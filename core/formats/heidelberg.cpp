@@ -109,7 +109,9 @@ public:
             refuse_at(name_, header_.line, "the header that begins here has no DATA: line.");
         if (state == State::data)
             end_series();
-        return finish(name_, FormatCode::heidelberg, std::move(series_), input_);
+        MeasurementFile file = finish(name_, FormatCode::heidelberg, std::move(series_), input_);
+        file.notes.insert(file.notes.end(), notes_.begin(), notes_.end());
+        return file;
     }
 
 private:
@@ -152,6 +154,8 @@ private:
             first = *begin;
         else if (end && length_ != kNoLength)
             first = static_cast<long long>(*end) - length_ + 1;
+        // Dated by its last year alone: the first is known once the values are counted.
+        end_only_ = end && !begin && length_ == kNoLength ? std::optional<long long>(*end) : std::nullopt;
         check_year(input_, name_, first);
         if (length_ != kNoLength)
             check_year(input_, name_, first + length_ - 1);
@@ -168,12 +172,15 @@ private:
         ring_field_ = 0;
         if (length_ != kNoLength)
             current_.widths.reserve(static_cast<std::size_t>(length_));
+        last_line_from_ = 0;
+        last_line_ = number + 1;
     }
 
     void take_values(std::string_view t, int number)
     {
         // A line "value;flag;comment" holds one value.
         std::string_view rest = t.substr(0, t.find(';'));
+        const std::size_t before = current_.widths.size();
         for (std::string_view token = next_token(rest); !token.empty(); token = next_token(rest)) {
             const std::optional<double> v = number_of(token);
             if (!v)
@@ -193,9 +200,18 @@ private:
             }
             const long long year =
                 static_cast<long long>(current_.first_year) + static_cast<long long>(current_.widths.size());
+            if (end_only_ && (!std::isfinite(*v) || *v < 0))
+                refuse_at(name_, number,
+                          "the width of ring " + std::to_string(current_.widths.size() + 1) + " of the series " +
+                              current_.id + " is " + std::string(token) +
+                              "; a negative width (some files mark a missing ring so) cannot be compared.");
             check_width(name_, number, year, *v, token);
             check_year(input_, name_, year);
             current_.widths.push_back(*v / per_mm_);
+        }
+        if (current_.widths.size() > before) {
+            last_line_from_ = before;
+            last_line_ = number;
         }
     }
 
@@ -207,9 +223,33 @@ private:
             refuse_at(name_, header_.line,
                       "the series " + current_.id + " has " + std::to_string(current_.widths.size()) +
                           " widths, but its Length is " + std::to_string(length_) + ".");
+        if (length_ == kNoLength)
+            drop_line_filling();
+        if (end_only_)
+            current_.first_year = static_cast<int>(
+                std::clamp<long long>(*end_only_ - static_cast<long long>(current_.widths.size()) + 1,
+                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         current_.unit_mm = unit_for(per_mm_);
         close_series(current_, input_, name_);
         series_.push_back(std::move(current_));
+    }
+
+    // Without a Length, zeros after the last width of the series' last line fill that
+    // line: they are no rings. A line of zeros alone is left as read.
+    void drop_line_filling()
+    {
+        std::vector<double>& w = current_.widths;
+        std::size_t keep = w.size();
+        while (keep > last_line_from_ && w[keep - 1] == 0)
+            --keep;
+        if (keep == w.size() || keep == last_line_from_)
+            return;
+        const std::size_t zeros = w.size() - keep;
+        notes_.push_back("Passed over the " + std::to_string(zeros) + (zeros == 1 ? " zero" : " zeros") +
+                         " after the last width of the series " + utf8_text(current_.id) + " (line " +
+                         std::to_string(last_line_) + ") of the " + role_file(input_, name_) +
+                         ": its header gives no Length, and zeros that fill a line are no rings.");
+        w.resize(keep);
     }
 
     const std::string& name_;
@@ -221,7 +261,11 @@ private:
     int per_ring_ = 1;
     double per_mm_ = 100.0;
     int ring_field_ = 0; // of the next value: 0, the width, to per_ring_ - 1
+    std::optional<long long> end_only_; // DateEnd, when it alone dates the series
+    std::size_t last_line_from_ = 0; // the index of the first width of the last line of widths
+    int last_line_ = 0; // and that line's number
     std::vector<Series> series_;
+    std::vector<std::string> notes_;
 };
 
 Sniff sniff_heidelberg(std::string_view text, std::optional<FormatCode>)

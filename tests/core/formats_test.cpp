@@ -305,6 +305,45 @@ std::string catras_bytes(const std::string& code, int length, int first_year, co
     return b;
 }
 
+// Without a Length the number of rings is the number of values, but for the zeros
+// that fill the last line after its last width; a series dated by DateEnd alone ends
+// in that year.
+TEST(HeidelbergReader, WithoutALengthZerosThatFillTheLastLineAreNoRings)
+{
+    const struct {
+        const char* keys;
+        const char* values;
+        int first_year;
+        std::vector<double> widths;
+        bool note;
+    } cases[] = {
+        {"DateBegin=1900", " 100 0 110 0 0\n", 1900, {1.0, 0.0, 1.1}, true}, // a zero inside stays
+        {"DateEnd=1902", " 100 110 120\n", 1900, {1.0, 1.1, 1.2}, false},
+        {"DateEnd=1919",
+         " 100 110 120 130 140 150 160 170 180 190\n 200 210 220 0 0 0 0 0 0 0\n",
+         1907,
+         {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.1, 2.2},
+         true},
+        {"DateBegin=1900", " 100 110\n 0 0\n", 1900, {1.0, 1.1, 0.0, 0.0}, false}, // no width on the line
+        {"DateBegin=1900\nLength=3", " 100 110 0 0\n", 1900, {1.0, 1.1, 0.0}, false}, // Length decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " / " + c.values);
+        const MeasurementFile m = read_as(std::string("HEADER:\nKeyCode=P\n") + c.keys + "\nDATA:Tree\n" + c.values,
+                                          FormatCode::automatic, "lab.fh");
+        ASSERT_EQ(m.series.size(), 1u);
+        EXPECT_EQ(m.series[0].first_year, c.first_year);
+        ASSERT_EQ(m.series[0].widths.size(), c.widths.size());
+        for (std::size_t k = 0; k < c.widths.size(); ++k)
+            EXPECT_NEAR(m.series[0].widths[k], c.widths[k], 1e-12) << k;
+        EXPECT_EQ(m.notes.size(), c.note ? 1u : 0u);
+    }
+    EXPECT_EQ(read_as("HEADER:\nKeyCode=P\nDATA:Tree\n 5 6 0 0\n", FormatCode::heidelberg, "lab.fh").notes,
+              std::vector<std::string>{"Passed over the 2 zeros after the last width of the series P (line 4) of the "
+                                       "original file \"lab.fh\": its header gives no Length, and zeros that fill "
+                                       "a line are no rings."});
+}
+
 TEST(CatrasReader, PassesOverPaddingBeforeTheRingsWhenTheEndMarkerConfirmsIt)
 {
     const MeasurementFile m = read_as(catras_bytes("A", 2, 1900, {-1, -1, 5, 7, 999, 3}), FormatCode::catras);
