@@ -597,6 +597,15 @@ private:
 
     void take(const DecadalLine& line, int number)
     {
+        // A tab in the identifier's columns leaves no column where it should be: the
+        // identifier would take the year's digits, and the year a width.
+        if (const auto c = std::find_if(line.id.begin(), line.id.end(),
+                                        [](char ch) { return static_cast<unsigned char>(ch) < ' '; });
+            c != line.id.end())
+            refuse_at(name_, number,
+                      std::string(*c == '\t' ? "a tab" : "a control character") +
+                          " stands in columns 1-8, the identifier's: a DECADAL line is laid out in columns, and "
+                          "blanks must stand for blanks there.");
         const std::optional<int> year = line.fields.empty() ? std::nullopt : integer(line.fields[0]);
         if (!year)
             refuse_at(name_, number,

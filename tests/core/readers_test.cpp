@@ -539,6 +539,10 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "{}, line 2: \"----------\" stands where the year of the line must stand."},
         {"a line with only an identifier", nullptr, "ID      1755 1 2 3 4 5\nID\nID      1760 999\n",
          FormatCode::decadal, "{}, line 2: no year follows the identifier."},
+        {"a tab in the identifier's columns would give the year to the identifier", nullptr,
+         "ABC\t1801\t100\t200\t999\n", FormatCode::decadal,
+         "{}, line 1: a tab stands in columns 1-8, the identifier's: a DECADAL line is laid out in columns, and "
+         "blanks must stand for blanks there."},
         {"text where a width must stand", nullptr, "ID      1758 1 2a 999\n", FormatCode::decadal,
          "{}, line 1: \"2a\" stands where the width of 1759 must stand."},
         {"text among the widths of a fixture", "decadal-values.rw", "", FormatCode::decadal,
