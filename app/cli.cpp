@@ -2,6 +2,7 @@
 #include "app/cli.h"
 
 #include "core/batch.h"
+#include "core/convert.h"
 #include "core/errors.h"
 #include "core/file_bytes.h"
 #include "core/formats/registry.h"
@@ -461,8 +462,13 @@ int run_convert(const Options& o, std::ostream& err)
     return refusing(ui, err, [&] {
         TextFile in;
         in.open(o.files[0]);
-        const MeasurementFile m = read_file_as(in, o.original_format, Input::original);
-        replace_file(o.files[1], write_file_as(m.series, *o.convert));
+        MeasurementFile m = read_file_as(in, o.original_format, Input::original);
+        for (const std::string& note : reading_notes(m, Input::original))
+            ui.note(note);
+        const Conversion c = convert_file(std::move(m), *o.convert, o.files[1]);
+        for (const std::string& note : c.notes)
+            ui.note(note);
+        replace_file(o.files[1], c.text);
         return kExitReport;
     });
 }

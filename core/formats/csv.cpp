@@ -16,12 +16,22 @@ namespace {
 // More columns than this are no ring-width table: refused before any is kept.
 constexpr std::size_t kMaxColumns = 10000;
 
-// The separator of a table: whichever of tab, semicolon and comma its header row holds most.
+// The separator of a table: whichever of tab, semicolon and comma its header row holds
+// most outside quoted cells (a quoted identifier may hold any of them).
 char separator_of(std::string_view header)
 {
-    const auto tabs = std::count(header.begin(), header.end(), '\t');
-    const auto semicolons = std::count(header.begin(), header.end(), ';');
-    const auto commas = std::count(header.begin(), header.end(), ',');
+    std::ptrdiff_t tabs = 0, semicolons = 0, commas = 0;
+    bool quoted = false;
+    for (const char c : header) {
+        if (c == '"')
+            quoted = !quoted; // "" inside a quoted cell turns it twice
+        else if (!quoted && c == '\t')
+            ++tabs;
+        else if (!quoted && c == ';')
+            ++semicolons;
+        else if (!quoted && c == ',')
+            ++commas;
+    }
     if (tabs == 0 && semicolons == 0 && commas == 0)
         return 0;
     if (tabs >= semicolons && tabs >= commas)
@@ -244,7 +254,8 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
 
 std::string csv_cell(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    // Quoted when it holds a separator of any kind, so that no other is taken for the file's.
+    if (text.find_first_of(",;\t\"\r\n") == std::string::npos)
         return text;
     std::string out = "\"";
     for (const char c : text)

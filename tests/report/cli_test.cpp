@@ -216,6 +216,48 @@ TEST_F(CommandLine, ConvertWritesEverySeriesThatReadsBackTheSame)
     EXPECT_EQ(test::read_bytes("out.txt"), before);
 }
 
+// What a conversion cannot carry over as it is, it refuses whole: a refused series
+// would be lost, a width rounded, or the file written would not read back.
+TEST_F(CommandLine, ConvertRefusesWhatWouldNotReadBackTheSame)
+{
+    const struct {
+        const char* input;
+        const char* format;
+        const char* refusal;
+    } cases[] = {
+        {"GOOD    1801   100   200   999\nBAD     1801   100   abc   999\n", "csv",
+         "the series BAD of \"in.txt\" could not be read (in.txt, line 2:"},
+        {"T1      1801  1234     4  1125 -9999\n", "decadal",
+         "the width of 1801 of the series T1, 1.234 mm, would read back as 1.23 mm in DECADAL 0.01 mm"},
+        {" AB     1801   100   200   999\nAB      1801   300   400   999\n", "heidelberg",
+         "the identifiers \" AB\" and \"AB\" differ only in blanks around them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        test::write_bytes("in.txt", c.input);
+        fs::remove("out.txt");
+        const test::CliResult r = cli({"--convert", c.format, "in.txt", "out.txt"});
+        EXPECT_EQ(r.status, kExitNoReport);
+        EXPECT_NE(r.err.find(std::string("Nothing was written: ") + c.refusal), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("out.txt"));
+    }
+
+    // A TRIMS series has no identifier: it is named after its file. Identifiers holding
+    // a separator are quoted, so the table's own separator is still told.
+    test::write_bytes("smith.txt", "Smith\n2024-01-05\n1801\n100\n0\n250\n999\n");
+    const test::CliResult trims = cli({"--convert", "csv", "smith.txt", "smith.csv"});
+    EXPECT_EQ(trims.status, kExitReport) << trims.err;
+    EXPECT_NE(trims.err.find("it is written as smith, the file's name"), std::string::npos) << trims.err;
+    EXPECT_EQ(test::read_file("smith.csv", FormatCode::automatic).series.at(0).id, "smith");
+    test::write_bytes("odd.fh", "HEADER:\nKeyCode=A;B\nLength=2\nDATA:Tree\n1 2\nHEADER:\nKeyCode=C\tD\nLength=1\n"
+                                "DATA:Tree\n3\n");
+    ASSERT_EQ(cli({"--convert", "csv", "odd.fh", "odd.csv"}).status, kExitReport);
+    const MeasurementFile odd = test::read_file("odd.csv", FormatCode::automatic);
+    ASSERT_EQ(odd.series.size(), 2u);
+    EXPECT_EQ(odd.series[0].id, "A;B");
+    EXPECT_EQ(odd.series[1].id, "C\tD");
+}
+
 TEST_F(CommandLine, HelpAndVersion)
 {
     const test::CliResult help = cli({"--help"});

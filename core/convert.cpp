@@ -1,0 +1,94 @@
+// Converting a measurement file to another format.
+#include "core/convert.h"
+
+#include "core/errors.h"
+#include "core/formats/common.h"
+#include "core/formats/registry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace remeter {
+
+namespace {
+
+std::string mm(double width)
+{
+    if (std::isnan(width))
+        return "missing";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g mm", width);
+    return text;
+}
+
+bool same_width(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+// Why `back` is not `written` read again, or "" when it is.
+std::string difference(const Series& written, const Series& back, const std::string& label)
+{
+    using formats::trim;
+    if (trim(back.id) != trim(written.id))
+        return "the series " + formats::quoted(written.id) + " would read back as " + formats::quoted(back.id);
+    if (back.first_year != written.first_year || back.widths.size() != written.widths.size())
+        return "the series " + written.id + " would read back with other years";
+    for (std::size_t k = 0; k < written.widths.size(); ++k)
+        if (!same_width(written.widths[k], back.widths[k]))
+            return "the width of " + std::to_string(written.first_year + static_cast<long long>(k)) +
+                   " of the series " + written.id + ", " + mm(written.widths[k]) + ", would read back as " +
+                   mm(back.widths[k]) + " in " + label;
+    return "";
+}
+
+} // namespace
+
+Conversion convert_file(MeasurementFile file, FormatCode format, const std::string& out_name)
+{
+    const std::string label = format_label(format);
+    if (!file.refused.empty()) {
+        const RefusedSeries& r = file.refused.front();
+        const std::size_t more = file.refused.size() - 1;
+        throw Refusal("Nothing was written: the series " + r.id + " of \"" + file.name + "\" could not be read (" +
+                      r.reason + ")" + (more == 0 ? std::string() : ", nor " + std::to_string(more) + " more series") +
+                      ", and a converted file must hold every series of the file.");
+    }
+    Conversion c;
+    for (Series& s : file.series)
+        if (formats::trim(s.id).empty()) {
+            s.id = std::filesystem::path(file.name).stem().string();
+            c.notes.push_back("The series of \"" + file.name + "\" has no identifier: it is written as " + s.id +
+                              ", the file's name.");
+        }
+    // Identifiers that differ only in blanks around them are one in every format but
+    // DECADAL, whose columns keep the blanks.
+    if (format != FormatCode::decadal && format != FormatCode::decadal_thou)
+        for (std::size_t k = 0; k < file.series.size(); ++k)
+            for (std::size_t j = 0; j < k; ++j)
+                if (formats::trim(file.series[j].id) == formats::trim(file.series[k].id))
+                    throw Refusal("Nothing was written: the identifiers " + formats::quoted(file.series[j].id) +
+                                  " and " + formats::quoted(file.series[k].id) +
+                                  " differ only in blanks around them, which " + label + " does not keep.");
+    c.text = write_file_as(file.series, format);
+    MeasurementFile back;
+    try {
+        back = read_file_as(c.text, out_name, format, Input::original);
+    } catch (const Refusal& r) {
+        throw Refusal("Nothing was written: written in " + label + ", the series would not read back (" + r.what() +
+                      ").");
+    }
+    std::string why = back.series.size() != file.series.size() || !back.refused.empty()
+                          ? "it would not read back as " + std::to_string(file.series.size()) + " series"
+                          : "";
+    for (std::size_t k = 0; why.empty() && k < file.series.size(); ++k)
+        why = difference(file.series[k], back.series[k], label);
+    if (!why.empty())
+        throw Refusal("Nothing was written: " + why + "; choose a format that holds the series as they are.");
+    return c;
+}
+
+} // namespace remeter
