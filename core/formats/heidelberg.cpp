@@ -126,6 +126,19 @@ private:
 
     void begin_data(std::string_view kind, int number)
     {
+        // A block of densities (DataType "Min density", "Latewood density", ...) holds no
+        // widths: it is passed over, whatever its unit, and a note says so.
+        const std::string* type = header_.find("datatype");
+        density_ = type && lower_case(*type).find("density") != std::string::npos;
+        if (density_) {
+            const std::string* key = header_.find("keycode");
+            if (!key || key->empty())
+                key = header_.find("keyno");
+            notes_.push_back("Passed over the series " + utf8_text(key ? *key : std::string()) + " (line " +
+                             std::to_string(header_.line) + ") of the " + role_file(input_, name_) +
+                             ": its DataType is " + utf8_text(*type) + ", not a width.");
+            return;
+        }
         const std::string* format = header_.find("dataformat");
         per_ring_ = values_per_ring(kind.empty() && format ? std::string_view(*format) : kind);
         if (per_ring_ == 0)
@@ -178,6 +191,8 @@ private:
 
     void take_values(std::string_view t, int number)
     {
+        if (density_)
+            return;
         // A line "value;flag;comment" holds one value.
         std::string_view rest = t.substr(0, t.find(';'));
         const std::size_t before = current_.widths.size();
@@ -219,6 +234,8 @@ private:
 
     void end_series()
     {
+        if (density_)
+            return;
         if (length_ != kNoLength && current_.widths.size() < static_cast<std::size_t>(length_))
             refuse_at(name_, header_.line,
                       "the series " + current_.id + " has " + std::to_string(current_.widths.size()) +
@@ -261,6 +278,7 @@ private:
     int per_ring_ = 1;
     double per_mm_ = 100.0;
     int ring_field_ = 0; // of the next value: 0, the width, to per_ring_ - 1
+    bool density_ = false; // the block holds densities, passed over
     std::optional<long long> end_only_; // DateEnd, when it alone dates the series
     std::size_t last_line_from_ = 0; // the index of the first width of the last line of widths
     int last_line_ = 0; // and that line's number

@@ -62,7 +62,8 @@ TEST(FormatSamples, EachIsDetectedAndReadWithItsYearsAndWidths)
         {"heidelberg/UAKK0530.fh", FormatCode::heidelberg, 1, "UAKK0530", 987, 1091, 1.25},
         // Lines filled up with zeros after Length; DateEnd and Length give the first year.
         {"heidelberg/SET01.FH", FormatCode::heidelberg, 16, "271017", -168, -66, 1.25},
-        {"heidelberg/commented.fh", FormatCode::heidelberg, 7, "Scheibe_fr1_1", 1854, 1950, 0.34},
+        // Of its seven blocks, the four of densities are passed over.
+        {"heidelberg/commented.fh", FormatCode::heidelberg, 3, "Scheibe_fr1_2", 2002, 2098, 1.86},
         {"heidelberg/earlylatewood.fh", FormatCode::heidelberg, 1, "UAKK0550", 999, 1078, 3.93},
         {"tridas/Tridas2.xml", FormatCode::tridas, 3, "ABA00021", 1485, 1487, 0.098},
         // 500 BC is the year -499.
@@ -303,6 +304,19 @@ std::string catras_bytes(const std::string& code, int length, int first_year, co
     if (size)
         b.resize(size, '\0');
     return b;
+}
+
+// A block of densities holds no widths: it is passed over with a note, whatever its unit.
+TEST(HeidelbergReader, PassesOverBlocksOfDensities)
+{
+    const MeasurementFile m = read_as("HEADER:\nKeyCode=D1\nDataType=Max density\nUnit=kg/m3\nLength=2\nDATA:Tree\n"
+                                      "612 700\nHEADER:\nKeyCode=W1\nDataType=Ringwidth\nLength=2\nDATA:Tree\n10 20\n",
+                                      FormatCode::heidelberg, "lab.fh");
+    ASSERT_EQ(m.series.size(), 1u);
+    EXPECT_EQ(m.series[0].id, "W1");
+    EXPECT_EQ(m.notes, std::vector<std::string>{"Passed over the series D1 (line 1) of the original file \"lab.fh\": "
+                                                "its DataType is Max density, not a width."});
+    EXPECT_EQ(read_as(sample("heidelberg/commented.fh"), FormatCode::automatic).notes.size(), 4u);
 }
 
 // Without a Length the number of rings is the number of values, but for the zeros
