@@ -178,6 +178,11 @@ std::vector<const Format*> candidates_for(const Content& content, std::optional<
     return sure.empty() ? maybe : sure;
 }
 
+bool is_decadal_or_trims(FormatCode code)
+{
+    return code == FormatCode::trims || code == FormatCode::decadal || code == FormatCode::decadal_thou;
+}
+
 // The format a content is read in as automatic, from the guess of its lines.
 FormatCode detect(const Content& content, const std::string& name, Input input, std::optional<FormatCode> guess)
 {
@@ -221,7 +226,19 @@ MeasurementFile read_file_as(std::string_view bytes, const std::string& name, Fo
     if (!f)
         throw Refusal(formats::file_role(input, name) + " was to be read in the format \"" +
                       std::string(1, format_letter(format)) + "\", which the program does not know.");
-    return f->read(content.as_read(*f), name, input);
+    try {
+        return f->read(content.as_read(*f), name, input);
+    } catch (const Refusal&) {
+        // A file plainly in another format is refused as such: the format to choose
+        // helps more than what this format's reader stumbled on. (Between TRIMS and the
+        // DECADAL formats their readers say so themselves.)
+        const std::vector<const Format*> found = candidates_for(content, guess_of(content).format);
+        if (found.size() == 1 && found.front()->code != format &&
+            !(is_decadal_or_trims(format) && is_decadal_or_trims(found.front()->code)))
+            throw Refusal(formats::file_role(input, name) + " looks like " + found.front()->name + ", not " +
+                          format_label(format) + ": choose " + format_letter(found.front()->code) + ".");
+        throw;
+    }
 }
 
 MeasurementFile read_file_as(TextFile& file, FormatCode format, Input input)

@@ -567,6 +567,30 @@ TEST(FormatText, NamesThatAreNoUtf8ReadAsWindows1252)
     EXPECT_TRUE(formats::is_utf8(write_file_as({raw}, FormatCode::tridas)));
 }
 
+// A file read in a format it is plainly not in is refused with the format to choose,
+// not with what that format's reader stumbled on.
+TEST(FormatDetection, AFileChosenInTheWrongFormatNamesTheOneItIsIn)
+{
+    const struct {
+        const char* file;
+        FormatCode chosen;
+        const char* shown;
+    } cases[] = {
+        {"tridas/Tridas2.xml", FormatCode::decadal, "TRiDaS, not DECADAL 0.01 mm: choose R."},
+        {"csvmatrix/test.csv", FormatCode::decadal_thou, "CSV, not DECADAL 0.001 mm: choose V."},
+        {"catras/UAKK0530.CAT", FormatCode::decadal, "CATRAS, not DECADAL 0.01 mm: choose K."},
+        {"heidelberg/SET01.FH", FormatCode::decadal, "Heidelberg, not DECADAL 0.01 mm: choose H."},
+        {"heidelberg/SET01.FH", FormatCode::tridas, "Heidelberg, not TRiDaS: choose H."},
+        {"sheffield/yhg50683.d", FormatCode::csv, "Sheffield, not CSV: choose S."},
+        {"tucsoncompact/tucsoncompact.rwm", FormatCode::heidelberg, "Tucson compact, not Heidelberg: choose C."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(refusal(sample(c.file), c.chosen, "lab.x"),
+                  std::string("The original file \"lab.x\" looks like ") + c.shown);
+    }
+}
+
 TEST(FormatDetection, RefusesATextTwoFormatsAreSureOfAndListsThem)
 {
     // A Sheffield header whose first lines also make a CSV table's header and row.
