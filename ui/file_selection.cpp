@@ -245,7 +245,13 @@ bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std
             *refusal_out = refusal.what();
         return true;
     }
-    if (file.series.size() < 2) {
+    // A series refused while reading is refused when asked for, with its reason.
+    for (const RefusedSeries& r : file.refused)
+        if (!wanted.empty() && r.id == wanted) {
+            refuse(slot, r.reason);
+            return false;
+        }
+    if (file.series.empty() || (file.series.size() == 1 && file.refused.empty())) {
         session_.series(slot).clear();
         return true;
     }
@@ -256,13 +262,28 @@ bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std
     SeriesRequest request;
     request.title = slot == Slot::original ? QStringLiteral("Choose the Series of the Original File")
                                            : QStringLiteral("Choose the Series of the Verification File");
-    std::string prompt = "\"" + name + "\" holds " + std::to_string(file.series.size()) + " series";
+    std::string prompt =
+        "\"" + name + "\" holds " + std::to_string(file.series.size() + file.refused.size()) + " series";
     if (!wanted.empty())
         prompt += ", none of them \"" + wanted + "\"";
+    if (!file.refused.empty()) {
+        // Which could not be read, and why the first could not.
+        prompt += "; " + std::to_string(file.refused.size()) + " could not be read: " + file.refused[0].id + " (" +
+                  file.refused[0].reason + ")";
+        for (std::size_t k = 1; k < file.refused.size() && k < 4; ++k)
+            prompt += ", " + file.refused[k].id;
+        if (file.refused.size() > 4)
+            prompt += ", …";
+    }
     prompt += ".  Choose the one to compare as the " + std::string(role_name(input)) + " series.";
     request.text = QString::fromStdString(prompt);
-    for (const Series& s : file.series)
+    // The series of the other file's identifier first, so that the pair is one specimen's.
+    const std::string& other = session_.series(slot == Slot::original ? Slot::verification : Slot::original);
+    for (const Series& s : file.series) {
+        if (!other.empty() && s.id == other)
+            request.current = static_cast<int>(request.rows.size());
         request.rows.push_back({QString::fromStdString(s.id), s.first_year, s.last_year, s.years()});
+    }
     const std::optional<int> picked = interaction_.chooseSeries(this, request);
     if (!picked || *picked < 0 || static_cast<std::size_t>(*picked) >= file.series.size()) {
         // Refused like any refused name, without a box: the user has just said no.

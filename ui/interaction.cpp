@@ -107,7 +107,7 @@ QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request)
     }
     list->resizeColumnsToContents();
     if (list->rowCount() > 0)
-        list->setCurrentCell(0, 0);
+        list->setCurrentCell(request.current >= 0 && request.current < list->rowCount() ? request.current : 0, 0);
     // Wide enough for every column, and a dozen rows high: no column is cut.
     int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < list->columnCount(); ++c)

@@ -44,6 +44,7 @@ struct SeriesRequest {
     QString title; // the dialog's caption
     QString text; // above the list: which file, how many series, what to do
     std::vector<SeriesRow> rows;
+    int current = 0; // the row chosen when the dialog opens
 };
 
 class Interaction {

@@ -175,6 +175,34 @@ TEST_F(SeriesChoice, ATypedNameMayCarryItsSeries)
     EXPECT_EQ(desktop.seriesRequests.size(), 2u);
 }
 
+// The dialog offers the series of the other file's identifier first, so that a pair is
+// one specimen's; it says which series could not be read, and one asked for by name
+// is refused with its reason.
+TEST_F(SeriesChoice, TheOtherFilesSeriesComesFirstAndARefusedOneSaysWhy)
+{
+    write_bytes(here() / "two.rwl", kTwoSeries);
+    write_bytes(here() / "three.rwl", std::string(kTwoSeries) + "AB03    1950   100   1x0   999\r\n");
+    typeAndLeave(form->RWFileEdit, "two.rwl (series AB02)");
+    ASSERT_EQ(state().RWSERIES, "AB02");
+
+    desktop.answerSeries("AB02");
+    typeAndLeave(form->VerFileEdit, "three.rwl");
+    ASSERT_EQ(desktop.seriesRequests.size(), 1u);
+    const SeriesRequest& asked = desktop.seriesRequests[0];
+    ASSERT_EQ(asked.rows.size(), 2u);
+    EXPECT_EQ(asked.current, 1);
+    EXPECT_EQ(asked.text.toStdString(), "\"three.rwl\" holds 3 series; 1 could not be read: AB03 (three.rwl, line 6: "
+                                        "\"1x0\" stands where the width of 1951 must stand.).  Choose the one to "
+                                        "compare as the verification series.");
+    EXPECT_EQ(state().VERSERIES, "AB02");
+
+    typeAndLeave(form->VerFileEdit, "three.rwl (series AB03)");
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{"three.rwl, line 6: \"1x0\" stands where the width of 1951 must stand."});
+    EXPECT_FALSE(state().VERFILE.is_open());
+    EXPECT_EQ(desktop.seriesRequests.size(), 1u);
+}
+
 // A format list changed reads the file's series again: the series chosen stays while
 // the file holds it; in a format the reader refuses, the run says why.
 TEST_F(SeriesChoice, AnotherFormatKeepsTheSeriesChosen)
@@ -303,7 +331,8 @@ TEST_F(SeriesChoice, TheSettingsKeepTheSeries)
     EXPECT_TRUE(desktop.takeMessages().empty());
 }
 
-// The real dialog: its objectNames, one row per series and the first one picked.
+// The real dialog: its objectNames, one row per series and the first one picked, or
+// the one asked for.
 TEST(SeriesDialog, ListsEverySeriesWithItsYearsAndRings)
 {
     SeriesRequest request;
@@ -321,6 +350,10 @@ TEST(SeriesDialog, ListsEverySeriesWithItsYearsAndRings)
     EXPECT_EQ(second, QStringList({"AB02", "-2073", "-1990", "84"}));
     EXPECT_EQ(list->currentRow(), 0);
     ASSERT_NE(dialog->findChild<QDialogButtonBox*>("SeriesButtons"), nullptr);
+    // The row asked for is the one picked when the dialog opens.
+    request.current = 1;
+    std::unique_ptr<QDialog> again(makeSeriesDialog(nullptr, request));
+    EXPECT_EQ(again->findChild<QTableWidget*>("SeriesList")->currentRow(), 1);
 }
 
 } // namespace
