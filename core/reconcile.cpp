@@ -252,8 +252,9 @@ void check_plan_file(const Plan& plan, Input input, const std::string& file, con
     const PlanInput& named = input == Input::original ? plan.original : plan.verification;
     if (named.sha256 != sha256)
         refuse(plan, std::string("the ") + role_name(input) + " file \"" + file +
-                         "\" is not the one the plan was made from (its SHA-256 is " + sha256 + ", the plan's " +
-                         named.sha256 + ")");
+                         "\" is not the one the plan was made from" +
+                         (named.file.empty() ? std::string() : ", \"" + named.file + "\"") + " (its SHA-256 is " +
+                         sha256 + ", the plan's " + named.sha256 + ")");
 }
 
 Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries& verification, bool accept_proposed)

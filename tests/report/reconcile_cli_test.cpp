@@ -152,7 +152,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
         {"another verification file",
          {"--reconcile", "plan.json", "--accept-proposed", "--write", "D", "out.rwl", "o.rwl", "other.rwl"},
          kExitNoReport,
-         "the verification file \"other.rwl\" is not the one the plan was made from"},
+         "the verification file \"other.rwl\" is not the one the plan was made from, \"v.rwl\" (its SHA-256"},
         {"a changed verification file, refused for that before it is read",
          {"--reconcile", "plan.json", "--write", "D", "out.rwl", "o.rwl", "changed.rwl"},
          kExitNoReport,

@@ -975,7 +975,7 @@ async function main() {
       await (await page.$('#open-plan')).uploadFile(other);
       await page.waitForFunction(() => !document.getElementById('reconcile-message').hidden);
       assert.match(await page.$eval('#reconcile-message', (e) => e.textContent),
-          /^The plan was not opened: The plan "other-plan\.json": the original file "o\.rwl" is not the one the plan was made from .*The decisions shown are kept\.$/);
+          /^The plan was not opened: The plan "other-plan\.json": the original file "o\.rwl" is not the one the plan was made from, "[^"]+" \(its SHA-256 .*The decisions shown are kept\.$/);
       assert.deepEqual(await table(), decided);
       await (await page.$('#open-plan')).uploadFile(path.join(saved, 'o-plan.json'));
       await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened the plan o-plan.json.');
