@@ -68,6 +68,11 @@ const std::string& RunSession::name(Slot slot) const { return const_cast<RunSess
 
 std::string& RunSession::series(Slot slot) { return slot == Slot::verification ? files_->VERSERIES : files_->RWSERIES; }
 
+const std::string& RunSession::series(Slot slot) const
+{
+    return slot == Slot::verification ? files_->VERSERIES : files_->RWSERIES;
+}
+
 FormatCode& RunSession::format(Slot slot) { return slot == Slot::verification ? files_->VERFORMAT : files_->RWFORMAT; }
 
 bool RunSession::is_open(Slot slot) const
@@ -132,13 +137,18 @@ std::string RunSession::guidance() const
 {
     if (!note_.empty())
         return note_;
+    // Two series of different identifiers chosen from files of several: said with the
+    // rest, so that a pair of two specimens is not compared unnoticed.
+    const std::string& o = series(Slot::original);
+    const std::string& v = series(Slot::verification);
+    const std::string differ = !o.empty() && !v.empty() && o != v ? "  " + series_differ_text(o, v) : "";
     if (!formats_set_.empty())
-        return formats_set_text(formats_set_);
+        return formats_set_text(formats_set_) + differ;
     std::vector<int> missing;
     for (Slot slot : kSlots)
         if (is_blank(name(slot)))
             missing.push_back(step_of(slot));
-    return missing.empty() ? std::string(kGuidanceAllChosen) : guidance_to_choose(missing);
+    return missing.empty() ? std::string(kGuidanceAllChosen) + differ : guidance_to_choose(missing);
 }
 
 std::string RunSession::run_refusal() const

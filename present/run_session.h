@@ -32,6 +32,7 @@ public:
     std::string& name(Slot slot);
     const std::string& name(Slot slot) const;
     std::string& series(Slot slot);
+    const std::string& series(Slot slot) const;
     FormatCode& format(Slot slot);
     bool is_open(Slot slot) const;
     // Closes the slot's file (an output file is let go as it is), blanks the slot and
@@ -68,6 +69,11 @@ private:
 // The guidance texts.
 inline constexpr const char* kGuidanceAllChosen =
     "Input and output files have been chosen.  Check data formats before proceeding.";
+// Said when the two series chosen have different identifiers.
+inline std::string series_differ_text(const std::string& original, const std::string& verification)
+{
+    return "The series differ: " + original + " in the original, " + verification + " in the verification.";
+}
 inline constexpr const char* kGuidanceAfterCloseAll =
     "Choose new input and output files or use \"Settings | Get Settings\" to retrieve settings from "
     "remeterwin.ini file.";

@@ -201,6 +201,12 @@ TEST_F(SeriesChoice, TheOtherFilesSeriesComesFirstAndARefusedOneSaysWhy)
               Messages{"three.rwl, line 6: \"1x0\" stands where the width of 1951 must stand."});
     EXPECT_FALSE(state().VERFILE.is_open());
     EXPECT_EQ(desktop.seriesRequests.size(), 1u);
+
+    // Two identifiers chosen on purpose: the guidance says they differ, as the page does.
+    typeAndLeave(form->VerFileEdit, "three.rwl (series AB01)");
+    typeAndLeave(form->OutFileEdit, "out.ver");
+    EXPECT_TRUE(form->guidanceText().endsWith("  The series differ: AB02 in the original, AB01 in the verification."))
+        << form->guidanceText().toStdString();
 }
 
 // A format list changed reads the file's series again: the series chosen stays while
