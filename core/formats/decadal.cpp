@@ -208,15 +208,22 @@ bool shifted_shape(std::string_view text)
     return true;
 }
 
+bool is_nan_token(const Field& f)
+{
+    const std::string_view t = f.text;
+    return t.size() == 3 && (t[0] == 'N' || t[0] == 'n') && (t[1] == 'a' || t[1] == 'A') &&
+           (t[2] == 'N' || t[2] == 'n');
+}
+
 // A line that may hold widths: an integer year and values that mostly look like
-// numbers (one mistyped value must not turn a line of widths into a skipped header
-// line).
+// numbers or NaN, a missing width (one mistyped value must not turn a line of widths
+// into a skipped header line).
 bool could_be_widths(const DecadalLine& line)
 {
     if (line.fields.size() < 2 || !integer(line.fields[0]))
         return false;
-    const auto numbers =
-        std::count_if(line.fields.begin() + 1, line.fields.end(), [](const Field& f) { return f.numeric; });
+    const auto numbers = std::count_if(line.fields.begin() + 1, line.fields.end(),
+                                       [](const Field& f) { return f.numeric || is_nan_token(f); });
     return 2 * static_cast<std::size_t>(numbers) >= line.fields.size() - 1;
 }
 
@@ -285,13 +292,6 @@ bool bank_header_line(std::string_view text, int k, std::string_view& site)
 bool from_column(const Field& f, std::string_view line, std::size_t from)
 {
     return static_cast<std::size_t>(f.text.data() - line.data()) >= from;
-}
-
-bool is_nan_token(const Field& f)
-{
-    const std::string_view t = f.text;
-    return t.size() == 3 && (t[0] == 'N' || t[0] == 'n') && (t[1] == 'a' || t[1] == 'A') &&
-           (t[2] == 'N' || t[2] == 'n');
 }
 
 // Drops notes and sequence numbers at the end of a line: fields from `column` on that

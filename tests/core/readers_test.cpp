@@ -995,6 +995,13 @@ TEST(DecadalShapes, ReadAsLabsAndTheDataBankWriteThem)
          {{"ID", 1750, 1753, {{1750, 0.12}, {1753, 0.14}}, {1751, 1752}}},
          {},
          ""},
+        {"a first line mostly NaN is a line of widths, not a header line; NaN does not hide an end marker",
+         "QA17A   1851   NaN   NaN   NaN   NaN   NaN   123   124   125   126\n"
+         "QA17A   1860   100   NaN   NaN -9999\n",
+         FormatCode::decadal_thou,
+         {{"QA17A", 1851, 1862, {{1856, 0.123}, {1860, 0.100}}, {1851, 1852, 1853, 1854, 1855, 1861, 1862}}},
+         {},
+         ""},
         {"a core in two segments under one identifier",
          "OT5S    1730  1406   789   500   760  1086   449 -9999\nOT5S    1743   676   749   962   542   504   554   "
          "436\n"
