@@ -6,6 +6,7 @@
 #include "core/formats/registry.h"
 
 #include <cmath>
+#include <vector>
 
 namespace remeter {
 
@@ -31,6 +32,24 @@ ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& p
     if (back.series.size() != 1)
         throw Refusal("The reconciled series does not read back as one series.");
     return {std::move(text), std::move(back.series.front())};
+}
+
+FormatCode offered_series_format(const Series& s, FormatCode original_format)
+{
+    std::vector<FormatCode> tried{original_format};
+    for (const Format& f : all_formats())
+        tried.push_back(f.code);
+    for (const FormatCode format : tried) {
+        const Format* f = find_format(format);
+        if (!f || !f->write)
+            continue;
+        try {
+            reconciled_file(s, format, "", "", "");
+            return format;
+        } catch (const Refusal&) {
+        }
+    }
+    return FormatCode::decadal;
 }
 
 } // namespace remeter

@@ -28,4 +28,9 @@ struct ReconciledFile {
 ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& program, const std::string& plan,
                                const std::string& plan_sha256);
 
+// The format a reconciled series is offered in first: the original file's when the
+// program writes it and it holds `s` (the series as the plan begins it), else the first
+// format that does, in the order the program lists them; DECADAL 0.01 mm when none does.
+FormatCode offered_series_format(const Series& s, FormatCode original_format);
+
 } // namespace remeter

@@ -234,15 +234,18 @@ void ReconcileWindow::build()
     formatLabel->setObjectName(QStringLiteral("SeriesFormatLabel"));
     formatCombo_ = new QComboBox(left);
     formatCombo_->setObjectName(QStringLiteral("SeriesFormatCombo"));
-    // Every format the program writes; the original's own when it is one of them.
+    // Every format the program writes; first chosen, the original's own when it is one of
+    // them and holds the series, else the first that holds it.
     for (const Format& f : all_formats())
         if (f.write)
             formatCombo_->addItem(QStringLiteral("%1 (%2)")
                                       .arg(QString::fromStdString(format_label(f.code)))
                                       .arg(QChar::fromLatin1(format_letter(f.code))),
                                   QVariant(int(format_letter(f.code))));
-    formatCombo_->setCurrentIndex(
-        std::max(0, formatCombo_->findData(QVariant(int(format_letter(original_.file.format))))));
+    Series first = original_.series;
+    first.id = reconciled_identifier(first, original_.file.name);
+    formatCombo_->setCurrentIndex(std::max(
+        0, formatCombo_->findData(QVariant(int(format_letter(offered_series_format(first, original_.file.format)))))));
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);

@@ -123,13 +123,28 @@
     show($('run-message'), '');
   }
 
+  // Counts the changes of what a run compares: a run whose inputs changed while it was
+  // under way shows nothing.
+  let inputs = 0;
+
+  // Hides the results, with the verdict and the status line that speak of them, when
+  // anything a run compares changes, and before every run.
   function hideResults() {
+    ++inputs;
     $('results').hidden = true;
     $('batch-results').hidden = true;
     lastReport = null;
     lastCsv = null;
     lastPair = null;
     reconciler.hide();
+    show($('verdict'), '');
+    if (/^(Report|Table) written/.test($('status').textContent)) $('status').textContent = '';
+  }
+
+  // A name for downloads: the characters no file name may hold become "_", so that the
+  // name saved is the name written into the series a plan makes.
+  function safeName(name) {
+    return name.replace(/[\\/:*?"<>|\x00-\x1f]/g, '_');
   }
 
   function wholeFiles() {
@@ -201,7 +216,8 @@
     clearMessages();
     hideResults();
     clearStatus();
-    const guess = bytes.length && textual(bytes) ? await working('Reading\u2026', () => remeter.guessFormat(bytes)) : '';
+    // Binary formats (CATRAS) are told from their bytes too.
+    const guess = bytes.length ? await working('Reading\u2026', () => remeter.guessFormat(bytes)) : '';
     if (guess) {
       $(`${role}-format`).value = guess;
       $(`${role}-format-note`).textContent = 'Set from the file\'s content; change it if it is wrong.';
@@ -229,7 +245,7 @@
   // What a chosen file plainly is when no comparison could use it, or ''.
   function fileProblem(bytes, guess, series) {
     if (!bytes.length) return 'empty';
-    if (!textual(bytes)) return 'not a text file';
+    if (!guess && !textual(bytes)) return 'not a text file';
     if (!guess && !series) return 'no line of ring widths found';
     return '';
   }
@@ -285,19 +301,22 @@
       format: $(`${role}-format`).value,
       series: $(`${role}-series-row`).hidden ? '' : $(`${role}-series`).value,
     });
-    const r = await working('Comparing\u2026', () => remeter.run(input('original'), input('verification')));
+    const mine = inputs;
+    const original = input('original');
+    const verification = input('verification');
+    const r = await working('Comparing\u2026', () => remeter.run(original, verification));
+    if (mine !== inputs) return; // the files, formats or series changed meanwhile
     showMessages(r.messages);
     if (!r.ok) {
       $('status').textContent = 'No report: see the message above.';
       return;
     }
-    const series = $('original-series-row').hidden ? '' : `-${$('original-series').value}`;
-    lastReport = {bytes: r.report, name: `${baseName(files.original.name)}${series}.ver`};
-    lastPair = {original: input('original'), verification: input('verification'),
-      base: `${baseName(files.original.name)}${series}`};
+    const base = safeName(`${baseName(original.name)}${original.series ? `-${original.series}` : ''}`);
+    lastReport = {bytes: r.report, name: `${base}.ver`};
+    lastPair = {original, verification, base};
     $('report').textContent = r.reportText;
     $('dating').textContent = r.dating;
-    const caption = RemeterPlot.draw($('plot'), r.plot, files.original.name, files.verification.name);
+    const caption = RemeterPlot.draw($('plot'), r.plot, original.name, verification.name);
     $('plot-caption').textContent = caption;
     $('results').hidden = false;
     const elapsed = performance.now() - started;
@@ -346,7 +365,11 @@
   async function compareWholeFiles() {
     const started = performance.now();
     const input = (role) => ({bytes: files[role].bytes, name: files[role].name, format: $(`${role}-format`).value});
-    const r = await working('Reading\u2026', () => remeter.compareFiles(input('original'), input('verification')));
+    const mine = inputs;
+    const original = input('original');
+    const verification = input('verification');
+    const r = await working('Reading\u2026', () => remeter.compareFiles(original, verification));
+    if (mine !== inputs) return; // the files or formats changed meanwhile
     showMessages(r.messages);
     if (!r.ok) {
       $('status').textContent = 'No table: see the message above.';
@@ -355,7 +378,7 @@
     $('batch-notes').textContent = r.notes.map((n) => n.text).join(' ');
     $('batch-notes').hidden = !r.notes.length;
     showTable(r);
-    lastCsv = {bytes: r.csv, name: `${baseName(files.original.name)}-${baseName(files.verification.name)}.csv`};
+    lastCsv = {bytes: r.csv, name: safeName(`${baseName(original.name)}-${baseName(verification.name)}.csv`)};
     $('batch-results').hidden = false;
     const elapsed = performance.now() - started;
     window.remeterLastRunMilliseconds = elapsed;

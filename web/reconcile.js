@@ -40,7 +40,10 @@
       $('reconcile-message').hidden = !text;
     }
 
+    let opening = 0; // counts the openings and hidings: an answer for an older one is dropped
+
     function hide() {
+      ++opening;
       $('reconcile').hidden = true;
       plan = null;
     }
@@ -266,7 +269,9 @@
     // Opens the section for the pair `input` ({original, verification} as run() takes
     // them); base: the start of the download names.
     async function open(input, base) {
+      const mine = ++opening;
       const r = await working('Reconciling\u2026', () => remeter.reconcileOpen(input.original, input.verification));
+      if (mine !== opening) return; // the pair changed while it was being opened
       say('');
       $('reconcile').hidden = false;
       if (!r.ok) {

@@ -405,7 +405,7 @@ std::string reconcile_open(std::string original, const std::string& original_nam
     }
     out = reconcile_state("");
     // The formats the series can be written in, and the one offered first: the
-    // original's when the program writes it, else DECADAL 0.01 mm.
+    // original's when the program writes it and it holds the series, else the first that does.
     out.pop_back();
     std::vector<const Format*> writers;
     for (const Format& f : all_formats())
@@ -420,8 +420,10 @@ std::string reconcile_open(std::string original, const std::string& original_nam
         append_string(o, extensions.substr(0, extensions.find(' ')));
         o += '}';
     });
-    const Format* own = find_format(reconciliation->original_file.format);
-    out += ",\"format\":" + std::to_string(int{format_letter(own && own->write ? own->code : FormatCode::decadal)});
+    Series first = reconciliation->original;
+    first.id = reconciled_identifier(first, reconciliation->original_file.name);
+    out += ",\"format\":" +
+           std::to_string(int{format_letter(offered_series_format(first, reconciliation->original_file.format))});
     out += '}';
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/readers.h"
+#include "core/reconciled_file.h"
 #include "core/text_file.h"
 #include "tests/support/test_support.h"
 
@@ -328,6 +329,32 @@ TEST(Apply, RefusesAPlanForOtherFilesOrWithAFaultyEditNamingThePlanAndTheEdit)
             EXPECT_NE(std::string(r.what()).find(std::string("The plan \"p.json\"")), std::string::npos) << r.what();
             EXPECT_NE(std::string(r.what()).find(c.expected), std::string::npos) << r.what();
         }
+    }
+}
+
+// The series is offered in the original's format when the program writes it and it
+// holds the series, else in the first format that holds it.
+TEST(ReconciledFile, IsOfferedInAFormatThatHoldsTheSeries)
+{
+    Series s;
+    s.first_year = 1850;
+    s.widths = {1.23, 0.5, 2.0};
+    s.last_year = 1852;
+    const struct {
+        const char* id;
+        FormatCode original;
+        FormatCode offered;
+    } cases[] = {
+        {"AB12", FormatCode::decadal_thou, FormatCode::decadal_thou},
+        {"AB12", FormatCode::heidelberg, FormatCode::heidelberg},
+        {"AB12", FormatCode::besancon, FormatCode::decadal}, // no writer: the first that holds it
+        {"hap07/02/2bis", FormatCode::besancon, FormatCode::heidelberg}, // too long for DECADAL
+        {"hap07/02/2bis", FormatCode::decadal, FormatCode::heidelberg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + format_letter(c.original));
+        s.id = c.id;
+        EXPECT_EQ(offered_series_format(s, c.original), c.offered);
     }
 }
 

@@ -782,6 +782,10 @@ async function main() {
         await choose(page, 'verification', file);
         assert.equal(await shownText('verification-message'), expected, file);
       }
+      // A binary format is told from its bytes: no "not a text file" for a CATRAS file.
+      await choose(page, 'verification', path.join(root, 'tests', 'data', 'formats', 'catras', 'UAKK0530.CAT'));
+      assert.equal(await shownText('verification-message'), '');
+      assert.equal(await page.$eval('#verification-format', (e) => e.selectedOptions[0].text), 'CATRAS');
     });
 
     await check('a refusal names the format list\'s entry to choose', async () => {
@@ -835,6 +839,10 @@ async function main() {
       assert.ok((await shownText('verdict')).endsWith(dating));
       await page.click('#download');
       await downloaded(path.join(downloads, 'site-three-LMO03C.ver'));
+      // Another series chosen: the verdict and the status of the run before go with its results.
+      await pick('original', 'LMO02B');
+      assert.equal(await shownText('verdict'), '');
+      assert.doesNotMatch(await shownText('status'), /^Report written/);
     });
 
     await check('a missing width breaks the plot\'s lines instead of joining across it', async () => {
@@ -1076,6 +1084,35 @@ async function main() {
       await runAndWait(page);
       assert.equal(await page.$eval('#report', (e) => e.textContent), expectedOak.toString('utf8'));
       return `${(text.length / 1e6).toFixed(1)} MB each, page answered in ${answered} ms`;
+    });
+
+    await check('a run whose inputs change while it is under way shows nothing of them', async () => {
+      let text = '';
+      for (let k = 0; k < 1500; ++k) {
+        const id = `R${String(k).padStart(5, '0')}`;
+        for (let decade = 1600; decade < 2000; decade += 10) {
+          let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
+          for (let year = decade; year < decade + 10; ++year) line += String(100 + ((k * 5 + year * 11) % 200)).padStart(6);
+          text += `${line}\r\n`;
+        }
+        text += `${id.padEnd(8)}2000   999\r\n`;
+      }
+      const big = path.join(scratch, 'race.rwl');
+      fs.writeFileSync(big, text);
+      await choose(page, 'original', big, 'D');
+      await choose(page, 'verification', big, 'D');
+      await page.waitForFunction(() => !document.getElementById('run').disabled);
+      await page.click('#mode-whole');
+      await page.click('#run');
+      await page.waitForFunction(() => /^Comparing… \d+ of 1500$/.test(document.getElementById('status').textContent),
+          {polling: 20, timeout: 20000});
+      await page.select('#verification-format', 'X');
+      await page.waitForFunction(() => !document.getElementById('run').disabled, {polling: 50, timeout: 60000});
+      const after = await page.evaluate(() => ({table: document.getElementById('batch-results').hidden,
+        status: document.getElementById('status').textContent}));
+      assert.equal(after.table, true, 'the table of the files as they were is not shown');
+      assert.doesNotMatch(after.status, /^Table written/);
+      await page.click('#mode-series');
     });
 
     await check('no request went to another origin, before or after the page was kept as a program', async () => {
