@@ -62,7 +62,8 @@ double median_in_place(std::vector<double>& v)
 double width_of(double w) { return std::isfinite(w) && w > 0.0 ? w : 0.0; }
 
 // The changes of a series with missing widths standardized as below, over the known
-// changes only; an unknown change scores nothing (0). Empty when flat.
+// changes only; an unknown change stays NaN: it scores nothing, and its year is no
+// comparable year. Empty when flat.
 std::vector<double> standardized_known_changes(std::vector<double> d)
 {
     std::vector<double> work;
@@ -85,7 +86,8 @@ std::vector<double> standardized_known_changes(std::vector<double> d)
     if (!(scale > 0.0) || !std::isfinite(scale))
         return {};
     for (std::size_t i = 1; i < d.size(); ++i)
-        d[i] = std::isnan(d[i]) ? 0.0 : std::clamp((d[i] - centre) / scale, -kClip, kClip);
+        if (!std::isnan(d[i]))
+            d[i] = std::clamp((d[i] - centre) / scale, -kClip, kClip);
     return d;
 }
 
@@ -160,17 +162,29 @@ public:
         held_last_ = v.last_year() - first_;
         // Prefix sums only, one allocation: about 85 kB for two 1500-year series.
         prefix_.assign(static_cast<std::size_t>(size_ + 1) * kStates, 0.0);
+        // A missing width leaves changes unknown (NaN): then the comparable years are
+        // counted too, as they are no longer all those the two series share.
+        const auto unknown = [](const std::vector<double>& z) {
+            return std::any_of(z.begin(), z.end(), [](double c) { return std::isnan(c); });
+        };
+        if (unknown(zo) || unknown(zv))
+            comparable_.assign(static_cast<std::size_t>(size_ + 1) * kStates, 0);
         for (int i = 0; i < size_; ++i) {
             const int y = first_ + i;
             const double a = zo[static_cast<std::size_t>(y - o.first_year)];
             for (int k = -kMaxOffset; k <= kMaxOffset; ++k) {
                 double s = 0.0;
+                bool comparable = false;
                 const int w = y + k;
                 if (w >= v.first_year + 1 && w <= v.last_year()) {
                     const double b = zv[static_cast<std::size_t>(w - v.first_year)];
-                    s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
+                    comparable = !std::isnan(a) && !std::isnan(b);
+                    if (comparable)
+                        s = std::max(kLeastScore, 1.0 - (a - b) * (a - b) / kMatchScale);
                 }
                 prefix_[index(i + 1, k)] = prefix_[index(i, k)] + s;
+                if (!comparable_.empty())
+                    comparable_[index(i + 1, k)] = comparable_[index(i, k)] + (comparable ? 1 : 0);
             }
         }
     }
@@ -183,6 +197,11 @@ public:
     double sum(int from, int to, int k) const { return prefix_[index(to + 1, k)] - prefix_[index(from, k)]; }
     int held(int from, int to, int k) const
     {
+        if (!comparable_.empty()) {
+            const int lo = std::max(from, 0);
+            const int hi = std::min(to, size_ - 1);
+            return lo > hi ? 0 : comparable_[index(hi + 1, k)] - comparable_[index(lo, k)];
+        }
         // Positions whose year + k holds a change of the verification.
         const int lo = std::max(from, held_first_ - k);
         const int hi = std::min(to, held_last_ - k);
@@ -200,6 +219,7 @@ private:
     int held_first_ = 0; // path positions of the verification's first and last
     int held_last_ = 0; // change, at offset 0
     std::vector<double> prefix_;
+    std::vector<int> comparable_; // prefix counts of comparable years, when some change is unknown
 };
 
 // The path of offsets with the highest total score less kChangePenalty per ring of
@@ -399,6 +419,8 @@ std::pair<double, int> path_match(const std::vector<Run>& runs, int first, YearS
                 continue;
             const double a = zo[static_cast<std::size_t>(y - o.first_year)];
             const double b = zv[static_cast<std::size_t>(w - v.first_year)];
+            if (std::isnan(a) || std::isnan(b))
+                continue; // an unknown change
             sa += a;
             sb += b;
             saa += a * a;

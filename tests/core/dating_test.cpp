@@ -618,6 +618,10 @@ TEST(DatingCheck, SilentOnWeakEvidence)
     const std::vector<double> short_series(long_series.begin(), long_series.begin() + 25);
     const std::vector<double> flat(200, 0.5);
     const std::vector<double> two{0.5, 0.6};
+    // 25 widths, then 100 missing: the missing years are no comparable years, however
+    // well their unknown changes would match.
+    std::vector<double> mostly_missing(short_series);
+    mostly_missing.resize(125, kMissing);
     struct Row {
         const char* what;
         YearSpan original;
@@ -628,6 +632,7 @@ TEST(DatingCheck, SilentOnWeakEvidence)
         {"two years", {1800, two}, {1800, two}, DatingEvidence::too_short},
         {"no width", {1800, {}}, {1800, long_series}, DatingEvidence::too_short},
         {"25 common years", {1800, long_series}, {1975, long_series}, DatingEvidence::too_short},
+        {"25 known years among 125", {1800, mostly_missing}, {1800, mostly_missing}, DatingEvidence::too_short},
         {"every width equal", {1800, flat}, {1800, long_series}, DatingEvidence::flat},
         {"two unrelated series", {1800, long_series}, {1800, other}, DatingEvidence::no_match},
         {"dated beyond the offsets tried",
