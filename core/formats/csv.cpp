@@ -164,8 +164,14 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     std::vector<Series> series;
     series.reserve(columns - 1);
     // A column without an identifier may only be empty, as spreadsheets leave one.
-    for (std::size_t c = 1; c < columns; ++c)
+    for (std::size_t c = 1; c < columns; ++c) {
         series.push_back(new_series(std::string(trim(row[c].text)), 0, 0));
+        for (std::size_t j = 1; j < c && !series.back().id.empty(); ++j)
+            if (series[j - 1].id == series.back().id)
+                refuse_at(name, header.number,
+                          "the header row names the series " + quoted(series.back().id) + " twice (columns " +
+                              std::to_string(j + 1) + " and " + std::to_string(c + 1) + "); identifiers must differ.");
+    }
     // Per series: the year after its last width (once it has begun). Empty cells before
     // a series' first width and after its last stand outside it; those between two
     // widths are missing widths.
@@ -174,6 +180,11 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     std::vector<std::size_t> decimals(columns - 1, 0);
     std::optional<long long> previous;
     for (Line line; lines.next_filled(line);) {
+        // A row of empty cells alone (spreadsheets write them after the last row of data)
+        // is passed over as a blank line is.
+        if (std::all_of(line.text.begin(), line.text.end(),
+                        [separator](char c) { return c == separator || is_blank_char(c); }))
+            continue;
         if (!split_row(line.text, separator, row, unquoted, columns + 1) || row.size() != columns) {
             const bool comma_decimals = separator == ',' && row.size() > columns;
             refuse_at(name, line.number,

@@ -834,6 +834,17 @@ TEST(FormatReaders, PassOverASeriesWithoutAWidthAndSaySo)
         << "a file of such series alone holds nothing to compare";
 }
 
+// Spreadsheets write rows of empty cells after the data: passed over as blank lines.
+// A column named twice is refused with both columns.
+TEST(CsvReader, PassesOverRowsOfEmptyCellsAndNamesAColumnNamedTwice)
+{
+    const MeasurementFile m = read_as("Year,A,B\r\n1850,1.2,2.1\r\n1851,1.3,2.2\r\n,,\r\n , ,\r\n", FormatCode::csv);
+    ASSERT_EQ(m.series.size(), 2u);
+    EXPECT_EQ(m.series[1].widths, (std::vector<double>{2.1, 2.2}));
+    EXPECT_EQ(refusal("Year,A,B,A\n1850,1,2,3\n", FormatCode::csv),
+              "bad.x, line 1: the header row names the series \"A\" twice (columns 2 and 4); identifiers must differ.");
+}
+
 TEST(CsvReader, PassesOverEmptyColumnsWithoutAnIdentifier)
 {
     // Spreadsheets leave empty columns, often without a header cell.
