@@ -112,7 +112,12 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
         // Implied decimals count only where the field has no point of its own.
         const PowerOfTen implied(layout->exponent - layout->decimals);
         const PowerOfTen with_point(layout->exponent);
-        Series s = new_series(std::string(t[2]), static_cast<int>(first), line.number + 1);
+        // The identifier: what stands between the two counts and the layout, blanks inside
+        // it kept ("OAK 12").
+        const std::size_t id_from = static_cast<std::size_t>(t[1].data() + t[1].size() - head.data());
+        const std::size_t id_to = static_cast<std::size_t>(t.back().data() - head.data());
+        Series s = new_series(std::string(trim(head.substr(id_from, id_to - id_from))), static_cast<int>(first),
+                              line.number + 1);
         s.widths.reserve(static_cast<std::size_t>(count));
         while (static_cast<long long>(s.widths.size()) < count) {
             if (!lines.next(line))

@@ -358,6 +358,18 @@ TEST(HeidelbergReader, WithoutALengthZerosThatFillTheLastLineAreNoRings)
                                        "a line are no rings."});
 }
 
+// The identifier is all that stands between the counts and the layout.
+TEST(CompactReader, AnIdentifierMayHoldBlanks)
+{
+    const MeasurementFile m = read_as("      2=N    1855=I OAK 12          -2(26F3.0)~\n100101\n"
+                                      "      2=N    1855=I OAK 13          -2(26F3.0)~\n102103\n",
+                                      FormatCode::automatic);
+    ASSERT_EQ(m.series.size(), 2u);
+    EXPECT_EQ(m.series[0].id, "OAK 12");
+    EXPECT_EQ(m.series[1].id, "OAK 13");
+    EXPECT_EQ(m.series[1].widths, (std::vector<double>{1.02, 1.03}));
+}
+
 TEST(CatrasReader, PassesOverPaddingBeforeTheRingsWhenTheEndMarkerConfirmsIt)
 {
     const MeasurementFile m = read_as(catras_bytes("A", 2, 1900, {-1, -1, 5, 7, 999, 3}), FormatCode::catras);
