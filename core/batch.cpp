@@ -1,8 +1,11 @@
 // Pairing the series of two files by identifier, and comparing each pair.
 #include "core/batch.h"
 
+#include "core/formats/common.h"
+
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,25 +24,45 @@ struct Paired {
     std::vector<Series*> verifications;
 };
 
+// Whether no two identifiers of a file, its refused series' among them, are the same
+// once the blanks around them are dropped.
+bool unique_without_blanks(const MeasurementFile& file)
+{
+    std::unordered_set<std::string_view> seen;
+    for (const Series& s : file.series)
+        if (!seen.insert(formats::trim(s.id)).second)
+            return false;
+    for (const RefusedSeries& r : file.refused)
+        if (!seen.insert(formats::trim(r.id)).second)
+            return false;
+    return true;
+}
+
 Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
 {
     // Two files of one series each are one pair, whatever their identifiers (a TRIMS
     // file has none).
     const bool one_each = original.series.size() == 1 && verification.series.size() == 1 && original.refused.empty() &&
                           verification.refused.empty();
+    // Identifiers pair without the blanks around them (a DECADAL identifier keeps those
+    // before it, which no other format does), unless that would make two of a file one.
+    const bool without_blanks = unique_without_blanks(original) && unique_without_blanks(verification);
+    const auto key = [without_blanks](const std::string& id) {
+        return without_blanks ? std::string(formats::trim(id)) : id;
+    };
     // Series refused in either file, by identifier; each stands in one row.
     std::unordered_map<std::string, const RefusedSeries*> refused_in_verification;
     for (const RefusedSeries& r : verification.refused)
-        refused_in_verification.emplace(r.id, &r);
+        refused_in_verification.emplace(key(r.id), &r);
     std::unordered_set<std::string> listed_refused;
     std::unordered_map<std::string, Series*> in_verification;
     in_verification.reserve(verification.series.size());
     for (Series& s : verification.series)
-        in_verification.emplace(one_each ? original.series[0].id : s.id, &s);
+        in_verification.emplace(key(one_each ? original.series[0].id : s.id), &s);
     std::unordered_set<std::string> in_original;
     in_original.reserve(original.series.size());
     for (const Series& o : original.series)
-        in_original.insert(o.id);
+        in_original.insert(key(o.id));
 
     Paired paired;
     auto add = [&](PairOutcome p, Series* o, Series* v) {
@@ -48,7 +71,7 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         paired.verifications.push_back(v);
     };
     auto add_refused = [&](const RefusedSeries& r, const MeasurementFile& file, bool in_original) {
-        if (!listed_refused.insert(r.id).second)
+        if (!listed_refused.insert(key(r.id)).second)
             return;
         PairOutcome p;
         p.id = r.id;
@@ -65,14 +88,14 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
     for (std::size_t k = 0; k < original.series.size(); ++k) {
         refused_before(k);
         Series& o = original.series[k];
-        if (const auto r = refused_in_verification.find(o.id); r != refused_in_verification.end()) {
+        if (const auto r = refused_in_verification.find(key(o.id)); r != refused_in_verification.end()) {
             add_refused(*r->second, verification, false);
             continue;
         }
         PairOutcome p;
         p.id = one_each && o.id.empty() ? verification.series[0].id : o.id;
         p.original = input_file(original, o);
-        const auto found = in_verification.find(o.id);
+        const auto found = in_verification.find(key(o.id));
         if (found == in_verification.end()) {
             p.kind = PairOutcome::Kind::only_original;
             add(std::move(p), &o, nullptr);
@@ -93,7 +116,7 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         if (k == verification.series.size())
             break;
         Series& v = verification.series[k];
-        if (one_each || in_original.count(v.id) || listed_refused.count(v.id))
+        if (one_each || in_original.count(key(v.id)) || listed_refused.count(key(v.id)))
             continue;
         PairOutcome p;
         p.id = v.id;

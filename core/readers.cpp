@@ -167,6 +167,17 @@ const Series& choose_series(const MeasurementFile& file, const std::string& id, 
     for (const Series& s : file.series)
         if (s.id == id)
             return s;
+    // A DECADAL identifier keeps the blanks before it: "QA17" names "   QA17" when no
+    // other series of the file is the same without its blanks.
+    const Series* alike = nullptr;
+    int found = 0;
+    for (const Series& s : file.series)
+        if (formats::trim(s.id) == formats::trim(id)) {
+            alike = &s;
+            ++found;
+        }
+    if (found == 1)
+        return *alike;
     throw Refusal(file_role(input, file.name) + " holds no series \"" + id + "\"; it holds " +
                   (file.series.size() == 1 && file.series[0].id.empty()
                        ? std::string("one series without an identifier")

@@ -953,6 +953,25 @@ TEST(AcrossFormats, TheSameSeriesInTucsonAndEachOtherFormatCompareIdentical)
 
 // Each series carries the step its file wrote its widths in, and the agreement figures
 // judge "one unit" in it: 1/1000 mm files are not judged at 1/100 mm.
+// A DECADAL identifier keeps the blanks before it, which no other format does: it pairs
+// without them, unless that would make two series of a file one.
+TEST(AcrossFormats, IdentifiersPairWithoutTheBlanksAroundThem)
+{
+    const MeasurementFile decadal =
+        read_as("   QA17 1855   100   101   999\n   QB17 1855   200   201   999\n", FormatCode::decadal);
+    const MeasurementFile csv = read_as("Year,QA17,QB17\n1855,1,2\n1856,1.01,2.01\n", FormatCode::csv);
+    const Batch across = compare_files(decadal, csv);
+    EXPECT_EQ(across.counts.compared, 2);
+    EXPECT_EQ(across.counts.only_one_file, 0);
+    EXPECT_EQ(&choose_series(decadal, "QB17", Input::original), &decadal.series[1]);
+
+    const MeasurementFile alike = read_as(" AB     1801   100   999\nAB      1801   300   999\n", FormatCode::decadal);
+    const Batch itself = compare_files(alike, alike);
+    ASSERT_EQ(itself.counts.compared, 2);
+    EXPECT_EQ(itself.pairs[0].comparison.verification.widths, (std::vector<double>{1.0}));
+    EXPECT_EQ(itself.pairs[1].comparison.verification.widths, (std::vector<double>{3.0}));
+}
+
 TEST(FormatUnits, EachSeriesCarriesItsFilesUnitAndIsJudgedInIt)
 {
     const struct {
