@@ -681,9 +681,15 @@ private:
             // when its years come after the series' last.
             Series& s = r.series;
             if (year <= s.last_year) {
-                const std::string reason = "a second series " + s.id + " begins with the year " + std::to_string(year) +
-                                           ", which the series " + s.id + " from line " + std::to_string(s.first_line) +
-                                           " already holds; both are refused.";
+                // Within the years held, or before them: a segment must follow the last.
+                const std::string reason =
+                    "a second series " + s.id + " begins with the year " + std::to_string(year) +
+                    (year >= s.first_year
+                         ? ", which the series " + s.id + " from line " + std::to_string(s.first_line) +
+                               " already holds"
+                         : ", before the end (" + std::to_string(s.last_year) + ") of the series " + s.id +
+                               " from line " + std::to_string(s.first_line) + ", which a further segment must follow") +
+                    "; both are refused.";
                 refuse(r, at(number, reason));
                 refuse_at(name_, number, reason);
             }

@@ -571,6 +571,10 @@ TEST(ReaderRefusals, ValuesAndYearsThatWouldBeDoubtful)
          "ID      1758 1 2 999\nAB      1758 1 999\nID      1759 5 999\n", FormatCode::decadal,
          "{}, line 3: a second series ID begins with the year 1759, which the series ID from line 1 already holds; "
          "both are refused."},
+        {"a second series of one identifier before the years of the first", nullptr,
+         "ID      1758 1 2 999\nAB      1758 1 999\nID      1750 5 999\n", FormatCode::decadal,
+         "{}, line 3: a second series ID begins with the year 1750, before the end (1759) of the series ID from line "
+         "1, which a further segment must follow; both are refused."},
         {"a negative width in hundredths", nullptr, "ID      1758 1 -2 999\n", FormatCode::decadal,
          "{}, line 1: the width of 1759 is -2; a negative width (some files mark a missing ring so) cannot be "
          "compared."},
