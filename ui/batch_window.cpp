@@ -9,8 +9,8 @@
 #include "present/batch_columns.h"
 #include "report/batch_report.h"
 #include "ui/batch_table_model.h"
-#include "ui/pair_viewer.h"
 #include "ui/file_filters.h"
+#include "ui/pair_viewer.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
