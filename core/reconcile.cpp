@@ -22,6 +22,16 @@ bool same_width(double a, double b) { return (std::isnan(a) && std::isnan(b)) ||
 
 std::string year_text(int year) { return std::to_string(year); }
 
+// A width for a message: "1.23 mm", or "missing".
+std::string width_text(double width)
+{
+    if (std::isnan(width))
+        return "missing";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g mm", width);
+    return text;
+}
+
 std::string mm(double width)
 {
     char text[64];
@@ -208,6 +218,14 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
     for (const Pair& p : pairs) {
         const double x = o[p.year];
         const double w = v[p.verification_year];
+        // A missing width has nothing to differ by. The verification's fills one missing
+        // in the original; where the verification's is missing, the original's stands.
+        if (std::isnan(w))
+            continue;
+        if (std::isnan(x)) {
+            listed.push_back({p, kListedForMissing, false});
+            continue;
+        }
         const double diff = std::fabs(x - w);
         const bool marked =
             in_line ? OUTLIER_TEST(c, p.year).mark == '*' : diff > 0.0 && diff >= kOutlierFactor * mean_difference;
@@ -229,7 +247,9 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
         e.verification_year = l.pair.verification_year;
         e.verification = v[l.pair.verification_year];
         e.why = l.why;
-        e.proposed.choice = l.gross ? Choice::keep_original : Choice::mean;
+        e.proposed.choice = l.why == kListedForMissing ? Choice::take_verification
+                            : l.gross                  ? Choice::keep_original
+                                                       : Choice::mean;
     }
     add_slips_before(kLastYear + 1);
     return plan;
@@ -265,6 +285,23 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
 
     const Series& o = original.series;
     const Series& v = verification.series;
+    // The widths each edit records (null records none) must be the series' own: a plan
+    // names its series by identifier, and a file's fingerprint does not tell its series
+    // apart.
+    for (std::size_t k = 0; k < plan.edits.size(); ++k) {
+        const Edit& e = plan.edits[k];
+        if (e.year >= o.first_year && e.year <= o.last_year && !std::isnan(e.original) &&
+            !same_width(e.original, o[e.year]))
+            refuse(plan, k,
+                   "it records the original's width as " + width_text(e.original) + ", but the original series holds " +
+                       width_text(o[e.year]) + " (the plan was made for another series)");
+        if (const std::optional<double> w = verification_width(v, e.verification_year);
+            w && !std::isnan(e.verification) && !same_width(e.verification, *w))
+            refuse(plan, k,
+                   "it records the verification's width of year " + year_text(e.verification_year) + " as " +
+                       width_text(e.verification) + ", but the verification series holds " + width_text(*w) +
+                       " (the plan was made for another series)");
+    }
     std::size_t undecided = 0;
     std::optional<std::size_t> first_undecided;
     for (std::size_t k = 0; k < plan.edits.size(); ++k) {
@@ -288,6 +325,8 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
             if (std::isnan(*w))
                 refuse(plan, k, "the verification's width of year " + year_text(e.verification_year) + " is missing");
         }
+        if (choice == Choice::mean && std::isnan(o[e.year]))
+            refuse(plan, k, "the original's width of year " + year_text(e.year) + " is missing: it has no mean");
     }
     if (first_undecided)
         refuse(plan, *first_undecided,

@@ -36,6 +36,7 @@ enum ListedFor : unsigned {
     kListedForSlip = 1, // the dating check found a slip at this ring
     kListedForMark = 2, // the difference is marked "*", as in the report's table
     kListedForTolerance = 4, // the two differ by more than 3 % and more than one unit
+    kListedForMissing = 8, // the original's width is missing, the verification's is not
 };
 
 struct Edit {

@@ -68,6 +68,8 @@ std::string listed_text(const Edit& e)
         add("marked *");
     if (e.why & kListedForTolerance)
         add("outside tolerance");
+    if (e.why & kListedForMissing)
+        add("missing in original");
     return text;
 }
 

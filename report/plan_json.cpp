@@ -42,6 +42,7 @@ constexpr ReasonName kReasons[] = {
     {kListedForSlip, "slip"},
     {kListedForMark, "marked"},
     {kListedForTolerance, "tolerance"},
+    {kListedForMissing, "missing"},
 };
 
 const char* choice_name(Choice c)
@@ -168,8 +169,13 @@ public:
         in.file = text(v, "file");
         const std::string format = text(v, "format");
         const std::optional<FormatCode> code = format.size() == 1 ? format_code_of_letter(format[0]) : std::nullopt;
-        if (!code)
-            fail(std::string("the ") + key + "'s \"format\" is \"" + format + "\", not T, D or X");
+        if (!code || *code == FormatCode::automatic) {
+            std::string letters;
+            for (const Format& f : all_formats())
+                letters += std::string(letters.empty() ? "" : ", ") + format_letter(f.code);
+            fail(std::string("the ") + key + "'s \"format\" is \"" + format + "\", not the letter of a format (" +
+                 letters + ")");
+        }
         in.format = *code;
         in.series = text(v, "series");
         in.sha256 = text(v, "sha256");
@@ -202,7 +208,7 @@ public:
                     return reason.is_string() && reason.get<std::string>() == r.name;
                 });
                 if (found == std::end(kReasons))
-                    fail("\"why\" holds " + reason.dump() + ", not one of slip, marked, tolerance");
+                    fail("\"why\" holds " + reason.dump() + ", not one of slip, marked, tolerance, missing");
                 e.why |= found->flag;
             }
         }

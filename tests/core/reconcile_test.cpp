@@ -248,6 +248,11 @@ TEST(Apply, RefusesAPlanForOtherFilesOrWithAFaultyEditNamingThePlanAndTheEdit)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Edit far = edit_at(2002, Choice::take_verification);
     far.verification_year = 2010;
+    Edit recorded = edit_at(2002, Choice::keep_original);
+    recorded.original = 2.2; // another series' width
+    Edit recorded_verification = edit_at(2002, Choice::keep_original);
+    recorded_verification.verification = 0.5;
+    const Series gap = test::series(2000, {1.0, 1.1, nan, 1.3, 1.4}, "S1");
     struct Case {
         const char* what;
         std::vector<Edit> edits;
@@ -259,6 +264,29 @@ TEST(Apply, RefusesAPlanForOtherFilesOrWithAFaultyEditNamingThePlanAndTheEdit)
     };
     const Case cases[] = {
         {"another original file", {}, &o, &v, "cccc", false, "the original file \"o.rwl\" is not the one"},
+        {"another series' widths",
+         {recorded},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): it records the original's width as 2.2 mm, but the original series holds 1.2 mm (the "
+         "plan was made for another series)"},
+        {"another verification series' widths",
+         {recorded_verification},
+         &o,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): it records the verification's width of year 2002 as 0.5 mm, but the verification series "
+         "holds 1.26 mm"},
+        {"the mean of a missing width",
+         {edit_at(2002, Choice::mean)},
+         &gap,
+         &v,
+         "aaaa",
+         false,
+         "edit 1 (year 2002): the original's width of year 2002 is missing: it has no mean"},
         {"another series", {}, &other_id, &v, "aaaa", false, "original series \"S1\", not \"S2\""},
         {"undecided", {edit_at(2002, Choice::undecided)}, &o, &v, "aaaa", false, "edit 1 (year 2002): not decided"},
         {"year outside the series",
@@ -356,6 +384,37 @@ TEST(ReconciledFile, IsOfferedInAFormatThatHoldsTheSeries)
         s.id = c.id;
         EXPECT_EQ(offered_series_format(s, c.original), c.offered);
     }
+}
+
+// A missing width has nothing to differ by: one the original lacks is listed to be
+// filled from the verification; one the verification lacks, or both, is not listed.
+// The proposals apply.
+TEST(Propose, FillsAWidthTheOriginalLacksAndListsNoOtherMissingWidth)
+{
+    const Series o = fixture_series();
+    Series original = o;
+    Series verification = remeasured(o);
+    const int first = o.first_year;
+    original.widths[at(o, first + 60)] = kNotAvailable;
+    verification.widths[at(o, first + 80)] = kNotAvailable;
+    original.widths[at(o, first + 100)] = kNotAvailable;
+    verification.widths[at(o, first + 100)] = kNotAvailable;
+    const Proposal p = proposal(original, verification);
+    const auto listed = [&](int year) {
+        return std::find_if(p.plan.edits.begin(), p.plan.edits.end(), [year](const Edit& e) { return e.year == year; });
+    };
+    ASSERT_NE(listed(first + 60), p.plan.edits.end());
+    EXPECT_EQ(listed(first + 60)->why, kListedForMissing);
+    EXPECT_EQ(listed(first + 60)->proposed.choice, Choice::take_verification);
+    EXPECT_EQ(listed(first + 80), p.plan.edits.end());
+    EXPECT_EQ(listed(first + 100), p.plan.edits.end());
+    Plan plan = p.plan;
+    plan.name = "p.json";
+    const Series r =
+        apply(plan, {original, "o.rwl", plan.original.sha256}, {verification, "v.rwl", plan.verification.sha256}, true);
+    EXPECT_EQ(r.widths[at(o, first + 60)], verification.widths[at(o, first + 60)]);
+    EXPECT_EQ(r.widths[at(o, first + 80)], original.widths[at(o, first + 80)]);
+    EXPECT_TRUE(std::isnan(r.widths[at(o, first + 100)]));
 }
 
 } // namespace

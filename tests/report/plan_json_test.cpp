@@ -103,7 +103,7 @@ TEST(PlanJson, RefusesWhatIsNoSoundPlanNamingTheFileAndTheEdit)
          "{\"remeter_plan\": 1, \"original\": {\"file\": \"o\", \"format\": \"D\", \"series\": \"\"}}",
          ": \"sha256\" is missing"},
         {"a format that is none", plan_text("[]").replace(plan_text("[]").find("\"X\""), 3, "\"Q\""),
-         ": the verification's \"format\" is \"Q\", not T, D or X"},
+         ": the verification's \"format\" is \"Q\", not the letter of a format (T, D, X, H, R, C, K, B, S, V)"},
         {"edits that are no list", plan_text("{}"), ": \"edits\" is not a list"},
         {"an edit that is no object", plan_text("[" + decided + ", 7]"), ", edit 2: it is not an object"},
         {"a year with a fraction", plan_text("[{\"year\": 1712.5}]"), ", edit 1: \"year\" is not a whole number"},
