@@ -346,7 +346,16 @@ LoadedInput load_input(const std::string& name, FormatCode format, const std::st
         check_plan_file(*plan, input, name, loaded.sha256);
     TextFile text;
     text.open_text(std::move(bytes), name);
-    const MeasurementFile m = read_file_as(text, format, input);
+    MeasurementFile m;
+    try {
+        m = read_file_as(text, format, input);
+    } catch (const Refusal& r) {
+        // The format is the plan's, not the user's to choose here.
+        if (!plan)
+            throw;
+        throw Refusal("The plan \"" + plan->name + "\" names the " + role_name(input) + " file's format as " +
+                      format_label(format) + ", which does not read it: " + r.what());
+    }
     for (const std::string& note : reading_notes(m, input))
         ui.note(note);
     for (const std::string& note : refusal_notes(m, input))

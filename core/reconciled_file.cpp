@@ -28,7 +28,13 @@ ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& p
         s.comment = record;
         text = write_file_as({s}, format);
     }
-    MeasurementFile back = read_file_as(text, plan, format, Input::verification);
+    MeasurementFile back;
+    try {
+        back = read_file_as(text, "the series as written", format, Input::verification);
+    } catch (const Refusal& r) {
+        throw Refusal("The series cannot be written in " + format_label(format) +
+                      ": written, it would not read back (" + r.what() + ").");
+    }
     if (back.series.size() != 1)
         throw Refusal("The reconciled series does not read back as one series.");
     return {std::move(text), std::move(back.series.front())};

@@ -617,6 +617,21 @@ void ReconcileWindow::saveSeries()
         }
     try {
         const std::string planBytes = read_file_bytes(planFile_.toStdString(), kMaxPlanFile);
+        // The series names the plan file by its fingerprint: that file must hold these
+        // decisions, not others written there since.
+        bool same = false;
+        try {
+            same = read_plan(planBytes, planFile_.toStdString()) == model_->plan();
+        } catch (const Refusal&) {
+        }
+        if (!same) {
+            interaction_.showMessage(this, QStringLiteral("The plan file \"%1\" no longer holds the decisions shown "
+                                                          "here.  Save the plan again (File | Save Plan) before "
+                                                          "saving the series, so that the series names the plan "
+                                                          "that made it.")
+                                               .arg(planFile_));
+            return;
+        }
         // What is written reads back as one series before the file is touched.
         const ReconciledFile file =
             reconciled_file(s, format, "Remeter " REMETER_VERSION,

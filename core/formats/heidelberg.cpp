@@ -338,7 +338,7 @@ std::string write_heidelberg(const std::vector<Series>& series)
         out += "DATA:Tree\r\n";
         for (std::size_t k = 0; k < s.widths.size(); ++k) {
             const std::string v = std::to_string(in_units(s.widths[k], per_mm));
-            out += std::string(v.size() < 6 ? 6 - v.size() : 0, ' ') + v;
+            out += std::string(v.size() < 6 ? 6 - v.size() : 1, ' ') + v; // a blank between wider values
             if (k % 10 == 9 || k + 1 == s.widths.size())
                 out += "\r\n";
         }

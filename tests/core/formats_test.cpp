@@ -875,6 +875,17 @@ TEST(FormatWriters, RefuseWidthsTheirUnitsCannotHold)
     EXPECT_THROW(write_file_as(fine, FormatCode::heidelberg), Refusal);
     EXPECT_THROW(write_file_as(fine, FormatCode::tridas), Refusal);
     EXPECT_NO_THROW(write_file_as(fine, FormatCode::csv));
+    // Widths wider than a field stay apart; absurd ones are refused, never wrapped round.
+    const std::vector<Series> wide = {test::series(1900, {1500.0, 2000.0, 1.0}, "W")};
+    EXPECT_EQ(read_as(write_file_as(wide, FormatCode::heidelberg), FormatCode::heidelberg).series[0].widths,
+              wide[0].widths);
+    for (const FormatCode f : {FormatCode::heidelberg, FormatCode::tridas})
+        try {
+            write_file_as({test::series(1900, {1e300, 1.0}, "W")}, f);
+            ADD_FAILURE() << format_label(f);
+        } catch (const Refusal& r) {
+            EXPECT_EQ(std::string(r.what()), "A width of 1e+300 mm is too large to be written.") << format_label(f);
+        }
 }
 
 // Texts of the formats without a writer, built here from their descriptions.

@@ -137,6 +137,9 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
     write_bytes("other.rwl", test::decadal_text({test::remeasured(pair.original, 5)}, FormatCode::decadal));
     write_bytes("broken.json", "{\"remeter_plan\": 1, \"original\": ");
     write_bytes("changed.rwl", read_bytes("v.rwl") + "x\n"); // no longer read as it was, either
+    std::string wrong_format = read_bytes("plan.json");
+    wrong_format.replace(wrong_format.find("\"format\": \"D\""), 13, "\"format\": \"X\"");
+    write_bytes("wrong-format.json", wrong_format);
     const std::string original_bytes = read_bytes("o.rwl");
     struct Case {
         const char* what;
@@ -182,6 +185,11 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
          {"--reconcile", "plan.json", "--write", "D", "out.rwl", "o.rwl"},
          kExitFailure,
          "give both the original and the verification file"},
+        {"a plan that names a wrong format",
+         {"--reconcile", "wrong-format.json", "--accept-proposed", "--write", "D", "out.rwl"},
+         kExitNoReport,
+         "The plan \"wrong-format.json\" names the original file's format as DECADAL 0.001 mm, which does not read "
+         "it: "},
         {"formats with a plan",
          {"--reconcile", "plan.json", "--original-format", "X", "--write", "D", "out.rwl"},
          kExitFailure,
@@ -202,7 +210,7 @@ TEST(ReconcileCli, RefusesAndWritesNothingForAnUndecidedOrForeignPlanOrAnInputAs
         EXPECT_EQ(read_bytes("o.rwl"), original_bytes);
     }
     // Nothing but the files of the test: no new file left beside the output.
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 6);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 7);
 }
 
 TEST(ReconcileCli, ARefusedPlanLeavesAnExistingOutputAsItWas)

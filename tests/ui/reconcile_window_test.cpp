@@ -354,6 +354,18 @@ TEST_F(ReconcileWindowTest, FilesInOtherFormatsAreReadAsTheRunReadThem)
     ASSERT_EQ(back.series.size(), 1u);
     EXPECT_EQ(back.series[0].first_year, original.first_year);
     EXPECT_EQ(back.series[0].widths.size(), original.widths.size());
+
+    // The plan file changed since: the series is not saved naming it.
+    Plan changed = read_plan(readFile(here() / "plan.json"), "plan.json");
+    changed.edits.front().decision = {Choice::typed, 9.99};
+    remeter::test::write_bytes(here() / "plan.json", plan_json_text(changed));
+    const std::string before = readFile(here() / "reconciled.fh");
+    desktop.answerFile(here() / "reconciled.fh");
+    trigger(*w, "SaveSeriesAction");
+    const auto messages = desktop.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("no longer holds the decisions shown here"), std::string::npos) << messages.front();
+    EXPECT_EQ(readFile(here() / "reconciled.fh"), before);
 }
 
 } // namespace
