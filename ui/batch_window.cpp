@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/output_file.h"
+#include "core/paths.h"
 #include "core/whole_files.h"
 #include "present/batch_columns.h"
 #include "report/batch_report.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -475,8 +477,25 @@ void BatchWindow::saveCsv()
     std::optional<QString> chosen = interaction_.chooseFile(this, request);
     if (!chosen)
         return;
-    if (QFileInfo(*chosen).suffix().isEmpty())
+    if (QFileInfo(*chosen).suffix().isEmpty()) {
         *chosen += QStringLiteral(".csv");
+        // The dialog asked about the name as typed, not about this one.
+        if (QFileInfo::exists(*chosen)) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Save Table as CSV"),
+                            QStringLiteral("\"%1\" exists.  Replace it?").arg(*chosen),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setObjectName(QStringLiteral("ReplaceCsvBox"));
+            box.setDefaultButton(QMessageBox::No);
+            if (interaction_.runModal(box) != QMessageBox::Yes)
+                return;
+        }
+    }
+    for (const QString& input : {compared_.original, compared_.verification})
+        if (same_file(chosen->toStdString(), input.toStdString())) {
+            message(QStringLiteral("\"%1\" is a file this table compares: choose another file for the table.")
+                        .arg(*chosen));
+            return;
+        }
     try {
         OutputFile file;
         file.create(chosen->toStdString());

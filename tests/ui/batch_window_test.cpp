@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,10 +66,16 @@ public:
         ADD_FAILURE() << "the desktop's opener was called";
         return false;
     }
-    int runModal(QDialog&) override
+    int runModal(QDialog& dialog) override
     {
-        ADD_FAILURE() << "a modal dialog was shown";
-        return 0;
+        if (modalAnswers.empty()) {
+            ADD_FAILURE() << "a modal dialog was shown: " << dialog.objectName().toStdString();
+            return 0;
+        }
+        asked.push_back(dialog.objectName().toStdString());
+        const int answer = modalAnswers.front();
+        modalAnswers.erase(modalAnswers.begin());
+        return answer;
     }
     std::optional<int> chooseSeries(QWidget*, const SeriesRequest&) override
     {
@@ -84,6 +91,8 @@ public:
     }
 
     std::vector<std::optional<QString>> answers; // nullopt stands for Cancel
+    std::vector<int> modalAnswers; // the buttons pressed in the boxes asked, in turn
+    std::vector<std::string> asked; // the objectNames of the boxes asked
     std::vector<FileDialogRequest> requests;
     std::vector<std::string> messages;
 };
@@ -533,8 +542,25 @@ TEST_F(BatchWindowTest, TheTableIsSavedAsCsvWhereTheSaveDialogSays)
         EXPECT_EQ(read_bytes(here / written), saved) << given;
     }
     EXPECT_FALSE(fs::exists(here / "plain"));
-    {
-    }
+
+    // The dialog asked about "plain", not "plain.csv": replacing that one is asked here.
+    write_bytes(here / "plain.csv", "kept");
+    desktop.answers = {QString::fromStdString((here / "plain").string())};
+    desktop.modalAnswers = {QMessageBox::No};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.asked, std::vector<std::string>{"ReplaceCsvBox"});
+    EXPECT_EQ(read_bytes(here / "plain.csv"), "kept");
+    desktop.answers = {QString::fromStdString((here / "plain").string())};
+    desktop.modalAnswers = {QMessageBox::Yes};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    EXPECT_EQ(read_bytes(here / "plain.csv"), saved);
+    // Never over a file the table compares.
+    const std::string input = read_bytes(originalName);
+    desktop.answers = {QString::fromStdString(originalName)};
+    QTest::mouseClick(window->saveCsvButton, Qt::LeftButton);
+    EXPECT_EQ(read_bytes(originalName), input);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_NE(desktop.takeMessages()[0].find("is a file this table compares"), std::string::npos);
 
     // Cancel writes nothing; a folder that does not exist is one message naming the file.
     fs::remove(csv);
