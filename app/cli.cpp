@@ -276,17 +276,38 @@ void check_reports_folder(const std::string& folder)
 }
 
 // Writes each compared pair's report to DIR/ID.txt.
+// Writes every compared pair's report; one that cannot be written does not keep the
+// others from being written, and the first failure is told at the end.
 void write_reports(const Batch& batch, const std::string& folder)
 {
     namespace fs = std::filesystem;
-    for (const PairOutcome& p : batch.pairs) {
-        if (p.kind != PairOutcome::Kind::compared)
-            continue;
-        OutputFile file;
-        file.create((fs::path(folder) / report_file_name(p.id)).string());
-        file.write(results_report(p.comparison, p.original.shown(), p.verification.shown()));
-        file.close();
+    std::vector<const PairOutcome*> compared;
+    std::vector<std::string> ids;
+    for (const PairOutcome& p : batch.pairs)
+        if (p.kind == PairOutcome::Kind::compared) {
+            compared.push_back(&p);
+            ids.push_back(p.id);
+        }
+    const std::vector<std::string> names = report_file_names(ids);
+    std::optional<std::string> first_failure;
+    std::size_t failures = 0;
+    for (std::size_t k = 0; k < compared.size(); ++k) {
+        const PairOutcome& p = *compared[k];
+        try {
+            OutputFile file;
+            file.create((fs::path(folder) / names[k]).string());
+            file.write(results_report(p.comparison, p.original.shown(), p.verification.shown()));
+            file.close();
+        } catch (const IoError& e) {
+            if (!first_failure)
+                first_failure = e.what();
+            ++failures;
+        }
     }
+    if (first_failure)
+        throw IoError(*first_failure +
+                      (failures > 1 ? " (and " + std::to_string(failures - 1) + " more reports could not be written)"
+                                    : std::string()));
 }
 
 int run_all(const Options& o, std::ostream& out, std::ostream& err)

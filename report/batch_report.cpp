@@ -4,6 +4,9 @@
 
 #include "report/summary.h"
 
+#include <cstdint>
+#include <set>
+
 namespace remeter {
 
 std::string dating_finding(const DatingCheck& d)
@@ -44,6 +47,18 @@ std::string batch_counts(const BatchCounts& c)
            (c.refused > 0 ? "   Refused: " + std::to_string(c.refused) : std::string());
 }
 
+namespace {
+
+std::string lower_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
 std::string report_file_name(const std::string& id)
 {
     static const char* kHex = "0123456789ABCDEF";
@@ -58,7 +73,38 @@ std::string report_file_name(const std::string& id)
             name += kHex[ch & 15];
         }
     }
+    // A name stays well within what file systems allow (255 bytes): a long one is cut,
+    // never inside a %XX, and keeps its identifier apart by a fingerprint of it after a
+    // "~" (which the escaping never writes).
+    constexpr std::size_t kLongest = 180;
+    if (name.size() > kLongest) {
+        std::size_t cut = kLongest;
+        while (cut > 0 && (name[cut - 1] == '%' || (cut > 1 && name[cut - 2] == '%')))
+            --cut;
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (unsigned char ch : id)
+            hash = (hash ^ ch) * 1099511628211ull;
+        std::string tail = "~";
+        for (int shift = 60; shift >= 0; shift -= 4)
+            tail += kHex[(hash >> shift) & 15];
+        name = name.substr(0, cut) + tail;
+    }
     return (name.empty() ? "%" : name) + ".txt";
+}
+
+std::vector<std::string> report_file_names(const std::vector<std::string>& ids)
+{
+    std::vector<std::string> names;
+    std::set<std::string> taken; // in lower case: a disk may not tell "AB.txt" from "ab.txt"
+    for (const std::string& id : ids) {
+        const std::string name = report_file_name(id);
+        const std::string stem = name.substr(0, name.size() - 4);
+        std::string chosen = name;
+        for (int k = 2; !taken.insert(lower_ascii(chosen)).second; ++k)
+            chosen = stem + "~" + std::to_string(k) + ".txt";
+        names.push_back(chosen);
+    }
+    return names;
 }
 
 } // namespace remeter

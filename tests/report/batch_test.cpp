@@ -598,6 +598,19 @@ TEST(ReportFileName, KeepsSafeNamesAndEscapesEverythingElse)
         names.insert(name);
     }
     EXPECT_EQ(names.size(), std::size(cases));
+
+    // A long identifier (each letter of "é" is two escaped bytes) is cut, and its
+    // fingerprint keeps it apart from another of the same beginning.
+    std::string long_id;
+    for (int k = 0; k < 90; ++k)
+        long_id += "\xC3\xA9";
+    const std::string cut = report_file_name(long_id);
+    EXPECT_LE(cut.size(), 180u + 17 + 4); // cut, "~" and the fingerprint, ".txt"
+    EXPECT_EQ(cut.substr(cut.size() - 21, 1), "~") << cut;
+    EXPECT_NE(report_file_name(long_id + "x"), cut);
+    // Names one disk would take as one get a number of their own.
+    EXPECT_EQ(report_file_names({"Ab", "AB", "x", "ab"}),
+              (std::vector<std::string>{"Ab.txt", "AB~2.txt", "x.txt", "ab~3.txt"}));
 }
 
 // A file pair whose identifiers would lead out of the folder or into a subfolder, or
