@@ -381,15 +381,21 @@ void TRemeterMainForm::take_box(Slot slot)
     new_action();
     QLineEdit* edit = controls(slot).edit;
     const std::string text = edit->text().toStdString();
-    // A box left as it shows its open file is no new choice: its format stays.
-    const bool unchanged = slot != Slot::output && session_.is_open(slot) && text == shown_name(slot);
+    // A box left as it shows its open file is no new choice: its format, name and series
+    // stay (compared as shown: a name or identifier that is no UTF-8 is shown as it can).
+    const bool unchanged =
+        slot != Slot::output && session_.is_open(slot) && edit->text() == QString::fromStdString(shown_name(slot));
+    if (unchanged) {
+        check_input(slot, false);
+        return;
+    }
     session_.name(slot) = text;
     if (slot != Slot::output)
         session_.series(slot).clear(); // the series is the one the text names, if any
     if (slot == Slot::output)
         check_output();
     else
-        check_input(slot, !unchanged);
+        check_input(slot, true);
 }
 
 void TRemeterMainForm::boxLeft(Slot slot)

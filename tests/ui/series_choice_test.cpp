@@ -173,6 +173,23 @@ TEST_F(SeriesChoice, ATypedNameMayCarryItsSeries)
     typeAndLeave(form->VerFileEdit, form->VerFileEdit->text());
     EXPECT_EQ(state().VERSERIES, "AB02");
     EXPECT_EQ(desktop.seriesRequests.size(), 2u);
+
+    // Nor for an identifier a Windows program wrote in its code page, which the box
+    // can only show with a replacement character.
+    write_bytes(here() / "latin1.rwl", "K\xE4"
+                                       "fer1  1950   100   110   999\r\nAB01    1950   100   999\r\n");
+    desktop.answerSeries("K\xE4"
+                         "fer1");
+    typeAndLeave(form->VerFileEdit, "latin1.rwl");
+    ASSERT_EQ(state().VERSERIES, "K\xE4"
+                                 "fer1");
+    // Into the box and out again, typing nothing.
+    QTest::mouseClick(form->VerFileEdit, Qt::LeftButton);
+    form->RWFileButton->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(state().VERSERIES, "K\xE4"
+                                 "fer1");
+    EXPECT_EQ(desktop.seriesRequests.size(), 3u);
+    EXPECT_TRUE(desktop.takeMessages().empty());
 }
 
 // The dialog offers the series of the other file's identifier first, so that a pair is

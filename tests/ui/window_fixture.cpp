@@ -50,7 +50,7 @@ std::optional<int> ScriptedDesktop::chooseSeries(QWidget*, const SeriesRequest& 
     if (!id)
         return std::nullopt;
     for (std::size_t k = 0; k < request.rows.size(); ++k)
-        if (request.rows[k].id.toStdString() == *id)
+        if (request.rows[k].id == QString::fromStdString(*id)) // as the dialog shows it
             return static_cast<int>(k);
     ADD_FAILURE() << "the series dialog does not list " << *id;
     return std::nullopt;
