@@ -338,8 +338,10 @@ int run_all(const Options& o, std::ostream& out, std::ostream& err)
         if (batch.counts.no_common_year > 0 || batch.counts.refused > 0)
             return kExitNoReport;
         if (o.strict) {
+            // Strict passes files whose pairs were all compared and accepted: at least one.
             const BatchCounts& n = batch.counts;
-            if ((*o.strict == kHardwoodLevel ? n.accepted_hardwoods : n.accepted_conifers) < n.compared)
+            if (n.compared == 0 ||
+                (*o.strict == kHardwoodLevel ? n.accepted_hardwoods : n.accepted_conifers) < n.compared)
                 return kExitNoReport;
         }
         return kExitReport;

@@ -198,7 +198,9 @@ void TRemeterMainForm::check_input(Slot slot, bool guess)
             name = split->first;
             wanted = split->second;
         }
-    if (names_nothing(name) || !file_exists(name)) {
+    // A NUL ends a name for the system (a damaged settings file may hold one): such a
+    // name would open a file other than the one shown and reported.
+    if (names_nothing(name) || name.find('\0') != std::string::npos || !file_exists(name)) {
         refuse(slot, invalid_name_text(slot, given));
     } else {
         try {

@@ -67,6 +67,9 @@ void TRemeterMainForm::GetSettings1Click()
             TextFile settings;
             settings.open(SETFILE);
             s.IN1FILE = read_name_line(settings);
+            // An editor may have saved the file with a UTF-8 byte-order mark.
+            if (s.IN1FILE.rfind("\xEF\xBB\xBF", 0) == 0)
+                s.IN1FILE.erase(0, 3);
             s.IN2FILE = read_name_line(settings);
             s.IN3FILE = read_name_line(settings);
             s.RWFORMAT = read_code_line(settings);

@@ -395,6 +395,9 @@ TEST_F(SiteFiles, ExitStatusSaysWhetherEveryPairWasComparedAndStrictRejects)
             rejected_01 |= !p->c.verdict().conifers_accept;
         }
     ASSERT_TRUE(rejected_01); // the pair with the missed ring at least
+    // A file that shares no identifier: nothing compared, which no strict check passes.
+    test::write_bytes("strangers.rwl",
+                      test::decadal_text({test::series(1900, {1.0, 1.1, 1.2}, "ZZZ01")}, FormatCode::decadal_thou));
     const struct {
         std::vector<std::string> options;
         std::string verification;
@@ -408,6 +411,8 @@ TEST_F(SiteFiles, ExitStatusSaysWhetherEveryPairWasComparedAndStrictRejects)
         {{"--csv", "--strict", "0.01"}, "dated.rwl", kExitNoReport},
         {{}, "remeasured.rwl", kExitNoReport},
         {{"--json"}, "remeasured.rwl", kExitNoReport},
+        {{}, "strangers.rwl", kExitReport},
+        {{"--strict", "0.05"}, "strangers.rwl", kExitNoReport},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options) + " " + c.verification);

@@ -156,6 +156,13 @@ TEST_F(Settings, TheSettingsFileIsReadByTheTextRules)
         {"empty file", "", " ", " ", FormatCode::decadal, FormatCode::decadal, 0},
         {"trailing blank kept", "a b .rw \nv.rwl\no.ver\nT\nT\n", " ", "v.rwl", FormatCode::trims, FormatCode::trims,
          1},
+        {"a byte-order mark before the first name",
+         "\xEF\xBB\xBF"
+         "a b .rw\nv.rwl\no.ver\nT\nT\n",
+         "a b .rw", "v.rwl", FormatCode::trims, FormatCode::trims, 0},
+        // The system would open "a b .rw", and the report name the bytes after the NUL too.
+        {"a NUL in a name", std::string("a b .rw\0junk\nv.rwl\no.ver\nT\nT\n", 29), " ", "v.rwl", FormatCode::trims,
+         FormatCode::trims, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
