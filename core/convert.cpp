@@ -6,21 +6,11 @@
 #include "core/formats/registry.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace remeter {
 
 namespace {
-
-std::string mm(double width)
-{
-    if (std::isnan(width))
-        return "missing";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g mm", width);
-    return text;
-}
 
 bool same_width(double a, double b)
 {
@@ -40,8 +30,8 @@ std::string difference(const Series& written, const Series& back, const std::str
     for (std::size_t k = 0; k < written.widths.size(); ++k)
         if (!same_width(written.widths[k], back.widths[k]))
             return "the width of " + std::to_string(written.first_year + static_cast<long long>(k)) +
-                   " of the series " + written.id + ", " + mm(written.widths[k]) + ", would read back as " +
-                   mm(back.widths[k]) + " in " + label;
+                   " of the series " + written.id + ", " + formats::width_words(written.widths[k]) +
+                   ", would read back as " + formats::width_words(back.widths[k]) + " in " + label;
     return "";
 }
 

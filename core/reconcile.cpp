@@ -2,6 +2,7 @@
 #include "core/reconcile.h"
 
 #include "core/errors.h"
+#include "core/formats/common.h"
 #include "core/readers.h"
 
 #include <algorithm>
@@ -21,16 +22,6 @@ constexpr double kGrossDifference = 0.2;
 bool same_width(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 std::string year_text(int year) { return std::to_string(year); }
-
-// A width for a message: "1.23 mm", or "missing".
-std::string width_text(double width)
-{
-    if (std::isnan(width))
-        return "missing";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g mm", width);
-    return text;
-}
 
 std::string mm(double width)
 {
@@ -293,14 +284,15 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
         if (e.year >= o.first_year && e.year <= o.last_year && !std::isnan(e.original) &&
             !same_width(e.original, o[e.year]))
             refuse(plan, k,
-                   "it records the original's width as " + width_text(e.original) + ", but the original series holds " +
-                       width_text(o[e.year]) + " (the plan was made for another series)");
+                   "it records the original's width as " + formats::width_words(e.original) +
+                       ", but the original series holds " + formats::width_words(o[e.year]) +
+                       " (the plan was made for another series)");
         if (const std::optional<double> w = verification_width(v, e.verification_year);
             w && !std::isnan(e.verification) && !same_width(e.verification, *w))
             refuse(plan, k,
                    "it records the verification's width of year " + year_text(e.verification_year) + " as " +
-                       width_text(e.verification) + ", but the verification series holds " + width_text(*w) +
-                       " (the plan was made for another series)");
+                       formats::width_words(e.verification) + ", but the verification series holds " +
+                       formats::width_words(*w) + " (the plan was made for another series)");
     }
     std::size_t undecided = 0;
     std::optional<std::size_t> first_undecided;

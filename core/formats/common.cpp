@@ -121,6 +121,15 @@ std::string lower_case(std::string_view text)
     return out;
 }
 
+std::string width_words(double width_mm)
+{
+    if (std::isnan(width_mm))
+        return "missing";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g mm", width_mm);
+    return text;
+}
+
 void append_utf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {

@@ -78,6 +78,9 @@ std::string lower_case(std::string_view text);
 // The first non-blank line of a text, or "" (a UTF-8 byte-order mark is no part of it).
 std::string_view first_filled_line(std::string_view text);
 
+// A width for a message: "1.23 mm", or "missing" for NaN.
+std::string width_words(double width_mm);
+
 // Appends code point c to out in UTF-8.
 void append_utf8(std::string& out, char32_t c);
 // Whether a text is well-formed UTF-8 (ASCII is).

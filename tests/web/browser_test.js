@@ -197,6 +197,22 @@ function missedRingPair(dir, missed) {
 }
 
 let failures = 0;
+// A DECADAL 0.01 mm file of `count` series of 400 years (1600-1999), identifiers
+// PREFIX00000 on, widths of a pattern of the series (times a) and the year (times b).
+function manySeries(prefix, count, a, b) {
+  let text = '';
+  for (let k = 0; k < count; ++k) {
+    const id = `${prefix}${String(k).padStart(5, '0')}`;
+    for (let decade = 1600; decade < 2000; decade += 10) {
+      let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
+      for (let year = decade; year < decade + 10; ++year) line += String(100 + ((k * a + year * b) % 200)).padStart(6);
+      text += `${line}\r\n`;
+    }
+    text += `${id.padEnd(8)}2000   999\r\n`;
+  }
+  return text;
+}
+
 async function check(title, body) {
   try {
     const note = await body();
@@ -1045,16 +1061,7 @@ async function main() {
     await check('a long whole-file run: the page stays responsive, says how far it is, keeps Run off and can be cancelled',
         async () => {
       // 5000 series of 400 years each, against the same file: long enough to see and stop.
-      let text = '';
-      for (let k = 0; k < 5000; ++k) {
-        const id = `S${String(k).padStart(5, '0')}`;
-        for (let decade = 1600; decade < 2000; decade += 10) {
-          let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
-          for (let year = decade; year < decade + 10; ++year) line += String(100 + ((k * 7 + year * 13) % 200)).padStart(6);
-          text += `${line}\r\n`;
-        }
-        text += `${id.padEnd(8)}2000   999\r\n`;
-      }
+      const text = manySeries('S', 5000, 7, 13);
       const big = path.join(scratch, 'big.rwl');
       fs.writeFileSync(big, text);
       await page.setViewport({width: 1200, height: 900});
@@ -1087,18 +1094,8 @@ async function main() {
     });
 
     await check('a run whose inputs change while it is under way shows nothing of them', async () => {
-      let text = '';
-      for (let k = 0; k < 1500; ++k) {
-        const id = `R${String(k).padStart(5, '0')}`;
-        for (let decade = 1600; decade < 2000; decade += 10) {
-          let line = `${id.padEnd(8)}${String(decade).padStart(4)}`;
-          for (let year = decade; year < decade + 10; ++year) line += String(100 + ((k * 5 + year * 11) % 200)).padStart(6);
-          text += `${line}\r\n`;
-        }
-        text += `${id.padEnd(8)}2000   999\r\n`;
-      }
       const big = path.join(scratch, 'race.rwl');
-      fs.writeFileSync(big, text);
+      fs.writeFileSync(big, manySeries('R', 1500, 5, 11));
       await choose(page, 'original', big, 'D');
       await choose(page, 'verification', big, 'D');
       await page.waitForFunction(() => !document.getElementById('run').disabled);
