@@ -254,6 +254,16 @@ bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std
             return false;
         }
     if (file.series.empty() || (file.series.size() == 1 && file.refused.empty())) {
+        // A file of one series: it must be the one asked for by name, if any (a file
+        // replaced since, or a name typed with another series, is no other specimen's).
+        if (!wanted.empty() && file.series.size() == 1) {
+            try {
+                choose_series(file, wanted, input);
+            } catch (const Refusal& refusal) {
+                refuse(slot, refusal.what());
+                return false;
+            }
+        }
         session_.series(slot).clear();
         return true;
     }

@@ -168,6 +168,14 @@ TEST_F(SeriesChoice, ATypedNameMayCarryItsSeries)
     ASSERT_EQ(desktop.seriesRequests.size(), 2u);
     EXPECT_NE(desktop.seriesRequests[1].text.toStdString().find("none of them \"ZZ99\""), std::string::npos);
 
+    // A file of one series other than the one named is no choice of it: refused, as the
+    // command line refuses it.
+    typeAndLeave(form->VerFileEdit, QString::fromStdString((here() / "pair-original.rw").string() + " (series ZZ99)"));
+    const Messages refused = desktop.takeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("holds no series \"ZZ99\"; it holds TEST01"), std::string::npos) << refused[0];
+    EXPECT_FALSE(state().VERFILE.is_open());
+
     // Leaving the box as it shows its file asks nothing again.
     typeAndLeave(form->VerFileEdit, QString::fromStdString(two + " (series AB02)"));
     typeAndLeave(form->VerFileEdit, form->VerFileEdit->text());
