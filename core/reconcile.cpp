@@ -171,11 +171,17 @@ Plan propose(const Comparison& c, const Findings& findings, double unit_mm)
         for (int y = first; y <= last; ++y)
             pairs.push_back({y, y + seg.offset});
     }
+    // The mean absolute difference over the pairs of two widths (a missing width has none).
     double mean_difference = 0;
-    if (!in_line && !pairs.empty()) {
+    if (!in_line) {
+        std::size_t counted = 0;
         for (const Pair& p : pairs)
-            mean_difference += std::fabs(o[p.year] - v[p.verification_year]);
-        mean_difference /= static_cast<double>(pairs.size());
+            if (const double d = std::fabs(o[p.year] - v[p.verification_year]); !std::isnan(d)) {
+                mean_difference += d;
+                ++counted;
+            }
+        if (counted > 0)
+            mean_difference /= static_cast<double>(counted);
     }
 
     Plan plan;

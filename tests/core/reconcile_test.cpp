@@ -415,6 +415,16 @@ TEST(Propose, FillsAWidthTheOriginalLacksAndListsNoOtherMissingWidth)
     EXPECT_EQ(r.widths[at(o, first + 60)], verification.widths[at(o, first + 60)]);
     EXPECT_EQ(r.widths[at(o, first + 80)], original.widths[at(o, first + 80)]);
     EXPECT_TRUE(std::isnan(r.widths[at(o, first + 100)]));
+
+    // With a slip as well, a width typed with a digit twice is still marked and keeps the
+    // original: the mean difference it is marked by leaves the missing widths out.
+    const int typo = first + 170;
+    const Proposal q = proposal(original, missed_ring(mistyped(remeasured(o), typo), first + 150));
+    const auto edit = std::find_if(q.plan.edits.begin(), q.plan.edits.end(),
+                                   [typo](const Edit& e) { return e.year == typo && !(e.why & kListedForSlip); });
+    ASSERT_NE(edit, q.plan.edits.end());
+    EXPECT_TRUE(edit->why & kListedForMark);
+    EXPECT_EQ(edit->proposed.choice, Choice::keep_original);
 }
 
 } // namespace
