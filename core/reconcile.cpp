@@ -264,6 +264,15 @@ Plan propose(const RunResult& r, const Findings& findings)
 
 void check_plan(const Plan& plan) { check_edits(plan, false); }
 
+std::string decision_refusal(const Edit& e, Choice choice)
+{
+    if (uses_verification(choice) && std::isnan(e.verification))
+        return "The verification's width of year " + year_text(e.verification_year) + " is missing.";
+    if (choice == Choice::mean && std::isnan(e.original))
+        return "The original's width of year " + year_text(e.year) + " is missing: it has no mean.";
+    return "";
+}
+
 void check_plan_file(const Plan& plan, Input input, const std::string& file, const std::string& sha256)
 {
     const PlanInput& named = input == Input::original ? plan.original : plan.verification;

@@ -123,4 +123,8 @@ void check_plan(const Plan& plan);
 // "the plan" or "the plan "NAME"", for messages.
 std::string plan_title(const Plan& plan);
 
+// Why `choice` cannot be made for the edit `e` as the plan records it (a width it needs
+// is missing), or "" when it can: for front ends, before a decision is taken.
+std::string decision_refusal(const Edit& e, Choice choice);
+
 } // namespace remeter

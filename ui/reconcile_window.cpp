@@ -355,6 +355,11 @@ void ReconcileWindow::decide(Choice choice, bool needsWidth)
             return;
         d.width = *width;
     }
+    for (const int row : rows)
+        if (const std::string why = decision_refusal(model_->edit(row), choice); !why.empty()) {
+            statusBar()->showMessage(QString::fromStdString(why));
+            return;
+        }
     if (choice == Choice::insert_ring || choice == Choice::delete_ring)
         for (const int row : rows)
             if (!(model_->edit(row).why & kListedForSlip)) {

@@ -153,6 +153,16 @@
       if (!plan || !rows.length) return;
       say('');
       const row = selected;
+      // A decision that needs a missing width is not taken (as in the window).
+      const edit = plan.edits[row];
+      if ((choice === 'verification' || choice === 'mean') && edit.verification === null) {
+        say(`The verification's width of year ${edit.verification_year} is missing.`);
+        return;
+      }
+      if (choice === 'mean' && edit.original === null) {
+        say(`The original's width of year ${edit.year} is missing: it has no mean.`);
+        return;
+      }
       if ((choice === 'insert' || choice === 'delete') && !rows[row].slip) {
         say(`A ring is inserted or deleted only at a slip; ${plan.edits[row].year} is no slip.`);
         if (width !== null && !$('width').value) $('width').value = String(width);
@@ -269,6 +279,12 @@
     // Opens the section for the pair `input` ({original, verification} as run() takes
     // them); base: the start of the download names.
     async function open(input, base) {
+      // The pair open already: its decisions stay, the section is shown again.
+      if (input === pair && !$('reconcile').hidden && plan) {
+        $('reconcile').scrollIntoView({block: 'start'});
+        $('plan-table').focus({preventScroll: true});
+        return;
+      }
       const mine = ++opening;
       const r = await working('Reconciling\u2026', () => remeter.reconcileOpen(input.original, input.verification));
       if (mine !== opening) return; // the pair changed while it was being opened

@@ -427,5 +427,23 @@ TEST(Propose, FillsAWidthTheOriginalLacksAndListsNoOtherMissingWidth)
     EXPECT_EQ(edit->proposed.choice, Choice::keep_original);
 }
 
+// A decision that needs a missing width is refused before it is taken.
+TEST(DecisionRefusal, NamesTheMissingWidthADecisionNeeds)
+{
+    Edit e;
+    e.year = 1850;
+    e.verification_year = 1851;
+    e.original = kNotAvailable;
+    e.verification = 1.2;
+    EXPECT_EQ(decision_refusal(e, Choice::mean), "The original's width of year 1850 is missing: it has no mean.");
+    EXPECT_EQ(decision_refusal(e, Choice::take_verification), "");
+    EXPECT_EQ(decision_refusal(e, Choice::typed), "");
+    e.original = 1.1;
+    e.verification = kNotAvailable;
+    for (const Choice c : {Choice::mean, Choice::take_verification})
+        EXPECT_EQ(decision_refusal(e, c), "The verification's width of year 1851 is missing.");
+    EXPECT_EQ(decision_refusal(e, Choice::keep_original), "");
+}
+
 } // namespace
 } // namespace remeter

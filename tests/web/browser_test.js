@@ -961,6 +961,10 @@ async function main() {
           [['verification', ''], ['typed 1.234 mm', ''], ['mean', ''], [rows[3][6].replace(/^undecided \(proposed: (.*)\)$/, '$1'),
             'remeasure']]);
       assert.equal(decided[slip][6], 'delete');
+      // Reconcile… again for the same pair shows the decisions made, not a new proposal.
+      await page.click('#reconcile-open');
+      await idle(page);
+      assert.deepEqual(await table(), decided);
 
       const cdp = await page.createCDPSession();
       const saved = path.join(downloads, 'reconcile');
