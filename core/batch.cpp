@@ -28,14 +28,12 @@ struct Paired {
 // once the blanks around them are dropped.
 bool unique_without_blanks(const MeasurementFile& file)
 {
-    std::unordered_set<std::string_view> seen;
+    std::vector<std::string_view> ids;
     for (const Series& s : file.series)
-        if (!seen.insert(formats::trim(s.id)).second)
-            return false;
+        ids.push_back(s.id);
     for (const RefusedSeries& r : file.refused)
-        if (!seen.insert(formats::trim(r.id)).second)
-            return false;
-    return true;
+        ids.push_back(r.id);
+    return !alike_identifiers(ids);
 }
 
 Paired pair_series(MeasurementFile& original, MeasurementFile& verification)

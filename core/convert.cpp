@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace remeter {
 
@@ -56,13 +58,14 @@ Conversion convert_file(MeasurementFile file, FormatCode format, const std::stri
         }
     // Identifiers that differ only in blanks around them are one in every format but
     // DECADAL, whose columns keep the blanks.
-    if (format != FormatCode::decadal && format != FormatCode::decadal_thou)
-        for (std::size_t k = 0; k < file.series.size(); ++k)
-            for (std::size_t j = 0; j < k; ++j)
-                if (formats::trim(file.series[j].id) == formats::trim(file.series[k].id))
-                    throw Refusal("Nothing was written: the identifiers " + formats::quoted(file.series[j].id) +
-                                  " and " + formats::quoted(file.series[k].id) +
-                                  " differ only in blanks around them, which " + label + " does not keep.");
+    std::vector<std::string_view> ids;
+    for (const Series& s : file.series)
+        ids.push_back(s.id);
+    if (const auto alike = alike_identifiers(ids);
+        alike && format != FormatCode::decadal && format != FormatCode::decadal_thou)
+        throw Refusal("Nothing was written: the identifiers " + formats::quoted(ids[alike->first]) + " and " +
+                      formats::quoted(ids[alike->second]) + " differ only in blanks around them, which " + label +
+                      " does not keep.");
     c.text = write_file_as(file.series, format);
     MeasurementFile back;
     try {

@@ -7,6 +7,7 @@
 #include "core/formats/formats.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace remeter {
 namespace {
@@ -145,6 +146,19 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
     for (const RefusedSeries& r : file.refused)
         notes.push_back("Refused the series " + r.id + " of the " + role_file(input, file.name) + ": " + r.reason);
     return notes;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> alike_identifiers(const std::vector<std::string_view>& ids)
+{
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const std::string_view id = formats::trim(ids[k]);
+        if (id.empty())
+            continue;
+        if (const auto [at, fresh] = seen.emplace(id, k); !fresh)
+            return std::pair{at->second, k};
+    }
+    return std::nullopt;
 }
 
 const Series& choose_series(const MeasurementFile& file, const std::string& id, Input input)

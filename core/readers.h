@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace remeter {
@@ -112,6 +113,10 @@ struct TextGuess {
     std::shared_ptr<const formats::DecadalLook> look; // unless the text is TRIMS
 };
 TextGuess guess_text(std::string_view text);
+
+// The first two of `ids` (by position) that are the same once the blanks around them
+// are dropped, or nothing; empty identifiers are passed over.
+std::optional<std::pair<std::size_t, std::size_t>> alike_identifiers(const std::vector<std::string_view>& ids);
 
 // The series `id` of the file; an empty id takes the file's only series.
 // Throws Refusal when the file holds several series and none was chosen (listing them),

@@ -49,6 +49,17 @@ std::string mm(double width)
 bool needs_width(Choice c) { return c == Choice::typed || c == Choice::insert_ring; }
 bool uses_verification(Choice c) { return c == Choice::take_verification || c == Choice::mean; }
 
+// Why `choice` cannot be made where the original's width is `original` and the
+// verification's `verification` (a width it needs is missing), or "".
+std::string missing_width(const Edit& e, Choice choice, double original, double verification)
+{
+    if (uses_verification(choice) && std::isnan(verification))
+        return "the verification's width of year " + year_text(e.verification_year) + " is missing";
+    if (choice == Choice::mean && std::isnan(original))
+        return "the original's width of year " + year_text(e.year) + " is missing: it has no mean";
+    return "";
+}
+
 // A width of a decision must be a finite, non-negative number.
 void check_decision(const Plan& plan, std::size_t index, const Decision& d, const char* which)
 {
@@ -266,11 +277,12 @@ void check_plan(const Plan& plan) { check_edits(plan, false); }
 
 std::string decision_refusal(const Edit& e, Choice choice)
 {
-    if (uses_verification(choice) && std::isnan(e.verification))
-        return "The verification's width of year " + year_text(e.verification_year) + " is missing.";
-    if (choice == Choice::mean && std::isnan(e.original))
-        return "The original's width of year " + year_text(e.year) + " is missing: it has no mean.";
-    return "";
+    std::string why = missing_width(e, choice, e.original, e.verification);
+    if (!why.empty()) {
+        why[0] = 'T';
+        why += '.';
+    }
+    return why;
 }
 
 void check_plan_file(const Plan& plan, Input input, const std::string& file, const std::string& sha256)
@@ -323,17 +335,15 @@ Series apply(const Plan& plan, const HashedSeries& original, const HashedSeries&
         if (e.year < o.first_year || e.year > last)
             refuse(plan, k,
                    "the original series holds the years " + year_text(o.first_year) + " to " + year_text(o.last_year));
-        if (uses_verification(choice)) {
-            const std::optional<double> w = verification_width(v, e.verification_year);
-            if (!w)
-                refuse(plan, k,
-                       "the verification series holds no ring of year " + year_text(e.verification_year) +
-                           " (it holds " + year_text(v.first_year) + " to " + year_text(v.last_year) + ")");
-            if (std::isnan(*w))
-                refuse(plan, k, "the verification's width of year " + year_text(e.verification_year) + " is missing");
-        }
-        if (choice == Choice::mean && std::isnan(o[e.year]))
-            refuse(plan, k, "the original's width of year " + year_text(e.year) + " is missing: it has no mean");
+        const std::optional<double> w = verification_width(v, e.verification_year);
+        if (uses_verification(choice) && !w)
+            refuse(plan, k,
+                   "the verification series holds no ring of year " + year_text(e.verification_year) + " (it holds " +
+                       year_text(v.first_year) + " to " + year_text(v.last_year) + ")");
+        if (const std::string why =
+                missing_width(e, choice, e.year <= o.last_year ? o[e.year] : kNotAvailable, w.value_or(kNotAvailable));
+            !why.empty())
+            refuse(plan, k, why);
     }
     if (first_undecided)
         refuse(plan, *first_undecided,

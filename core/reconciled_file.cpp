@@ -4,6 +4,7 @@
 #include "core/decadal_writer.h"
 #include "core/errors.h"
 #include "core/formats/registry.h"
+#include "core/reconcile.h"
 
 #include <cmath>
 #include <vector>
@@ -40,8 +41,10 @@ ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& p
     return {std::move(text), std::move(back.series.front())};
 }
 
-FormatCode offered_series_format(const Series& s, FormatCode original_format)
+FormatCode offered_series_format(const Series& original, const std::string& original_file, FormatCode original_format)
 {
+    Series s = original;
+    s.id = reconciled_identifier(s, original_file);
     std::vector<FormatCode> tried{original_format};
     for (const Format& f : all_formats())
         tried.push_back(f.code);

@@ -29,8 +29,9 @@ ReconciledFile reconciled_file(Series s, FormatCode format, const std::string& p
                                const std::string& plan_sha256);
 
 // The format a reconciled series is offered in first: the original file's when the
-// program writes it and it holds `s` (the series as the plan begins it), else the first
-// format that does, in the order the program lists them; DECADAL 0.01 mm when none does.
-FormatCode offered_series_format(const Series& s, FormatCode original_format);
+// program writes it and it holds the series as the plan begins it (the original series
+// of the file `original_file`, under its reconciled identifier), else the first format
+// that does, in the order the program lists them; DECADAL 0.01 mm when none does.
+FormatCode offered_series_format(const Series& original, const std::string& original_file, FormatCode original_format);
 
 } // namespace remeter

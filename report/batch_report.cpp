@@ -2,9 +2,10 @@
 // report files.
 #include "report/batch_report.h"
 
+#include "core/formats/common.h"
+#include "core/sha256.h"
 #include "report/summary.h"
 
-#include <cstdint>
 #include <set>
 
 namespace remeter {
@@ -47,18 +48,6 @@ std::string batch_counts(const BatchCounts& c)
            (c.refused > 0 ? "   Refused: " + std::to_string(c.refused) : std::string());
 }
 
-namespace {
-
-std::string lower_ascii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-} // namespace
-
 std::string report_file_name(const std::string& id)
 {
     static const char* kHex = "0123456789ABCDEF";
@@ -81,13 +70,7 @@ std::string report_file_name(const std::string& id)
         std::size_t cut = kLongest;
         while (cut > 0 && (name[cut - 1] == '%' || (cut > 1 && name[cut - 2] == '%')))
             --cut;
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-        for (unsigned char ch : id)
-            hash = (hash ^ ch) * 1099511628211ull;
-        std::string tail = "~";
-        for (int shift = 60; shift >= 0; shift -= 4)
-            tail += kHex[(hash >> shift) & 15];
-        name = name.substr(0, cut) + tail;
+        name = name.substr(0, cut) + "~" + sha256_hex(id).substr(0, 16);
     }
     return (name.empty() ? "%" : name) + ".txt";
 }
@@ -100,7 +83,7 @@ std::vector<std::string> report_file_names(const std::vector<std::string>& ids)
         const std::string name = report_file_name(id);
         const std::string stem = name.substr(0, name.size() - 4);
         std::string chosen = name;
-        for (int k = 2; !taken.insert(lower_ascii(chosen)).second; ++k)
+        for (int k = 2; !taken.insert(formats::lower_case(chosen)).second; ++k)
             chosen = stem + "~" + std::to_string(k) + ".txt";
         names.push_back(chosen);
     }

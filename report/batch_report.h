@@ -23,8 +23,8 @@ std::string batch_counts(const BatchCounts& counts);
 // A file name for a pair's report that stays inside its folder whatever the
 // identifier holds: letters, digits, '-' and '_' are kept, every other byte (a dot
 // included, so no name is "." or "..") is written %XX; an empty identifier is "%". A
-// name longer than 180 bytes is cut and ends "~" and 16 hexadecimal digits of a
-// fingerprint of the identifier.
+// name longer than 180 bytes is cut and ends "~" and the first 16 hexadecimal digits of
+// the identifier's SHA-256.
 std::string report_file_name(const std::string& id);
 // The names of the reports of the identifiers `ids`, in their order: report_file_name(),
 // and "~2", "~3", ... before ".txt" for a name another has already, letters of either

@@ -242,10 +242,8 @@ void ReconcileWindow::build()
                                       .arg(QString::fromStdString(format_label(f.code)))
                                       .arg(QChar::fromLatin1(format_letter(f.code))),
                                   QVariant(int(format_letter(f.code))));
-    Series first = original_.series;
-    first.id = reconciled_identifier(first, original_.file.name);
-    formatCombo_->setCurrentIndex(std::max(
-        0, formatCombo_->findData(QVariant(int(format_letter(offered_series_format(first, original_.file.format)))))));
+    const FormatCode offered = offered_series_format(original_.series, original_.file.name, original_.file.format);
+    formatCombo_->setCurrentIndex(std::max(0, formatCombo_->findData(QVariant(int(format_letter(offered))))));
     formatLabel->setBuddy(formatCombo_);
     typedRow->addWidget(widthLabel);
     typedRow->addWidget(widthEdit_, 1);

@@ -420,10 +420,9 @@ std::string reconcile_open(std::string original, const std::string& original_nam
         append_string(o, extensions.substr(0, extensions.find(' ')));
         o += '}';
     });
-    Series first = reconciliation->original;
-    first.id = reconciled_identifier(first, reconciliation->original_file.name);
-    out += ",\"format\":" +
-           std::to_string(int{format_letter(offered_series_format(first, reconciliation->original_file.format))});
+    const FormatCode offered = offered_series_format(reconciliation->original, reconciliation->original_file.name,
+                                                     reconciliation->original_file.format);
+    out += ",\"format\":" + std::to_string(int{format_letter(offered)});
     out += '}';
     return out;
 }

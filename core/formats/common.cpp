@@ -323,11 +323,8 @@ long long in_units(double width_mm, double per_mm)
     // Beyond this a width is no ring's, and no whole number of units holds it exactly.
     constexpr double kLargest = 1e15;
     const double units = width_mm * per_mm;
-    if (!(std::fabs(units) < kLargest)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.10g", width_mm);
-        throw Refusal(std::string("A width of ") + text + " mm is too large to be written.");
-    }
+    if (!(std::fabs(units) < kLargest))
+        throw Refusal("A width of " + width_words(width_mm) + " is too large to be written.");
     return std::llround(units);
 }
 

@@ -164,14 +164,16 @@ MeasurementFile read_csv(std::string_view text, const std::string& name, Input i
     std::vector<Series> series;
     series.reserve(columns - 1);
     // A column without an identifier may only be empty, as spreadsheets leave one.
+    std::vector<std::string_view> ids;
     for (std::size_t c = 1; c < columns; ++c) {
         series.push_back(new_series(std::string(trim(row[c].text)), 0, 0));
-        for (std::size_t j = 1; j < c && !series.back().id.empty(); ++j)
-            if (series[j - 1].id == series.back().id)
-                refuse_at(name, header.number,
-                          "the header row names the series " + quoted(series.back().id) + " twice (columns " +
-                              std::to_string(j + 1) + " and " + std::to_string(c + 1) + "); identifiers must differ.");
+        ids.push_back(trim(row[c].text));
     }
+    if (const auto twice = alike_identifiers(ids))
+        refuse_at(name, header.number,
+                  "the header row names the series " + quoted(ids[twice->first]) + " twice (columns " +
+                      std::to_string(twice->first + 2) + " and " + std::to_string(twice->second + 2) +
+                      "); identifiers must differ.");
     // Per series: the year after its last width (once it has begun). Empty cells before
     // a series' first width and after its last stand outside it; those between two
     // widths are missing widths.

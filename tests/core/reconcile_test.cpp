@@ -382,7 +382,7 @@ TEST(ReconciledFile, IsOfferedInAFormatThatHoldsTheSeries)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + format_letter(c.original));
         s.id = c.id;
-        EXPECT_EQ(offered_series_format(s, c.original), c.offered);
+        EXPECT_EQ(offered_series_format(s, "lab.txt", c.original), c.offered);
     }
 }
 
