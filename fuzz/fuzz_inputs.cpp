@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_inputs.h"
 
 #include "core/comparison.h"
+#include "core/convert.h"
 #include "core/errors.h"
 #include "core/formats/registry.h"
 #include "core/readers.h"
@@ -135,9 +136,33 @@ const Series* last_choosable(const MeasurementFile& m)
 
 } // namespace
 
+// A file read whole converts to every format that can be written, or the writer refuses
+// it for a reason of its own. What a writer writes reads back: a conversion refused
+// only when reading it back found it unreadable or renamed is a finding. (A width the
+// format's unit cannot hold is found by reading back too, and said: no finding.)
+void check_conversions(const MeasurementFile& m)
+{
+    if (!m.refused.empty())
+        return;
+    for (const FormatCode to :
+         {FormatCode::decadal, FormatCode::decadal_thou, FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv}) {
+        try {
+            convert_file(m, to, "converted");
+        } catch (const Refusal& refusal) {
+            const std::string_view what = refusal.what();
+            if (what.find("would not read back") != std::string_view::npos ||
+                what.find("\" would read back as \"") != std::string_view::npos ||
+                what.find("would read back with other years") != std::string_view::npos)
+                fail("a conversion written as text that does not read back");
+        }
+    }
+}
+
 void read_one(FormatCode format, std::string_view text)
 {
     const std::optional<MeasurementFile> m = read_text(text, "original", format, Input::original);
+    if (m)
+        check_conversions(*m);
     if (m && format != FormatCode::trims) {
         // Every series is found again by its identifier. (A series without one, among
         // several, refused ones too, cannot be chosen at all: a known gap, not searched

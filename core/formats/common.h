@@ -6,6 +6,7 @@
 #include "core/readers.h"
 #include "core/series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -52,6 +53,11 @@ std::vector<Line> split_lines(std::string_view text);
 // Inline: the readers ask it of every byte.
 inline bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool is_blank_line(std::string_view text);
+// Whether a text holds a line break, a tab or another control character.
+inline bool has_control(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
 // The text without the blanks at either end. Inline, as the readers ask it of every value.
 inline std::string_view trim(std::string_view text)
 {

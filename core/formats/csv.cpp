@@ -334,6 +334,10 @@ std::string write_csv(const std::vector<Series>& series)
                           " begins or ends with a missing width, which a CSV table cannot hold: its empty cell "
                           "would stand outside the series.");
     }
+    for (const Series& s : series)
+        if (s.id.find_first_of("\r\n") != std::string::npos)
+            throw Refusal("The series " + quoted(s.id) + " has a line break in its identifier, which a CSV file " +
+                          "cannot hold.");
     std::string out = "Year";
     for (const Series& s : series)
         out += "," + csv_cell(s.id);

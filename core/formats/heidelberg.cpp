@@ -341,7 +341,7 @@ std::string write_heidelberg(const std::vector<Series>& series)
         if (per_mm == 0)
             throw Refusal("The series " + s.id + " cannot be written in Heidelberg: " + inexact_width(s) +
                           "; a Heidelberg file holds whole numbers of 1/100 or 1/1000 mm, and no missing width.");
-        if (std::any_of(s.id.begin(), s.id.end(), is_control))
+        if (has_control(s.id))
             throw Refusal("The series " + quoted(s.id) + " has a control character (such as a line break) in its " +
                           "identifier, which a Heidelberg file cannot hold.");
         out += "HEADER:\r\n";

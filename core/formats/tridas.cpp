@@ -55,6 +55,25 @@ pugi::xml_node child(const pugi::xml_node& node, std::string_view name)
 
 std::string text_of(const pugi::xml_node& node) { return std::string(trim(node.child_value())); }
 
+// A name or date as one line: an editor that wraps a long title breaks it with a line
+// break and indentation, which stand for one blank. Blanks alone are kept as they are.
+std::string one_line_of(const pugi::xml_node& node)
+{
+    const std::string text = text_of(node);
+    std::string out;
+    for (std::size_t k = 0; k < text.size();) {
+        if (!is_blank_char(text[k])) {
+            out += text[k++];
+            continue;
+        }
+        const std::size_t end = text.find_first_not_of(" \t\r\n", k);
+        const std::string_view run = std::string_view(text).substr(k, end - k);
+        out += run.find_first_of("\t\r\n") == std::string_view::npos ? std::string(run) : std::string(" ");
+        k = end;
+    }
+    return out;
+}
+
 class TridasReader {
 public:
     TridasReader(std::string_view text, const std::string& name, Input input) : text_(text), name_(name), input_(input)
@@ -205,7 +224,7 @@ private:
         for (pugi::xml_node p = series.parent(); p; p = p.parent()) {
             const std::string_view n = local_name(p);
             if (n == "element" || n == "sample" || n == "radius") {
-                const std::string t = text_of(child(p, "title"));
+                const std::string t = one_line_of(child(p, "title"));
                 path = t + (path.empty() ? "" : "/" + path);
             }
         }
@@ -224,9 +243,9 @@ private:
 
     static std::string identifier(const pugi::xml_node& series)
     {
-        std::string id = text_of(child(series, "title"));
+        std::string id = one_line_of(child(series, "title"));
         if (id.empty())
-            id = text_of(child(series, "identifier"));
+            id = one_line_of(child(series, "identifier"));
         return id.empty() ? path_of(series) : id;
     }
 
@@ -260,9 +279,9 @@ private:
         const long long first = first_year(node);
         check_year_at(name_, line_of(node.offset_debug()), first);
         Series s = new_series(identifier(node), static_cast<int>(first), line_of(values.offset_debug()));
-        if (const std::string analyst = text_of(child(node, "analyst")); !analyst.empty())
+        if (const std::string analyst = one_line_of(child(node, "analyst")); !analyst.empty())
             s.operator_name = analyst;
-        if (const std::string date = text_of(child(node, "measuringDate")); !date.empty())
+        if (const std::string date = one_line_of(child(node, "measuringDate")); !date.empty())
             s.date = date;
         else if (const std::string text = date_field(node); !text.empty())
             s.date = text;
@@ -366,6 +385,9 @@ std::string write_tridas(const std::vector<Series>& series)
             throw Refusal("The series " + s.id + " cannot be written in TRiDaS: " + inexact_width(s) +
                           "; the TRiDaS files written here hold whole numbers of 1/100 mm or micrometres, and no "
                           "missing width.");
+        if (has_control(s.id))
+            throw Refusal("The series " + quoted(s.id) + " has a control character (such as a line break) in its " +
+                          "identifier, which a TRiDaS file cannot hold.");
         const std::string id = xml_text(s.id);
         const bool ad = s.first_year >= 1;
         const long long year = ad ? s.first_year : 1 - static_cast<long long>(s.first_year);

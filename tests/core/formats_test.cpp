@@ -885,7 +885,19 @@ TEST(FormatWriters, ARemarkWithLineBreaksStaysOneRemarkAndAnIdentifierWithOneIsR
     EXPECT_EQ(back.widths, s.widths);
     Series broken = s;
     broken.id = "A\nLength=2";
-    EXPECT_THROW(write_file_as({broken}, FormatCode::heidelberg), Refusal);
+    for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv})
+        EXPECT_THROW(write_file_as({broken}, format), Refusal) << format_letter(format);
+    // A title an editor wrapped is one name: the line break and indentation are one
+    // blank, and it converts to every format. Blanks alone stay as written.
+    for (const auto& [title, id] :
+         {std::pair{"Oak 12\n        north", "Oak 12 north"}, {"Oak\t12", "Oak 12"}, {"Oak  12", "Oak  12"}}) {
+        std::string wrapped = tridas;
+        wrapped.replace(wrapped.rfind("<title>A</title>"), 16, std::string("<title>") + title + "</title>");
+        const Series named = read_as(wrapped, FormatCode::tridas).series.front();
+        EXPECT_EQ(named.id, id);
+        for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv})
+            EXPECT_EQ(read_as(write_file_as({named}, format), format).series.front().id, id);
+    }
 }
 
 // A CSV cell without a width between two widths of a series is a missing width; before
