@@ -148,7 +148,13 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
     return notes;
 }
 
-std::string pairing_key(std::string_view id) { return formats::utf8_text(std::string(formats::trim(id))); }
+std::string pairing_key(std::string_view id)
+{
+    id = formats::trim(id);
+    while (id.substr(0, 3) == "\xEF\xBB\xBF")
+        id = formats::trim(id.substr(3));
+    return formats::utf8_text(std::string(id));
+}
 
 std::optional<std::pair<std::size_t, std::size_t>> alike_identifiers(const std::vector<std::string_view>& ids)
 {

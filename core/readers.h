@@ -117,7 +117,8 @@ TextGuess guess_text(std::string_view text);
 // An identifier as series of two files are paired by: without the blanks around it
 // (a DECADAL identifier keeps those before it, which no other format does), and in
 // UTF-8 (a DECADAL identifier keeps its file's bytes, Windows-1252 as often as not,
-// which the other formats read as UTF-8).
+// which the other formats read as UTF-8), without a byte-order mark before it (no part
+// of a name in any format).
 std::string pairing_key(std::string_view id);
 
 // The first two of `ids` (by position) that are the same by their pairing keys, or

@@ -5,6 +5,7 @@
 #include "core/comparison.h"
 #include "core/convert.h"
 #include "core/errors.h"
+#include "core/formats/common.h"
 #include "core/formats/registry.h"
 #include "core/readers.h"
 #include "core/run.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace remeter::fuzz {
 
@@ -138,21 +140,30 @@ const Series* last_choosable(const MeasurementFile& m)
 
 // A file read whole converts to every format that can be written, or the writer refuses
 // it for a reason of its own. What a writer writes reads back: a conversion refused
-// only when reading it back found it unreadable or renamed is a finding. (A width the
-// format's unit cannot hold is found by reading back too, and said: no finding.)
+// only when reading it back found it unreadable, renamed or with other years is a
+// finding. (A width the format's unit cannot hold is found by reading back too, and
+// said: no finding.)
 void check_conversions(const MeasurementFile& m)
 {
     if (!m.refused.empty())
         return;
+    std::vector<std::string> not_read_back;
+    for (const Series& s : m.series) {
+        not_read_back.push_back("Nothing was written: the series " + formats::quoted(pairing_key(s.id)) +
+                                " would read back as ");
+        not_read_back.push_back("Nothing was written: the series " + formats::quoted(pairing_key(s.id)) +
+                                " would not read back");
+        not_read_back.push_back("Nothing was written: the series " + s.id + " would read back with other years");
+    }
     for (const FormatCode to :
          {FormatCode::decadal, FormatCode::decadal_thou, FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv}) {
         try {
             convert_file(m, to, "converted");
         } catch (const Refusal& refusal) {
             const std::string_view what = refusal.what();
-            if (what.find("would not read back") != std::string_view::npos ||
-                what.find("\" would read back as \"") != std::string_view::npos ||
-                what.find("would read back with other years") != std::string_view::npos)
+            const auto begins = [&](std::string_view start) { return what.substr(0, start.size()) == start; };
+            if (begins("Nothing was written: written in ") || begins("Nothing was written: it would not read back") ||
+                std::any_of(not_read_back.begin(), not_read_back.end(), begins))
                 fail("a conversion written as text that does not read back");
         }
     }

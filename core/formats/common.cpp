@@ -37,6 +37,8 @@ bool LineCursor::next(Line& line)
     found_ = true;
     const std::size_t end = std::min(lf_, cr_);
     line = {text_.substr(start_, end - start_), ++number_};
+    if (line.text.substr(0, 3) == "\xEF\xBB\xBF")
+        line.text.remove_prefix(3);
     start_ = end + (end == cr_ && end + 1 == lf_ ? 2 : 1);
     return true;
 }

@@ -23,7 +23,9 @@ struct Line {
 };
 
 // The lines of a text one after another, as the text-reading rules have them: a line
-// ends with CR LF, LF or a lone CR; a last line without a line end counts too.
+// ends with CR LF, LF or a lone CR; a last line without a line end counts too. A UTF-8
+// byte-order mark at a line's start is no part of it: files saved by Windows editors
+// and joined into one carry one at the start of each.
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) { }

@@ -91,15 +91,17 @@ std::string_view text_part(std::string_view content)
     return text;
 }
 
-// A text saved as UTF-16 (what Windows calls Unicode), told by its byte-order mark, in
-// UTF-8, so that every text format reads it with its lines where they were; what is
-// no character (a lone surrogate, an odd last byte) becomes U+FFFD. Empty for any
-// other content.
+// A text saved as UTF-16 (what Windows calls Unicode), told by its byte-order mark and
+// the NUL bytes that the other half of a digit or letter is, in UTF-8, so that every text
+// format reads it with its lines where they were; what is no character (a lone
+// surrogate, an odd last byte) becomes U+FFFD. Empty for any other content, such as a
+// Windows-1252 text whose first name begins with "ÿþ".
 std::string utf8_of_utf16(std::string_view bytes)
 {
     using formats::append_utf8;
+    constexpr std::size_t kLook = 256;
     const bool little = bytes.substr(0, 2) == "\xFF\xFE";
-    if (!little && bytes.substr(0, 2) != "\xFE\xFF")
+    if ((!little && bytes.substr(0, 2) != "\xFE\xFF") || bytes.substr(2, kLook).find('\0') == std::string_view::npos)
         return {};
     constexpr char32_t kReplacement = 0xFFFD;
     const auto unit = [&](std::size_t at) {

@@ -60,13 +60,14 @@ std::string text_of(const pugi::xml_node& node) { return std::string(trim(node.c
 std::string one_line_of(const pugi::xml_node& node)
 {
     const std::string text = text_of(node);
+    constexpr std::string_view kSpace = " \t\r\n";
     std::string out;
     for (std::size_t k = 0; k < text.size();) {
-        if (!is_blank_char(text[k])) {
+        const std::size_t end = std::min(text.find_first_not_of(kSpace, k), text.size());
+        if (end == k) {
             out += text[k++];
             continue;
         }
-        const std::size_t end = text.find_first_not_of(" \t\r\n", k);
         const std::string_view run = std::string_view(text).substr(k, end - k);
         out += run.find_first_of("\t\r\n") == std::string_view::npos ? std::string(run) : std::string(" ");
         k = end;

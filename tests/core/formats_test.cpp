@@ -594,6 +594,29 @@ TEST(FormatDetection, AUtf8ByteOrderMarkIsNoPartOfTheFirstLine)
     }
 }
 
+// Files saved by Windows editors and joined into one carry a mark at the start of each:
+// it is no part of the second file's first line either.
+TEST(FormatDetection, AByteOrderMarkWhereJoinedFilesMeetIsNoPartOfALine)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        FormatCode format;
+        std::string first, second;
+    } cases[] = {
+        {FormatCode::decadal, "A       1900   50   60  999\r\n", "B       1900   70   80  999\r\n"},
+        {FormatCode::besancon, ". A\nLON 2\nORI 1900\nVAL\n50 60 ;\n", ". B\nLON 2\nORI 1900\nVAL\n70 80 ;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(format_letter(c.format));
+        const MeasurementFile m = read_as(mark + c.first + mark + c.second, FormatCode::automatic);
+        EXPECT_EQ(m.format, c.format);
+        ASSERT_EQ(m.series.size(), 2u);
+        EXPECT_EQ(m.series[0].id, "A");
+        EXPECT_EQ(m.series[1].id, "B");
+        EXPECT_EQ(m.series[1].widths, (std::vector<double>{0.7, 0.8}));
+    }
+}
+
 // What a table looks like in its first lines alone is not enough: a TRIMS file whose
 // operator and date hold commas, with a year as the date's first cell, is TRIMS.
 TEST(FormatDetection, ATrimsFileWithCommasInItsHeadIsNoTable)
