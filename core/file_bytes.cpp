@@ -63,32 +63,32 @@ void replace_file(const std::string& path, std::string_view bytes)
         temporary = (folder / ("." + target.filename().string() + ".new-" + std::to_string(random()))).string();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100))
-            throw io_failure("create", temporary, errno);
+            throw io_failure("write", path, errno); // the user's name: the temporary one is ours
     }
-    auto fail = [&](const char* what, const std::string& name) {
+    auto fail = [&](const char* what) {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
-        throw io_failure(what, name, error);
+        throw io_failure(what, path, error);
     };
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("write", temporary);
+            fail("write");
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 && errno != EINVAL)
-        fail("write", temporary);
+        fail("write");
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        fail("close", temporary);
+        fail("close");
     if (std::rename(temporary.c_str(), written.c_str()) != 0)
-        fail("write", path);
+        fail("write");
 }
 
 } // namespace remeter

@@ -1,4 +1,4 @@
-// Tucson compact (.rwm, .rwl, .rw): each series a header line "N=… I=… ID … exp(nFw.d)~",
+// Tucson compact (.rwm, .rwl, .rw): each series a header line "…=N …=I ID … exp(nFw.d)~",
 // then its values packed in fixed-width fields.
 #include "core/formats/common.h"
 #include "core/formats/formats.h"
@@ -92,7 +92,7 @@ MeasurementFile read_compact(std::string_view text, const std::string& name, Inp
         const std::optional<Field> b = t.size() >= 2 ? count_field(t[1]) : std::nullopt;
         if (!a || !b || a->letter == b->letter)
             refuse_at(name, line.number,
-                      quoted(head) + " stands where a series' header line (\"N=… I=… ID … -2(26F3.0)~\") must stand.");
+                      quoted(head) + " stands where a series' header line (\"…=N …=I ID … -2(26F3.0)~\") must stand.");
         const long long count = a->letter == 'N' ? a->value : b->value;
         const long long first = a->letter == 'I' ? a->value : b->value;
         if (count < 1)

@@ -307,6 +307,12 @@ TEST_F(CommandLine, ConvertWritesThroughALinkAndNeverOverWhatIsNoRegularFile)
     }
     EXPECT_TRUE(fs::is_directory("folder.csv"));
     EXPECT_TRUE(fs::is_fifo("pipe.csv"));
+
+    // A file that cannot be made is named as the user gave it, not by the name it is
+    // first written under.
+    const test::CliResult nowhere = cli({"--convert", "csv", "pair-original.rw", "no-such-folder/out.csv"});
+    EXPECT_EQ(nowhere.status, kExitFailure);
+    EXPECT_NE(nowhere.err.find("Cannot write file \"no-such-folder/out.csv\": "), std::string::npos) << nowhere.err;
 }
 
 TEST_F(CommandLine, HelpAndVersion)
