@@ -163,7 +163,8 @@ void BatchWindow::buildControls()
     table->horizontalHeader()->setSortIndicatorClearable(true); // a third click gives the files' order back
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
-    table->setToolTip(QStringLiteral("Click a heading to sort; double-click a row for its report and plot"));
+    table->setToolTip(
+        QStringLiteral("Click a heading to sort; double-click a row, or press Enter on it, for its report and plot"));
 
     counts = new QLabel(client);
     named(counts, "BatchCounts");
@@ -221,7 +222,8 @@ void BatchWindow::buildControls()
     connect(runButton, &QPushButton::clicked, this, &BatchWindow::run);
     connect(cancelButton, &QPushButton::clicked, this, &BatchWindow::cancel);
     connect(saveCsvButton, &QPushButton::clicked, this, &BatchWindow::saveCsv);
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { showPair(index.row()); });
+    // A double-click, or Enter on the selected row, opens the pair.
+    connect(table, &QTableView::activated, this, [this](const QModelIndex& index) { showPair(index.row()); });
     connect(model_, &QAbstractItemModel::layoutChanged, this, &BatchWindow::updateSpans);
     connect(model_, &QAbstractItemModel::modelReset, this, &BatchWindow::updateSpans);
 
@@ -415,6 +417,9 @@ void BatchWindow::finishRun()
     }
     batch_ = std::move(outcome->batch);
     model_->setBatch(&*batch_);
+    // A new table is sorted as the heading shows, as the last one was.
+    if (const QHeaderView* sortedBy = table->horizontalHeader(); sortedBy->sortIndicatorSection() >= 0)
+        model_->sort(sortedBy->sortIndicatorSection(), sortedBy->sortIndicatorOrder());
     const int rows = static_cast<int>(batch_->pairs.size());
     progress->setRange(0, std::max(rows, 1));
     progress->setValue(rows);
@@ -438,7 +443,7 @@ void BatchWindow::finishRun()
         resize(std::min(width() + extra, std::max(width(), room)), height());
     }
     QStringList lines = outcome->notes;
-    lines << QStringLiteral("Double-click a row for its report and plot.");
+    lines << QStringLiteral("Double-click a row, or press Enter on it, for its report and plot.");
     status->setText(lines.join(QLatin1Char('\n')));
     saveCsvButton->setEnabled(true);
     emit runEnded(true);

@@ -483,6 +483,15 @@ void TRemeterMainForm::arrange_controls()
     layout->addStrut(kClientWidth);
 }
 
+void TRemeterMainForm::take_focused_box()
+{
+    for (const Slot slot : present::kSlots)
+        if (QLineEdit* edit = controls(slot).edit; focusWidget() == edit && edit->isModified()) {
+            take_box(slot);
+            checked_by_enter_[slot_index(slot)] = true;
+        }
+}
+
 bool TRemeterMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {

@@ -214,6 +214,9 @@ private:
     void check_output();
     // Leaving a box, or Enter in it: its text goes to the slot and is checked.
     void take_box(present::Slot slot);
+    // Takes the name typed into the box that has the focus, as Enter takes it, unless
+    // it was taken already.
+    void take_focused_box();
     // Backs up an existing output file and creates `name` empty. Returns the
     // message that refuses the name, or nothing when the file is created; throws
     // IoError when it cannot be created.

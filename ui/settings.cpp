@@ -96,6 +96,9 @@ void TRemeterMainForm::GetSettings1Click()
 
 void TRemeterMainForm::SaveSettings1Click()
 {
+    // A name typed into a box that still has the focus (the menu leaves it there) is
+    // taken first, as Enter takes it: the file saved holds the name the box shows.
+    take_focused_box();
     guarded([this] {
         const RunFiles& s = session_.files();
         // What the window shows: a slot the last run used saves the name its box

@@ -406,6 +406,13 @@ TEST_F(BatchWindowTest, HeadingClicksSortTheRowsAndRowsWithoutTheFigureStayBelow
     const int moved = rowOf(movedId);
     EXPECT_EQ(window->table->columnSpan(moved, kSpan), kDating - kSpan + 1);
     EXPECT_EQ(window->table->columnSpan(rowOf(missedId), kSpan), 1);
+
+    // Compared again, the new table is sorted as the heading still shows.
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(window->table->horizontalHeader()->sortIndicatorSection(), kId);
+    for (int row = 1; row < rows; ++row)
+        EXPECT_GE(window->pairAt(row - 1)->id, window->pairAt(row)->id);
+    EXPECT_EQ(window->table->columnSpan(rowOf(movedId), kSpan), kDating - kSpan + 1);
 }
 
 TEST_F(BatchWindowTest, CancelStopsARunningComparisonAndTheWindowStaysUsable)
@@ -603,7 +610,7 @@ void expectColumnsLineUp(const QPlainTextEdit& view)
     EXPECT_GT(x_of.size(), 40u) << "the view holds no report";
 }
 
-TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
+TEST_F(BatchWindowTest, ADoubleClickOrEnterShowsThePairsReportAndPlot)
 {
     chooseBoth();
     ASSERT_TRUE(runToEnd());
@@ -631,6 +638,14 @@ TEST_F(BatchWindowTest, ADoubleClickShowsThePairsReportAndPlot)
         EXPECT_EQ(shown.difference, want.difference);
         EXPECT_EQ(shown.marked_years, want.marked_years);
     }
+
+    // From the keyboard: Enter on the selected row opens its pair.
+    window->reportWindow()->close();
+    window->table->setFocus();
+    QTest::keyClick(window->table, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window->table, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->reportWindow()->isVisible(); }));
+    EXPECT_NE(window->reportView()->toPlainText().toStdString().find("(series " + missedId + ")"), std::string::npos);
 
     // A row without a comparison has no report: it says why.
     doubleClickRow(rowOf(movedId));

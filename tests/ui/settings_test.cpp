@@ -109,6 +109,17 @@ TEST_F(Settings, SaveResetGetRestoresNamesFormatsAndOpenFiles)
     form->SaveSettings1->trigger();
     EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
     EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\n \r\nout.ver\r\nT\r\nX\r\n");
+
+    // A name typed and saved from the menu while the box still has the focus is the one
+    // saved, and the one chosen.
+    QTest::mouseClick(form->OutFileEdit, Qt::LeftButton);
+    form->OutFileEdit->selectAll();
+    QTest::keyClicks(form->OutFileEdit, "typed.ver");
+    ASSERT_TRUE(form->OutFileEdit->hasFocus());
+    form->SaveSettings1->trigger();
+    EXPECT_EQ(desktop.takeMessages(), Messages{kSaved});
+    EXPECT_EQ(readFile(here() / "remeterwin.ini"), " keller with blanks .txt\r\n \r\ntyped.ver\r\nT\r\nX\r\n");
+    EXPECT_EQ(state().IN3FILE, "typed.ver");
 }
 
 TEST_F(Settings, SavingKeepsOneGenerationOfBackup)
