@@ -53,7 +53,13 @@ Conversion convert_file(MeasurementFile file, FormatCode format, const std::stri
     Conversion c;
     for (Series& s : file.series)
         if (formats::trim(s.id).empty()) {
-            s.id = std::filesystem::path(file.name).stem().string();
+            const std::string stem = std::filesystem::path(file.name).stem().string();
+            for (const Series& other : file.series)
+                if (pairing_key(other.id) == pairing_key(stem))
+                    throw Refusal("Nothing was written: a series of \"" + file.name +
+                                  "\" has no identifier, and the file's name " + stem +
+                                  ", which would name it, is another series' identifier.");
+            s.id = stem;
             c.notes.push_back("The series of \"" + file.name + "\" has no identifier: it is written as " + s.id +
                               ", the file's name.");
         }

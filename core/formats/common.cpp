@@ -284,7 +284,11 @@ void refuse_width(const std::string& name, int line, long long year, std::string
 Series new_series(std::string id, int first_year, int first_line)
 {
     Series s;
-    s.id = std::move(id);
+    // A byte-order mark is no part of a name, wherever a damaged or joined file has it.
+    std::string_view name = id;
+    while (name.substr(0, 3) == "\xEF\xBB\xBF")
+        name = trim(name.substr(3));
+    s.id = name.size() == id.size() ? std::move(id) : std::string(name);
     s.operator_name = "N/A";
     s.date = "N/A";
     s.first_year = first_year;

@@ -163,7 +163,8 @@ inline void check_width(const std::string& name, int line, long long year, doubl
 // not said, for widths written in millimetres with decimals.
 inline double unit_for(double per_mm) { return per_mm >= 2.0 ? 1.0 / per_mm : 0.0; }
 
-// A series as a format without operator or date gives it ("N/A" for both, as DECADAL).
+// A series as a format without operator or date gives it ("N/A" for both, as DECADAL),
+// its identifier without a byte-order mark before it.
 Series new_series(std::string id, int first_year, int first_line);
 // Sets last_year from the widths and checks that every year fits.
 void close_series(Series& s, Input input, const std::string& name);

@@ -335,9 +335,9 @@ std::string write_csv(const std::vector<Series>& series)
                           "would stand outside the series.");
     }
     for (const Series& s : series)
-        if (s.id.find_first_of("\r\n") != std::string::npos)
-            throw Refusal("The series " + quoted(s.id) + " has a line break in its identifier, which a CSV file " +
-                          "cannot hold.");
+        if (std::any_of(s.id.begin(), s.id.end(), [](char c) { return c != '\t' && is_blank_char(c) && c != ' '; }))
+            throw Refusal("The series " + quoted(s.id) + " has a line break or another control character in its " +
+                          "identifier, which a CSV file cannot hold.");
     std::string out = "Year";
     for (const Series& s : series)
         out += "," + csv_cell(s.id);

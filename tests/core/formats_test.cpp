@@ -907,9 +907,12 @@ TEST(FormatWriters, ARemarkWithLineBreaksStaysOneRemarkAndAnIdentifierWithOneIsR
     EXPECT_EQ(back.comment, "dry Length=2 Unit=mm");
     EXPECT_EQ(back.widths, s.widths);
     Series broken = s;
-    broken.id = "A\nLength=2";
-    for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv})
-        EXPECT_THROW(write_file_as({broken}, format), Refusal) << format_letter(format);
+    for (const char* id : {"A\nLength=2", "P853\x1A"
+                                          "41"}) { // a Ctrl-Z ends a text file
+        broken.id = id;
+        for (const FormatCode format : {FormatCode::heidelberg, FormatCode::tridas, FormatCode::csv})
+            EXPECT_THROW(write_file_as({broken}, format), Refusal) << format_letter(format);
+    }
     // A title an editor wrapped is one name: the line break and indentation are one
     // blank, and it converts to every format. Blanks alone stay as written.
     for (const auto& [title, id] :

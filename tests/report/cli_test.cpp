@@ -281,6 +281,16 @@ TEST_F(CommandLine, ConvertRefusesWhatWouldNotReadBackTheSame)
     ASSERT_EQ(odd.series.size(), 2u);
     EXPECT_EQ(odd.series[0].id, "A;B");
     EXPECT_EQ(odd.series[1].id, "C\tD");
+
+    // A series without an identifier beside one named as the file is: the file's name
+    // would name two series, which would read back as one.
+    test::write_bytes("oak.fh", "HEADER:\nKeyCode=oak\nLength=2\nDATA:Tree\n1 2\nHEADER:\nLength=1\nDATA:Tree\n3\n");
+    const test::CliResult twice = cli({"--convert", "D", "oak.fh", "oak.rw"});
+    EXPECT_EQ(twice.status, kExitNoReport) << twice.err;
+    EXPECT_NE(twice.err.find("the file's name oak, which would name it, is another series' identifier"),
+              std::string::npos)
+        << twice.err;
+    EXPECT_FALSE(fs::exists("oak.rw"));
 }
 
 // A written file goes where its name leads: through a link, whose file is replaced and
