@@ -53,20 +53,26 @@ bool padded_text(std::string_view t)
 
 Sniff sniff_catras(std::string_view bytes, std::optional<FormatCode>)
 {
-    if (bytes.size() < kHeaderSize)
-        return Sniff::no;
-    const int length = word(bytes, kLengthAt);
-    if (length < 1 || kHeaderSize + 2 * static_cast<std::size_t>(length) > bytes.size())
+    constexpr std::size_t kMarkAt = 40; // "CAT", where the program that wrote it puts it
+    if (bytes.size() < kMarkAt + 3)
         return Sniff::no;
     if (!padded_text(bytes.substr(kNameAt, kNameSize)) || !padded_text(bytes.substr(kCodeAt, kCodeSize)))
         return Sniff::no;
-    // A text file of this size would hold no bytes below 9 (tabs and line ends aside).
+    // A text file would hold no bytes below 9 (tabs and line ends aside) after its text
+    // fields.
     bool binary = false;
     for (const char c : bytes.substr(kNameSize + kCodeSize, kHeaderSize - kNameSize - kCodeSize))
         binary = binary || static_cast<unsigned char>(c) < 9;
     if (!binary)
         return Sniff::no;
-    return equals_nocase(bytes.substr(40, 3), "CAT") ? Sniff::sure : Sniff::maybe;
+    const bool marked = equals_nocase(bytes.substr(kMarkAt, 3), "CAT");
+    // A marked file cut short is still one: the reader says where it ends.
+    if (bytes.size() < kHeaderSize)
+        return marked ? Sniff::sure : Sniff::no;
+    const int length = word(bytes, kLengthAt);
+    if (length < 1 || kHeaderSize + 2 * static_cast<std::size_t>(length) > bytes.size())
+        return marked ? Sniff::sure : Sniff::no;
+    return marked ? Sniff::sure : Sniff::maybe;
 }
 
 // Older versions of the program padded the data with values of -1 before the first

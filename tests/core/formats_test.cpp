@@ -543,6 +543,10 @@ TEST(FormatReaders, RefuseWhatTheyCannotReadNamingThePlaceAndReason)
         EXPECT_NE(r.find(c.expected), std::string::npos) << r;
         EXPECT_NE(r.find("bad.x"), std::string::npos) << "names the file: " << r;
     }
+    // A CATRAS file cut short is told as one all the same: read as automatic, it gives
+    // the reader's refusal with the byte, not another format's.
+    for (const std::string& cut : {catras_bytes("A", 3, 1900, {}, 100), catras_bytes("A", 90, 1900, {1, 2, 3})})
+        EXPECT_EQ(refusal(cut, FormatCode::automatic), refusal(cut, FormatCode::catras));
 }
 
 // ---- Detection ----
