@@ -15,12 +15,19 @@ namespace {
 
 struct Header {
     std::map<std::string, std::string, std::less<>> keys; // by the key in lower case
+    std::map<std::string, int, std::less<>> lines; // the line of each key
     int line = 0; // the HEADER: line
 
     const std::string* find(std::string_view key) const
     {
         const auto at = keys.find(key);
         return at == keys.end() ? nullptr : &at->second;
+    }
+    // The line a refusal of the key names: the key's own, else the HEADER: line.
+    int line_of(std::string_view key) const
+    {
+        const auto at = lines.find(key);
+        return at == lines.end() ? line : at->second;
     }
 };
 
@@ -77,7 +84,7 @@ std::optional<int> key_integer(const Header& h, std::string_view key, const std:
         return std::nullopt;
     const std::optional<int> n = integer(trim(*text));
     if (!n)
-        refuse_at(name, h.line,
+        refuse_at(name, h.line_of(key),
                   "the key " + std::string(key) + " of the header holds " + quoted(*text) + ", not a whole number.");
     return n;
 }
@@ -113,7 +120,7 @@ public:
                     refuse_at(name_, line.number,
                               quoted(t) + " stands before the first HEADER: line of a Heidelberg file.");
                 break;
-            case State::header: take_key(t); break;
+            case State::header: take_key(t, line.number); break;
             case State::data: take_values(t, line.number); break;
             }
         }
@@ -132,13 +139,15 @@ public:
     }
 
 private:
-    void take_key(std::string_view t)
+    void take_key(std::string_view t, int number)
     {
         // Lines without "=" are comments among the keys.
         const std::size_t eq = t.find('=');
         if (eq == std::string_view::npos || eq == 0)
             return;
-        header_.keys[lower_case(trim(t.substr(0, eq)))] = std::string(trim(t.substr(eq + 1)));
+        std::string key = lower_case(trim(t.substr(0, eq)));
+        header_.keys[key] = std::string(trim(t.substr(eq + 1)));
+        header_.lines[std::move(key)] = number;
     }
 
     void begin_data(std::string_view kind, int number)
@@ -169,7 +178,7 @@ private:
                           " is none of Tree, Single, HalfChrono, Double, Chrono and Quad.");
         per_mm_ = units_per_mm(header_.find("unit"));
         if (per_mm_ == 0)
-            refuse_at(name_, header_.line,
+            refuse_at(name_, header_.line_of("unit"),
                       "the unit " + quoted(*header_.find("unit")) +
                           " of this series is none that the program knows (1/100 mm, 1/1000 mm, mm, µm).");
         const std::optional<int> begin = key_integer(header_, "datebegin", name_);
@@ -178,7 +187,7 @@ private:
         // In long long: dates far apart must not wrap around.
         length_ = length ? *length : begin && end ? static_cast<long long>(*end) - *begin + 1 : kNoLength;
         if (length_ != kNoLength && length_ < 1)
-            refuse_at(name_, header_.line,
+            refuse_at(name_, length ? header_.line_of("length") : header_.line,
                       "the series has " + std::to_string(length_) + " rings by its Length or its dates.");
         if (begin && end && length && static_cast<long long>(*end) - *begin + 1 != *length)
             refuse_at(name_, header_.line,
@@ -191,9 +200,10 @@ private:
             first = static_cast<long long>(*end) - length_ + 1;
         // Dated by its last year alone: the first is known once the values are counted.
         end_only_ = end && !begin && length_ == kNoLength ? std::optional<long long>(*end) : std::nullopt;
-        check_year_at(name_, header_.line, first);
+        const int dated_at = header_.line_of(begin ? "datebegin" : "dateend");
+        check_year_at(name_, dated_at, first);
         if (length_ != kNoLength)
-            check_year_at(name_, header_.line, first + length_ - 1);
+            check_year_at(name_, dated_at, first + length_ - 1);
         const std::string* key = header_.find("keycode");
         if (!key || key->empty())
             key = header_.find("keyno");
