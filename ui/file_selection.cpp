@@ -289,13 +289,18 @@ bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std
         if (file.refused.size() > 4)
             prompt += ", …";
     }
-    prompt += ".  Choose the one to compare as the " + std::string(role_name(input)) + " series.";
-    request.text = QString::fromStdString(prompt);
     // The series of the other file's identifier first (the one chosen there, or the one
-    // its file holds), so that the pair is one specimen's.
+    // its file holds), so that the pair is one specimen's; where this file does not hold
+    // it, the text says so, as any row chosen then is another specimen's.
     const Slot other_slot = slot == Slot::original ? Slot::verification : Slot::original;
     const std::string& other = session_.series(other_slot).empty() ? sole_series_[static_cast<std::size_t>(other_slot)]
                                                                    : session_.series(other_slot);
+    if (!other.empty() &&
+        std::none_of(file.series.begin(), file.series.end(), [&](const Series& s) { return s.id == other; }))
+        prompt += ".  It does not hold " + other + ", the series of the " +
+                  role_name(input == Input::original ? Input::verification : Input::original) + " file";
+    prompt += ".  Choose the one to compare as the " + std::string(role_name(input)) + " series.";
+    request.text = QString::fromStdString(prompt);
     for (const Series& s : file.series) {
         if (!other.empty() && s.id == other)
             request.current = static_cast<int>(request.rows.size());

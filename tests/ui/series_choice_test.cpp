@@ -243,6 +243,15 @@ TEST_F(SeriesChoice, TheOtherFilesSeriesComesFirstAndARefusedOneSaysWhy)
     typeAndLeave(form->VerFileEdit, "two.rwl");
     ASSERT_EQ(desktop.seriesRequests.size(), 2u);
     EXPECT_EQ(desktop.seriesRequests[1].current, 1);
+
+    // A file without the other's series says so above the list.
+    write_bytes(here() / "other.rwl", "CD01    1950   100   120   999\r\nCD02    1950   100   120   999\r\n");
+    desktop.answerSeries("CD01");
+    typeAndLeave(form->VerFileEdit, "other.rwl");
+    ASSERT_EQ(desktop.seriesRequests.size(), 3u);
+    EXPECT_EQ(desktop.seriesRequests[2].text.toStdString(),
+              "\"other.rwl\" holds 2 series.  It does not hold AB02, the series of the original file.  Choose the "
+              "one to compare as the verification series.");
 }
 
 // A format list changed reads the file's series again: the series chosen stays while
