@@ -86,6 +86,7 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
     long long length = kNone, position = kNone, origin = kNone, term = kNone;
     int header_line = 0;
     std::string pending; // a keyword whose number is due
+    std::vector<std::string> undated; // series without ORI, TER and POS
     for (Line line; lines.next(line);) {
         const std::string_view t = trim(line.text);
         if (state != State::values && is_series_line(t)) {
@@ -113,6 +114,8 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
                                         : position != kNone                ? position
                                                                            : 1;
                 check_year_at(name, header_line, first);
+                if (origin == kNone && term == kNone && position == kNone)
+                    undated.push_back(s.id);
                 s.first_year = static_cast<int>(first);
                 s.first_line = line.number + 1;
                 state = State::values;
@@ -197,7 +200,9 @@ MeasurementFile read_besancon(std::string_view text, const std::string& name, In
         refuse_at(name, header_line, "the series " + s.id + " has no VAL line.");
     if (state == State::values)
         refuse_at(name, s.first_line, "the series " + s.id + " does not end with \";\".");
-    return finish(name, FormatCode::besancon, std::move(series), input);
+    MeasurementFile file = finish(name, FormatCode::besancon, std::move(series), input);
+    note_undated(file, undated, input, "ORI, TER or POS");
+    return file;
 }
 
 } // namespace

@@ -305,6 +305,33 @@ void close_series(Series& s, Input input, const std::string& name)
     s.last_year = static_cast<int>(last);
 }
 
+void note_undated(MeasurementFile& file, const std::vector<std::string>& ids, Input input, std::string_view dated_by)
+{
+    std::vector<std::string> kept;
+    for (const std::string& id : ids) {
+        std::string shown = utf8_text(id);
+        if (std::any_of(file.series.begin(), file.series.end(), [&](const Series& s) { return s.id == shown; }))
+            kept.push_back(std::move(shown));
+    }
+    if (kept.empty())
+        return;
+    const std::string where = " of the " + role_file(input, file.name);
+    const std::string why = " (no " + std::string(dated_by) + ")";
+    if (kept.size() == 1) {
+        file.notes.push_back("The series " + kept[0] + where + " is not dated" + why +
+                             ": its years are counted from 1.");
+        return;
+    }
+    constexpr std::size_t kNamed = 3;
+    std::string named;
+    for (std::size_t k = 0; k < kept.size() && k < kNamed; ++k)
+        named += (k == 0 ? "" : ", ") + kept[k];
+    if (kept.size() > kNamed)
+        named += ", …";
+    file.notes.push_back(std::to_string(kept.size()) + " series" + where + " are not dated" + why + ", " + named +
+                         ": their years are counted from 1.");
+}
+
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input)
 {
     // What the file says of its series reads as UTF-8 everywhere it is shown or written.

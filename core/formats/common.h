@@ -171,6 +171,10 @@ void close_series(Series& s, Input input, const std::string& name);
 
 // The file read: refuses one without series, or with two series of one identifier.
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input);
+// Adds the note that the series `ids` of a finished file carry no date (the keys that
+// would date them: `dated_by`), so their years are counted from 1; nothing when none is.
+// A pair of such series with a dated one has no common year, and the note says why.
+void note_undated(MeasurementFile& file, const std::vector<std::string>& ids, Input input, std::string_view dated_by);
 
 // ---- Writing ----
 

@@ -135,6 +135,7 @@ public:
                             " blocks is of another kind (" + passed_over_types_ + "), and is passed over.");
         MeasurementFile file = finish(name_, FormatCode::heidelberg, std::move(series_), input_);
         file.notes.insert(file.notes.end(), notes_.begin(), notes_.end());
+        note_undated(file, undated_, input_, "DateBegin or DateEnd");
         return file;
     }
 
@@ -208,6 +209,8 @@ private:
         if (!key || key->empty())
             key = header_.find("keyno");
         current_ = new_series(key ? *key : std::string(), static_cast<int>(first), number + 1);
+        if (!begin && !end)
+            undated_.push_back(current_.id);
         if (const std::string* person = header_.find("persid"); person && !person->empty())
             current_.operator_name = *person;
         if (const std::string* date = header_.find("creationdate"); date && !date->empty())
@@ -318,6 +321,7 @@ private:
     int last_line_ = 0; // and that line's number
     std::vector<Series> series_;
     std::vector<std::string> notes_;
+    std::vector<std::string> undated_; // series without DateBegin and DateEnd
 };
 
 Sniff sniff_heidelberg(std::string_view text, std::optional<FormatCode>)

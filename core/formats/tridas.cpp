@@ -98,7 +98,9 @@ public:
         if (series_.empty())
             refuse_file(input_, name_, "holds no measurementSeries with ring widths.");
         name_alike_titles();
-        return finish(name_, FormatCode::tridas, std::move(series_), input_);
+        MeasurementFile file = finish(name_, FormatCode::tridas, std::move(series_), input_);
+        note_undated(file, undated_, input_, "firstYear");
+        return file;
     }
 
 private:
@@ -280,6 +282,8 @@ private:
         const long long first = first_year(node);
         check_year_at(name_, line_of(node.offset_debug()), first);
         Series s = new_series(identifier(node), static_cast<int>(first), line_of(values.offset_debug()));
+        if (!child(child(node, "interpretation"), "firstYear"))
+            undated_.push_back(s.id);
         if (const std::string analyst = one_line_of(child(node, "analyst")); !analyst.empty())
             s.operator_name = analyst;
         if (const std::string date = one_line_of(child(node, "measuringDate")); !date.empty())
@@ -311,6 +315,7 @@ private:
     const std::string& name_;
     Input input_;
     std::vector<Series> series_;
+    std::vector<std::string> undated_; // series without a firstYear
     std::vector<pugi::xml_node> nodes_; // of each series
     // The line of counted_to_: 1 and the line ends before that offset.
     mutable std::size_t counted_to_ = 0;

@@ -357,7 +357,9 @@ TEST(HeidelbergReader, PassesOverBlocksThatHoldNoRingWidths)
                            "Passed over the series W1 (line 8) of the original file \"lab.fh\": its DataType is "
                            "Earlywood, not ring widths.",
                            "Passed over the series W1 (line 20) of the original file \"lab.fh\": its DataType is "
-                           "LatewoodWidth, not ring widths."}));
+                           "LatewoodWidth, not ring widths.",
+                           "The series W1 of the original file \"lab.fh\" is not dated (no DateBegin or DateEnd): its "
+                           "years are counted from 1."}));
     EXPECT_EQ(read_as(sample("heidelberg/commented.fh"), FormatCode::automatic).notes.size(), 6u);
 }
 
@@ -394,10 +396,11 @@ TEST(HeidelbergReader, WithoutALengthZerosThatFillTheLastLineAreNoRings)
             EXPECT_NEAR(m.series[0].widths[k], c.widths[k], 1e-12) << k;
         EXPECT_EQ(m.notes.size(), c.note ? 1u : 0u);
     }
-    EXPECT_EQ(read_as("HEADER:\nKeyCode=P\nDATA:Tree\n 5 6 0 0\n", FormatCode::heidelberg, "lab.fh").notes,
-              std::vector<std::string>{"Passed over the 2 zeros after the last width of the series P (line 4) of the "
-                                       "original file \"lab.fh\": its header gives no Length, and zeros that fill "
-                                       "a line are no rings."});
+    EXPECT_EQ(
+        read_as("HEADER:\nKeyCode=P\nDateBegin=1900\nDATA:Tree\n 5 6 0 0\n", FormatCode::heidelberg, "lab.fh").notes,
+        std::vector<std::string>{"Passed over the 2 zeros after the last width of the series P (line 5) of the "
+                                 "original file \"lab.fh\": its header gives no Length, and zeros that fill "
+                                 "a line are no rings."});
 }
 
 // The identifier is all that stands between the counts and the layout.
@@ -990,12 +993,49 @@ TEST(FormatReaders, PassOverASeriesWithoutAWidthAndSaySo)
         const MeasurementFile m = read_as(text, format, "lab.x");
         ASSERT_EQ(m.series.size(), 1u);
         EXPECT_EQ(m.series[0].id, "A");
-        EXPECT_EQ(m.notes, std::vector<std::string>{
-                               "Passed over the series B of the original file \"lab.x\": it holds no width."});
+        ASSERT_FALSE(m.notes.empty());
+        EXPECT_EQ(m.notes[0], "Passed over the series B of the original file \"lab.x\": it holds no width.");
     }
     EXPECT_NE(refusal("HEADER:\nKeyCode=B\nDATA:Tree\n", FormatCode::heidelberg).find("holds no series"),
               std::string::npos)
         << "a file of such series alone holds nothing to compare";
+}
+
+// A series its file does not date counts its years from 1, and a note says so: paired
+// with a dated series it has no common year, and the note is why. Dated series, and
+// relative years, which a file gives, take no note.
+TEST(FormatReaders, SayWhichSeriesTheFileDoesNotDate)
+{
+    const std::string undated = "The series A of the original file \"lab.x\" is not dated (no ";
+    const auto tridas = [](const std::string& interpretation) {
+        return "<tridas><measurementSeries><title>A</title>" + interpretation +
+               "<values><variable normalTridas=\"ring width\"/><unit normalTridas=\"micrometres\"/><value "
+               "value=\"1\"/></values></measurementSeries></tridas>";
+    };
+    const struct {
+        FormatCode format;
+        std::string text;
+        std::string note; // "" for none
+    } cases[] = {
+        {FormatCode::heidelberg, "HEADER:\nKeyCode=A\nLength=2\nDATA:Tree\n1 2\n",
+         undated + "DateBegin or DateEnd): its years are counted from 1."},
+        {FormatCode::heidelberg, "HEADER:\nKeyCode=A\nDateEnd=1901\nLength=2\nDATA:Tree\n1 2\n", ""},
+        {FormatCode::tridas, tridas(""), undated + "firstYear): its years are counted from 1."},
+        {FormatCode::tridas, tridas("<interpretation><firstYear suffix=\"relative\">12</firstYear></interpretation>"),
+         ""},
+        {FormatCode::besancon, ". A\nVAL\n1 2 ;\n", undated + "ORI, TER or POS): its years are counted from 1."},
+        {FormatCode::besancon, ". A\nPOS 3\nVAL\n1 2 ;\n", ""},
+        {FormatCode::heidelberg,
+         "HEADER:\nKeyCode=A\nDATA:Tree\n1\nHEADER:\nKeyCode=B\nDATA:Tree\n1\nHEADER:\nKeyCode=C\nDateBegin=5\n"
+         "DATA:Tree\n1\nHEADER:\nKeyCode=D\nDATA:Tree\n1\nHEADER:\nKeyCode=E\nDATA:Tree\n1\n",
+         "4 series of the original file \"lab.x\" are not dated (no DateBegin or DateEnd), A, B, D, …: their years "
+         "are counted from 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const MeasurementFile m = read_as(c.text, c.format, "lab.x");
+        EXPECT_EQ(m.notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    }
 }
 
 // Spreadsheets write rows of empty cells after the data: passed over as blank lines.
