@@ -335,7 +335,8 @@ std::string write_csv(const std::vector<Series>& series)
                           "would stand outside the series.");
     }
     for (const Series& s : series)
-        if (std::any_of(s.id.begin(), s.id.end(), [](char c) { return c != '\t' && is_blank_char(c) && c != ' '; }))
+        if (std::any_of(s.id.begin(), s.id.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }))
             throw Refusal("The series " + quoted(s.id) + " has a line break or another control character in its " +
                           "identifier, which a CSV file cannot hold.");
     std::string out = "Year";
