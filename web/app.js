@@ -112,6 +112,8 @@
   const seriesIds = {original: [], verification: []};
   // Why a chosen file cannot be read in its format, as the reader says it; '' when it can.
   const refusals = {original: '', verification: ''};
+  // The series of a file read that its reader refused: [{id, reason}].
+  const refusedSeries = {original: [], verification: []};
 
   const reconciler = RemeterReconcile.create({remeter, working, save, stopped});
 
@@ -172,9 +174,10 @@
   async function listSeries(role) {
     const listed = files[role] ? await working('Reading\u2026', () =>
       remeter.listSeries(files[role].bytes, $(`${role}-format`).value, files[role].name, role === 'verification')) :
-      {series: [], refusal: ''};
+      {series: [], refused: [], refusal: ''};
     const series = listed.series;
     refusals[role] = listed.refusal;
+    refusedSeries[role] = listed.refused;
     const select = $(`${role}-series`);
     select.textContent = '';
     for (const s of series) select.appendChild(new Option(s.label, s.id));
@@ -183,6 +186,23 @@
     followOriginal();
     showMode();
     showPair();
+  }
+
+  // What is said beside a file once its series are listed: why it cannot be read at all,
+  // else which of its series could not be read (a series left out of the list is no
+  // other one's to stand in for).
+  function fileNote(role) {
+    if (!files[role]) return '';
+    if (!seriesCount[role]) return refusals[role] ? listWords(refusals[role]) : '';
+    const refused = refusedSeries[role];
+    if (!refused.length) return '';
+    const others = refused.slice(1, 4).map((r) => `, ${r.id}`).join('') + (refused.length > 4 ? ', \u2026' : '');
+    return `${refused.length} series could not be read: ${refused[0].id} (${refused[0].reason})${others}.`;
+  }
+
+  // Each file's note where nothing else is said beside it (a choice clears both sides).
+  function showFileNotes() {
+    for (const role of roles) if ($(`${role}-message`).hidden) show($(`${role}-message`), fileNote(role));
   }
 
   // The verification's choice follows the original's identifier when it holds it.
@@ -232,6 +252,7 @@
       $(`${role}-chosen`).textContent = 'No file chosen.';
       await listSeries(role);
       show($(`${role}-message`), `${file.name} cannot be read: ${error.message || error}`);
+      showFileNotes();
       return;
     }
     files[role] = {bytes, name: file.name};
@@ -247,8 +268,8 @@
     await listSeries(role);
     $(`${role}-chosen`).textContent = `Chosen: ${file.name} (${bytes.length} bytes)`;
     const what = fileProblem(bytes, guess, seriesCount[role]);
-    if (what) show($(`${role}-message`), `${file.name}: ${what}.`);
-    else if (!seriesCount[role] && refusals[role]) show($(`${role}-message`), listWords(refusals[role]));
+    show($(`${role}-message`), what ? `${file.name}: ${what}.` : fileNote(role));
+    showFileNotes();
   }
 
   // A text file holds no NUL byte and few other control characters (tab, line ends and
@@ -425,10 +446,7 @@
       $(`${role}-format-note`).textContent = '';
       clearMessages();
       hideResults();
-      listSeries(role).then(() => {
-        if (files[role] && !seriesCount[role] && refusals[role])
-          show($(`${role}-message`), listWords(refusals[role]));
-      }).catch(stopped);
+      listSeries(role).then(showFileNotes).catch(stopped);
     });
     $(`${role}-series`).addEventListener('change', () => {
       hideResults();

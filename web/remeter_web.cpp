@@ -13,6 +13,7 @@
 #include "core/batch.h"
 #include "core/errors.h"
 #include "core/findings.h"
+#include "core/formats/common.h"
 #include "core/formats/registry.h"
 #include "core/reconcile.h"
 #include "core/reconciled_file.h"
@@ -542,30 +543,41 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std
 }
 
 // The series the original (verification != 0: the verification) file `name` holds in
-// the given format: {"series": [{"id", "label"}], "refusal"}, the label being "ID
-// (first-last, N rings)". An empty list when the file cannot be read in that format,
-// and the reader's refusal, which names the file, the place and the reason.
+// the given format: {"series": [{"id", "label"}], "refused": [{"id", "reason"}],
+// "refusal"}, the label being "ID (first-last, N rings)" and the identifiers in UTF-8
+// (a DECADAL name in Windows-1252 as its letters, which a run takes back as its bytes).
+// An empty list when the file cannot be read in that format, and the reader's refusal,
+// which names the file, the place and the reason; the series it refused while reading
+// it, each with the reason.
 EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size_t size, int format, const char* name,
                                                      int verification)
 {
-    std::vector<Series> series;
+    MeasurementFile file;
     std::string refusal;
     try {
-        series = read_file_as(std::string_view(text, size), name, page_format(format),
-                              verification ? Input::verification : Input::original)
-                     .series;
+        file = read_file_as(std::string_view(text, size), name, page_format(format),
+                            verification ? Input::verification : Input::original);
     } catch (const Refusal& r) {
         refusal = r.what();
     }
     result = "{\"refusal\":";
     append_string(result, refusal);
     result += ",\"series\":";
-    append_list(result, series, [](std::string& o, const Series& s) {
+    append_list(result, file.series, [](std::string& o, const Series& s) {
+        const std::string id = formats::utf8_text(s.id);
         o += "{\"id\":";
-        append_string(o, s.id);
+        append_string(o, id);
         o += ",\"label\":";
-        append_string(o, s.id + " (" + std::to_string(s.first_year) + "-" + std::to_string(s.last_year) + ", " +
+        append_string(o, id + " (" + std::to_string(s.first_year) + "-" + std::to_string(s.last_year) + ", " +
                              std::to_string(s.years()) + " rings)");
+        o += '}';
+    });
+    result += ",\"refused\":";
+    append_list(result, file.refused, [](std::string& o, const RefusedSeries& r) {
+        o += "{\"id\":";
+        append_string(o, formats::utf8_text(r.id));
+        o += ",\"reason\":";
+        append_string(o, r.reason);
         o += '}';
     });
     result += '}';

@@ -626,6 +626,29 @@ async function main() {
       return `${options.length} series`;
     });
 
+    await check('a file\'s refused series are said beside it, and a name in Windows-1252 is compared', async () => {
+      // AB01 is refused while reading; Béch01 is written by a Windows program, é one byte.
+      const latin = path.join(scratch, 'latin.rwl');
+      fs.writeFileSync(latin, Buffer.from('AB01    1950   100   1x0   999\r\n' +
+          'B\xe9ch01  1950   100   120   130   140   999\r\nCD02    1950   100   120   999\r\n', 'latin1'));
+      await choose(page, 'original', latin, 'D');
+      await choose(page, 'verification', latin, 'D');
+      assert.equal(await page.$eval('#original-message', (e) => e.hidden ? '' : e.textContent),
+          '1 series could not be read: AB01 (latin.rwl, line 1: "1x0" stands where the width of 1951 must stand.).');
+      const options = await page.$$eval('#original-series option', (all) => all.map((o) => o.value));
+      assert.deepEqual(options, ['B\u00e9ch01', 'CD02']);
+      await page.select('#original-series', 'B\u00e9ch01');
+      await page.select('#verification-series', 'B\u00e9ch01');
+      await runAndWait(page);
+      assert.equal(await page.$eval('#results', (e) => e.hidden), false);
+      if (cli) {
+        const cliRun = childProcess.spawnSync(cli, ['--original-series', 'B\u00e9ch01', '--verification-series',
+          'B\u00e9ch01', 'latin.rwl', 'latin.rwl'], {cwd: scratch});
+        // The view shows the report's bytes as UTF-8 text: the name's one byte as U+FFFD.
+        assert.equal(await page.$eval('#report', (e) => e.textContent), cliRun.stdout.toString('utf8'));
+      }
+    });
+
     // Whole files: cana181.rwl against a remeasured copy written here, both under the
     // scratch folder so that remeter-cli, run there, names them as the page does.
     if (fs.existsSync(cana)) fs.copyFileSync(cana, path.join(scratch, 'cana181.rwl'));
