@@ -487,7 +487,8 @@ public:
                 continue;
             }
             split_decadal(line.text, fields, {}, plan_->shifted);
-            notes += drop_notes(fields, line.text, *plan_);
+            // Notes are counted on lines of widths only: a long header line has none.
+            int dropped = drop_notes(fields, line.text, *plan_);
             const bool widths = could_be_widths(fields);
             if (!in_data && !widths) {
                 ++file_.header_lines;
@@ -497,7 +498,7 @@ public:
             if (open_ && fields.id != current().series.id && !plan_->shifted) {
                 // A year that runs into the identifier's columns?
                 split_decadal(line.text, fields, current().series.id);
-                notes += drop_notes(fields, line.text, *plan_);
+                dropped = drop_notes(fields, line.text, *plan_);
             }
             if (is_text_line(fields)) {
                 const std::string reason = "a header line (" + quoted(line_start(line.text)) +
@@ -509,6 +510,7 @@ public:
                     stray_line_ = line.number, stray_reason_ = reason;
                 continue;
             }
+            notes += dropped;
             if (!open_ || plan_->run_marker[k] != 0)
                 run_marker_ = plan_->run_marker[k];
             if (refused_id(fields.id))

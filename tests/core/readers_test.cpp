@@ -1034,6 +1034,15 @@ TEST(DecadalShapes, ReadAsLabsAndTheDataBankWriteThem)
          {{"AJT011", 1723, 1740, {{1739, 0.340}, {1740, 0.360}}, {}}},
          {},
          "notes after the tenth value on 1 line"},
+        {"a header line reaching past column 72 holds no notes",
+         "Reconciled with Remeter 2.0 by the plan cana181-k001bb-plan.json (SHA-256 "
+         "cde87bf54c50aa1b412cd004998308a2265ac16708edb1d1947e738b0989e750)\r\n"
+         "k001bb  1720   745   796 -9999\r\n",
+         FormatCode::decadal_thou,
+         {{"k001bb", 1720, 1721, {{1721, 0.796}}, {}}},
+         {},
+         "",
+         1},
         {"sequence numbers in columns 73-80 on every line",
          at_column(ten, 72, "     1") + "\n" + at_column("ID      1760    11   999", 72, "     2") + "\n",
          FormatCode::decadal,
