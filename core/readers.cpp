@@ -150,10 +150,12 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
 
 std::string pairing_key(std::string_view id)
 {
-    id = formats::trim(id);
-    while (id.substr(0, 3) == "\xEF\xBB\xBF")
-        id = formats::trim(id.substr(3));
-    return formats::utf8_text(std::string(id));
+    // In UTF-8 first: in a name of Windows-1252 the mark's bytes are three letters.
+    const std::string text = formats::utf8_text(std::string(formats::trim(id)));
+    std::string_view key = text;
+    while (key.substr(0, 3) == "\xEF\xBB\xBF")
+        key = formats::trim(key.substr(3));
+    return std::string(key);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> alike_identifiers(const std::vector<std::string_view>& ids)

@@ -228,6 +228,9 @@
   }
 
   function showPair() {
+    // What the lists show now: a change the user takes back returns to it.
+    for (const role of roles)
+      for (const list of [`${role}-format`, `${role}-series`]) $(list).dataset.shown = $(list).value;
     show($('pair-note'), pairDiffers() ?
       `The series differ: ${chosenId('original')} in the original, ${chosenId('verification')} in the verification.` : '');
   }
@@ -235,7 +238,7 @@
   async function choose(role, file) {
     // The same file chosen again (changed since, or after Cancel) is read again.
     $(`${role}-file`).value = '';
-    if (!file) return;
+    if (!file || !reconciler.mayDiscard()) return;
     // The file's name shows once it has been checked and its series listed; what was
     // shown of the file chosen before goes at once.
     $(`${role}-chosen`).textContent = 'Reading\u2026';
@@ -318,7 +321,7 @@
   }
 
   async function run() {
-    if (busy) return;
+    if (busy || !reconciler.mayDiscard()) return;
     clearMessages();
     hideResults();
     let missing = false;
@@ -443,12 +446,20 @@
   for (const role of roles) {
     $(`${role}-file`).addEventListener('change', (e) => choose(role, e.target.files[0]).catch(stopped));
     $(`${role}-format`).addEventListener('change', () => {
+      if (!reconciler.mayDiscard()) {
+        $(`${role}-format`).value = $(`${role}-format`).dataset.shown;
+        return;
+      }
       $(`${role}-format-note`).textContent = '';
       clearMessages();
       hideResults();
       listSeries(role).then(showFileNotes).catch(stopped);
     });
     $(`${role}-series`).addEventListener('change', () => {
+      if (!reconciler.mayDiscard()) {
+        $(`${role}-series`).value = $(`${role}-series`).dataset.shown;
+        return;
+      }
       hideResults();
       if (role === 'original') followOriginal();
       showPair();
@@ -467,6 +478,10 @@
   }
   for (const mode of ['mode-series', 'mode-whole']) {
     $(mode).addEventListener('change', () => {
+      if (!reconciler.mayDiscard()) {
+        $(mode === 'mode-whole' ? 'mode-series' : 'mode-whole').checked = true;
+        return;
+      }
       clearMessages();
       hideResults();
       showMode();
@@ -474,6 +489,12 @@
     });
   }
   $('run').addEventListener('click', () => run().catch(stopped));
+  // Leaving the page with decisions not downloaded: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (!reconciler.unsaved()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   $('cancel').addEventListener('click', cancel);
   $('download').addEventListener('click', () => save(lastReport));
   $('print').addEventListener('click', () => window.print());

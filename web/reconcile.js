@@ -11,6 +11,7 @@
   // The plan's words for the decisions (docs/reconcile.md), by key.
   const choices = {o: 'original', v: 'verification', m: 'mean', u: 'undecided', i: 'insert', d: 'delete'};
   const needsWidth = (choice) => choice === 'typed' || choice === 'insert';
+  const discardQuestion = 'The plan holds decisions that are not saved: Download Plan keeps them. Discard them?';
 
   // remeter: {reconcileOpen, reconcileSet, reconcileSeries}, each a promise of the
   // module's answer; working(word, task) runs a call with the page's busy signs;
@@ -25,6 +26,7 @@
     let writers = [];
     let planBytes = null;
     let planSaved = false; // the plan with these decisions has been downloaded
+    let edited = false; // a decision entered since the plan was proposed or opened
 
     // The steps that read or change the plan run one after the other, each on the plan
     // the one before left: keys pressed faster than the module answers are not lost.
@@ -53,7 +55,10 @@
       if (r.message) say(r.message);
       if (!r.rows) return;
       const changed = !planBytes || !planBytes.every((b, k) => b === r.plan[k]) || planBytes.length !== r.plan.length;
-      if (changed) planSaved = false;
+      if (changed) {
+        planSaved = false;
+        edited = Boolean(planBytes);
+      }
       rows = r.rows;
       plan = JSON.parse(r.planText);
       planBytes = r.plan;
@@ -263,14 +268,26 @@
         writer ? writer.title : code}) with its plan ${names.plan}.`;
     }
 
+    // Whether leaving the plan now would lose decisions: entered and not downloaded since.
+    function unsaved() {
+      return Boolean(plan) && edited && !planSaved;
+    }
+
+    // Asked before a step that ends the plan: true to go on (nothing would be lost, or
+    // the user lets the decisions go).
+    function mayDiscard() {
+      return !unsaved() || window.confirm(discardQuestion);
+    }
+
     async function openPlan(file) {
-      if (!file || !plan) return;
+      if (!file || !plan || !mayDiscard()) return;
       say('');
       const text = new TextDecoder('utf-8').decode(await file.arrayBuffer());
       const r = await onPair('Reading\u2026', () => remeter.reconcileSet(text, file.name, true));
       show(r);
       if (r.ok) {
         planSaved = false;
+        edited = false; // its decisions are the file's
         select(0);
         $('status').textContent = `Opened the plan ${file.name}.`;
       }
@@ -352,7 +369,7 @@
       later(() => openPlan(file));
     });
 
-    return {open, hide};
+    return {open, hide, unsaved, mayDiscard};
   }
 
   root.RemeterReconcile = {create};

@@ -284,11 +284,7 @@ void refuse_width(const std::string& name, int line, long long year, std::string
 Series new_series(std::string id, int first_year, int first_line)
 {
     Series s;
-    // A byte-order mark is no part of a name, wherever a damaged or joined file has it.
-    std::string_view name = id;
-    while (name.substr(0, 3) == "\xEF\xBB\xBF")
-        name = trim(name.substr(3));
-    s.id = name.size() == id.size() ? std::move(id) : std::string(name);
+    s.id = std::move(id);
     s.operator_name = "N/A";
     s.date = "N/A";
     s.first_year = first_year;
@@ -335,9 +331,16 @@ void note_undated(MeasurementFile& file, const std::vector<std::string>& ids, In
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input)
 {
     // What the file says of its series reads as UTF-8 everywhere it is shown or written.
-    for (Series& s : series)
+    for (Series& s : series) {
         for (std::string* text : {&s.id, &s.operator_name, &s.date, &s.comment})
             *text = utf8_text(std::move(*text));
+        // A byte-order mark is no part of a name, wherever a damaged or joined file has it.
+        std::string_view id = s.id;
+        while (id.substr(0, 3) == "\xEF\xBB\xBF")
+            id = trim(id.substr(3));
+        if (id.size() != s.id.size())
+            s.id = std::string(id);
+    }
     // A series without a single width (one registered but not measured yet) is passed
     // over, and a note names it.
     std::vector<std::string> notes;

@@ -163,13 +163,13 @@ inline void check_width(const std::string& name, int line, long long year, doubl
 // not said, for widths written in millimetres with decimals.
 inline double unit_for(double per_mm) { return per_mm >= 2.0 ? 1.0 / per_mm : 0.0; }
 
-// A series as a format without operator or date gives it ("N/A" for both, as DECADAL),
-// its identifier without a byte-order mark before it.
+// A series as a format without operator or date gives it ("N/A" for both, as DECADAL).
 Series new_series(std::string id, int first_year, int first_line);
 // Sets last_year from the widths and checks that every year fits.
 void close_series(Series& s, Input input, const std::string& name);
 
-// The file read: refuses one without series, or with two series of one identifier.
+// The file read: its series' texts in UTF-8, a name without a byte-order mark before it;
+// refuses a file without series, or with two series of one identifier.
 MeasurementFile finish(const std::string& name, FormatCode format, std::vector<Series> series, Input input);
 // Adds the note that the series `ids` of a finished file carry no date (the keys that
 // would date them: `dated_by`), so their years are counted from 1; nothing when none is.

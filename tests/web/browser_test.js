@@ -1102,6 +1102,29 @@ async function main() {
       assert.equal(await page.$eval('#reconcile-message', (e) => e.hidden), true);
     });
 
+    await check('decisions not downloaded are not lost without asking', async () => {
+      const decisions = () => page.$$eval('#plan-table tbody tr .decision', (all) => all.map((c) => c.textContent));
+      const decided = await decisions();
+      const format = await page.$eval('#verification-format', (e) => e.value);
+      let asked = '';
+      const answer = (accept) => page.once('dialog', (d) => {
+        asked = d.message();
+        return accept ? d.accept() : d.dismiss();
+      });
+      answer(false);
+      await page.select('#verification-format', 'D');
+      assert.match(asked, /^The plan holds decisions that are not saved/);
+      assert.equal(await page.$eval('#verification-format', (e) => e.value), format, 'the list shows its format again');
+      assert.equal(await page.$eval('#reconcile', (e) => e.hidden), false);
+      assert.deepEqual(await decisions(), decided);
+      asked = '';
+      answer(true);
+      await page.click('#run'); // a new run, the decisions let go
+      assert.match(asked, /^The plan holds decisions that are not saved/);
+      await idle(page);
+      assert.equal(await page.$eval('#reconcile', (e) => e.hidden), true);
+    });
+
     await installedProgram(browser, expectedOak, scratch, downloads);
 
     await check('a long whole-file run: the page stays responsive, says how far it is, keeps Run off and can be cancelled',
