@@ -205,6 +205,19 @@
     for (const role of roles) if ($(`${role}-message`).hidden) show($(`${role}-message`), fileNote(role));
   }
 
+  // A file's series and what was said of them go with it, before the next is read (a
+  // Cancel during the reading leaves nothing of the file before).
+  function forgetSeries(role) {
+    $(`${role}-series`).textContent = '';
+    $(`${role}-format-note`).textContent = '';
+    seriesCount[role] = 0;
+    seriesIds[role] = [];
+    refusedSeries[role] = [];
+    refusals[role] = '';
+    showMode();
+    showPair();
+  }
+
   // The verification's choice follows the original's identifier when it holds it.
   function followOriginal() {
     const id = $('original-series').value;
@@ -243,6 +256,7 @@
     // shown of the file chosen before goes at once.
     $(`${role}-chosen`).textContent = 'Reading\u2026';
     files[role] = null;
+    forgetSeries(role);
     clearMessages();
     hideResults();
     clearStatus();

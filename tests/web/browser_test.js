@@ -1179,6 +1179,15 @@ async function main() {
       assert.equal(after.table, true, 'the table of the files as they were is not shown');
       assert.doesNotMatch(after.status, /^Table written/);
       await page.click('#mode-series');
+
+      // Another file chosen and its reading cancelled: nothing of the file before is left.
+      await (await page.$('#original-file')).uploadFile(path.join(scratch, 'big.rwl'));
+      await page.waitForFunction(() => document.getElementById('original-chosen').textContent === 'Reading\u2026',
+          {polling: 5});
+      await page.$eval('#cancel', (button) => button.click());
+      const left = await page.evaluate(() => ({chosen: document.getElementById('original-chosen').textContent,
+        series: document.getElementById('original-series').options.length}));
+      assert.deepEqual(left, {chosen: 'No file chosen.', series: 0});
     });
 
     await check('no request went to another origin, before or after the page was kept as a program', async () => {
