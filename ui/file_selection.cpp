@@ -447,6 +447,9 @@ void TRemeterMainForm::CloseAll1Click()
 void TRemeterMainForm::ReopenAll1Click()
 {
     new_action();
+    // A name typed into a box that still has the focus is a new choice, taken as Enter
+    // takes it (its format set from its content), not a name to reopen.
+    take_focused_box();
     for (const Slot slot : present::kSlots) {
         if (!is_blank(session_.name(slot)))
             continue;

@@ -2,6 +2,8 @@
 // messages, the backup of an output file, Close All and Reopen All.
 #include "tests/ui/window_fixture.h"
 
+#include "core/formats/registry.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -414,6 +416,22 @@ TEST_F(FileSelection, TwoRunsWithReopenAllBetweenThem)
     QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
     EXPECT_EQ(readFile(here() / "out.ver"), first);
     EXPECT_EQ(readFile(here() / "remeterprint.bak"), first);
+    EXPECT_EQ(progress().last(), "Verification process completed.");
+
+    // A name typed and not yet taken when Reopen All is chosen from the menu (the box
+    // keeps the focus) is a new choice: its format is set from its content.
+    const MeasurementFile verification =
+        read_file_as(readFile(here() / "pair-verification.rwl"), "v", FormatCode::decadal_thou, Input::verification);
+    remeter::test::write_bytes(here() / "pair-verification.fh",
+                               write_file_as(verification.series, FormatCode::heidelberg));
+    QTest::mouseClick(form->VerFileEdit, Qt::LeftButton);
+    form->VerFileEdit->selectAll();
+    QTest::keyClicks(form->VerFileEdit, "pair-verification.fh");
+    ASSERT_TRUE(form->VerFileEdit->hasFocus());
+    form->ReopenAll1->trigger();
+    EXPECT_EQ(state().IN2FILE, "pair-verification.fh");
+    EXPECT_EQ(state().VERFORMAT, FormatCode::heidelberg);
+    QTest::mouseClick(form->RemeterButton, Qt::LeftButton);
     EXPECT_EQ(progress().last(), "Verification process completed.");
 }
 
