@@ -251,6 +251,15 @@ Options parse(const std::vector<std::string>& args)
     // print copy itself would lose its earlier reports.
     if (o.output && o.print_copy && same_file(*o.output, PRINTFILE))
         throw UsageError{std::string("-o cannot name the print copy ") + PRINTFILE + " when --print-copy is given"};
+    // The report is appended to the output file, and the print copy before moves to its
+    // backup: neither may be a file the comparison reads.
+    for (const std::string& input : o.files) {
+        if (o.output && same_file(*o.output, input))
+            throw UsageError{"-o cannot name " + input + ", a file the comparison reads"};
+        if (o.print_copy && same_file(PRINTFILE, input))
+            throw UsageError{std::string("--print-copy would move ") + input + ", a file the comparison reads, to " +
+                             PRINTFILEBAK};
+    }
     return o;
 }
 

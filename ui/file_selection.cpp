@@ -55,6 +55,13 @@ bool plainly_no_series(const std::string& text)
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string output_is_input(const std::string& name, Slot input)
+{
+    return "The output file " + quoted(name) + " is the " +
+           role_name(input == Slot::original ? Input::original : Input::verification) +
+           " file, which the report would be written into.  Please select another file name.";
+}
+
 std::string print_copy_refused(const std::string& name)
 {
     return "The output file " + quoted(name) +
@@ -385,6 +392,9 @@ std::optional<std::string> TRemeterMainForm::create_output(const std::string& na
     RunFiles& s = session_.files();
     if (names_print_copy(name))
         return print_copy_refused(name);
+    for (const Slot input : {Slot::original, Slot::verification})
+        if (session_.is_open(input) && same_file(name, session_.name(input)))
+            return output_is_input(name, input);
     // The open output file is let go before its file is moved or made anew.
     if (s.OUTFILE.is_open() && same_file(s.OUTFILE.name(), name))
         s.OUTFILE.release();

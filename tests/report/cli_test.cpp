@@ -166,6 +166,7 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         {"--convert", "csv", "pair-original.rw", "./pair-original.rw"}, // never over what it reads
         {"--convert", "csv", "--all", "pair-original.rw", "out.csv"},
         {"--convert", "csv", "missing.rw", "out.csv"},
+        {"-o", "./pair-verification.rwl", "pair-original.rw", "pair-verification.rwl"}, // never onto an input
     };
     for (const auto& args : cases) {
         const test::CliResult r = cli(args);
@@ -175,6 +176,11 @@ TEST_F(CommandLine, UsageAndFileErrorsEndWithStatusTwo)
         EXPECT_EQ(r.err.rfind("remeter-cli: ", 0), 0u) << r.err;
     }
     EXPECT_NE(cli({"missing.rw", "pair-original.rw"}).err.find("missing.rw"), std::string::npos);
+    EXPECT_EQ(test::read_bytes("pair-verification.rwl"), test::read_bytes(kFixtures / "pair-verification.rwl"));
+    // The print copy before moves to its backup: never an input named as the print copy.
+    fs::copy_file("pair-verification.rwl", "remeterprint.txt");
+    EXPECT_EQ(cli({"--print-copy", "pair-original.rw", "remeterprint.txt"}).status, kExitFailure);
+    EXPECT_FALSE(fs::exists("remeterprint.bak"));
 }
 
 TEST_F(CommandLine, FormatsByNameOrLetterInEitherCaseGiveTheSameReport)

@@ -451,6 +451,24 @@ TEST_F(FileSelection, ReopenAllLeavesChosenSlotsAndTheirFilesAlone)
     EXPECT_EQ(readFile(here() / "remeteroutput.bak"), "untouched");
 }
 
+// The report is appended to the output file, and a file chosen there moves to the
+// backup first: a file the run compares is never taken as it.
+TEST_F(FileSelection, AFileComparedIsNeverTheOutputFile)
+{
+    copyFixture("pair-original.rw");
+    copyFixture("pair-verification.rwl");
+    typeAndLeave(form->RWFileEdit, "pair-original.rw");
+    typeAndLeave(form->VerFileEdit, "pair-verification.rwl");
+    const std::string before = readFile(here() / "pair-verification.rwl");
+    typeAndLeave(form->OutFileEdit, "./pair-verification.rwl");
+    EXPECT_EQ(desktop.takeMessages(),
+              Messages{"The output file \"./pair-verification.rwl\" is the verification file, which the report would "
+                       "be written into.  Please select another file name."});
+    EXPECT_EQ(readFile(here() / "pair-verification.rwl"), before);
+    EXPECT_FALSE(fs::exists(here() / "remeteroutput.bak"));
+    EXPECT_FALSE(state().OUTFILE.is_open());
+}
+
 // After a refusal the box is empty, so a name typed into it is the whole name.
 TEST_F(FileSelection, ARefusedNameLeavesAnEmptyBoxForTheNextOne)
 {
