@@ -50,7 +50,7 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
     std::unordered_map<std::string, const RefusedSeries*> refused_in_verification;
     for (const RefusedSeries& r : verification.refused)
         refused_in_verification.emplace(key(r.id), &r);
-    std::unordered_set<std::string> listed_refused;
+    std::unordered_map<std::string, std::size_t> listed_refused; // the row of each
     std::unordered_map<std::string, Series*> in_verification;
     in_verification.reserve(verification.series.size());
     for (Series& s : verification.series)
@@ -66,14 +66,30 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         paired.originals.push_back(o);
         paired.verifications.push_back(v);
     };
+    // A row names each file that holds the series: the one that refused it, and the
+    // other when it holds it too (refused there as well: both reasons).
     auto add_refused = [&](const RefusedSeries& r, const MeasurementFile& file, bool in_original) {
-        if (!listed_refused.insert(key(r.id)).second)
+        const InputFile refusing{file.name, file.format, r.id, file.series.size()};
+        if (const auto [at, fresh] = listed_refused.emplace(key(r.id), paired.pairs.size()); !fresh) {
+            PairOutcome& both = paired.pairs[at->second];
+            (in_original ? both.original : both.verification) = refusing;
+            if (r.reason != both.reason)
+                both.reason += "  " + r.reason;
             return;
+        }
         PairOutcome p;
         p.id = r.id;
         p.kind = PairOutcome::Kind::refused;
         p.reason = r.reason;
-        (in_original ? p.original : p.verification) = {file.name, file.format, r.id, file.series.size()};
+        (in_original ? p.original : p.verification) = refusing;
+        if (in_original) {
+            if (const auto v = in_verification.find(key(r.id)); v != in_verification.end())
+                p.verification = input_file(verification, *v->second);
+        } else {
+            for (const Series& o : original.series)
+                if (key(o.id) == key(r.id))
+                    p.original = input_file(original, o);
+        }
         add(std::move(p), nullptr, nullptr);
     };
     std::size_t next_refused = 0;
@@ -112,7 +128,7 @@ Paired pair_series(MeasurementFile& original, MeasurementFile& verification)
         if (k == verification.series.size())
             break;
         Series& v = verification.series[k];
-        if (one_each || in_original.count(key(v.id)) || listed_refused.count(key(v.id)))
+        if (one_each || in_original.count(key(v.id)) || listed_refused.count(key(v.id)) > 0)
             continue;
         PairOutcome p;
         p.id = v.id;

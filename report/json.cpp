@@ -169,9 +169,11 @@ json batch_json(const Batch& batch)
         if (p.kind == PairOutcome::Kind::compared) {
             item = comparison_json(p.original, p.verification, p.comparison, p.findings);
         } else {
-            if (p.kind != PairOutcome::Kind::only_verification)
+            // The files that hold the series (a refused one: the file or files that hold it).
+            const bool refused = p.kind == PairOutcome::Kind::refused;
+            if (p.kind != PairOutcome::Kind::only_verification && (!refused || !p.original.name.empty()))
                 item["original"] = {{"name", p.original.name}, {"series", p.id}};
-            if (p.kind != PairOutcome::Kind::only_original)
+            if (p.kind != PairOutcome::Kind::only_original && (!refused || !p.verification.name.empty()))
                 item["verification"] = {{"name", p.verification.name}, {"series", p.id}};
         }
         item["id"] = p.id;

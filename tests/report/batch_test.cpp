@@ -701,7 +701,8 @@ TEST(RefusedSeries, OneBadSeriesIsARowNotARefusedFile)
     const json j = json::parse(cli({"--all", "--json", "original.rw", "copy.rw"}).out);
     EXPECT_EQ(j.at("pairs").at(1).at("status"), "refused");
     EXPECT_EQ(j.at("pairs").at(1).at("reason"), reason);
-    EXPECT_EQ(j.at("pairs").at(1).at("verification").at("series"), "AB2");
+    EXPECT_EQ(j.at("pairs").at(1).at("verification"), json::parse(R"({"name": "copy.rw", "series": "AB2"})"));
+    EXPECT_EQ(j.at("pairs").at(1).at("original"), json::parse(R"({"name": "original.rw", "series": "AB2"})"));
     EXPECT_EQ(j.at("counts").at("refused"), 1);
     EXPECT_EQ(j.at("counts").at("compared"), 2);
 
@@ -711,6 +712,21 @@ TEST(RefusedSeries, OneBadSeriesIsARowNotARefusedFile)
     const std::vector<std::string> back = lines_of(reversed.out, "\n");
     ASSERT_EQ(back.size(), 5u);
     EXPECT_EQ(back[2], "AB2         refused: " + reason);
+
+    // Refused in both files: both reasons. Only in the file that refused it: that file
+    // alone, in the JSON too.
+    test::write_bytes("both.rw",
+                      "AB1     1750   120   130   125   140   999\r\nAB2     1750   110   1x0   120   125   999\r\n"
+                      "AB3     1750   100   105   110   120   999\r\n");
+    const test::CliResult bothRefused = cli({"--all", "copy.rw", "both.rw"});
+    EXPECT_EQ(lines_of(bothRefused.out, "\n").at(2),
+              "AB2         refused: " + reason +
+                  "  both.rw, line 2: \"1x0\" stands where the width of 1751 must stand.")
+        << bothRefused.out;
+    test::write_bytes("lone.rw", good + "AB4     1750   1x0   999\r\n");
+    const json lone = json::parse(cli({"--all", "--json", "lone.rw", "original.rw"}).out);
+    EXPECT_EQ(lone.at("pairs").at(3).at("original"), json::parse(R"({"name": "lone.rw", "series": "AB4"})"));
+    EXPECT_FALSE(lone.at("pairs").at(3).contains("verification"));
 
     // A single comparison of a good series of the file works, and names the refused one.
     const test::CliResult one =
