@@ -243,6 +243,8 @@ private:
     std::unique_ptr<plot::ComparisonPlot> plot_;
     // The last completed run, for Reconcile.
     std::optional<RunResult> last_run_;
+    // The last run of this session gave no results: the print copy is an earlier run's.
+    bool last_run_failed_ = false;
     // Per input slot: the identifier of the one series its file holds ("" when it holds
     // several, or none has one), so that the other file's dialog offers that series first.
     std::array<std::string, 2> sole_series_;

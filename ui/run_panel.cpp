@@ -80,11 +80,13 @@ void TRemeterMainForm::RemeterButtonClick()
         guarded([this] { rewind_inputs(); });
         plot_->forget();
         last_run_.reset();
+        last_run_failed_ = true;
         Reconcile1->setEnabled(false);
         return;
     }
     plot_->keep(*result);
     last_run_ = result;
+    last_run_failed_ = false;
     Reconcile1->setEnabled(true);
     for (const std::string& line : present::dating_progress_lines(*plot_->data()))
         add_progress(line); // the dating check, without a box at the run's end
@@ -112,6 +114,11 @@ void TRemeterMainForm::PlotButtonClick() { plot_->show(); }
 
 void TRemeterMainForm::ResultsButtonClick()
 {
+    // After a run without results, the print copy is of another: not shown as this one's.
+    if (last_run_failed_) {
+        message(std::string(kNoResultsAfterFailedRun));
+        return;
+    }
     const std::string copy = (std::filesystem::path(session_.files().REMETERPATH) / PRINTFILE).string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(copy, ec)) {

@@ -52,6 +52,11 @@ inline std::string formats_tip()
     return "Data formats of the original / verification file: " + present::formats_list(true);
 }
 
+// What "Display Results" says after a run that gave no results, until a run completes.
+inline constexpr const char* kNoResultsAfterFailedRun =
+    "The last run gave no results: the print copy holds the report of an earlier run. Press \"Remeter "
+    "Measurements\" again once its files can be read.";
+
 // The run's last progress line when it wrote its report, and the one that takes its
 // place when it did not: a refused file is named.
 inline constexpr const char* kRunCompleted = "Verification process completed.";

@@ -4,6 +4,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/plot/comparison_plot.h"
 #include "ui/plot/plot_window.h"
+#include "ui/texts.h"
 
 #include <QLineSeries>
 
@@ -83,8 +84,8 @@ TEST_F(MainWindowPlot, ShowsTheLastCompletedRunEvenAfterItsFilesAreClosed)
     window->close();
 }
 
-// A run that gives no results drops the plot and the pair of the run before: they are
-// of other inputs, perhaps under the same names.
+// A run that gives no results drops the plot, the pair and the report of the run before:
+// they are of other inputs, perhaps under the same names.
 TEST_F(MainWindowPlot, ARunWithoutResultsOffersNeitherThePlotNorThePairOfTheRunBefore)
 {
     runComparison("pair-original.rw", 1, "pair-verification.rwl", 2);
@@ -101,6 +102,9 @@ TEST_F(MainWindowPlot, ARunWithoutResultsOffersNeitherThePlotNorThePairOfTheRunB
     EXPECT_FALSE(form->Reconcile1->isEnabled());
     QTest::mouseClick(form->PlotButton, Qt::LeftButton);
     EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{remeter::plot::kNoPlotAfterFailedRun});
+    // Nor its report: the print copy is the run before's.
+    QTest::mouseClick(form->ResultsButton, Qt::LeftButton);
+    EXPECT_EQ(desktop.takeMessages(), std::vector<std::string>{remeter::ui::kNoResultsAfterFailedRun});
 
     // A completed run offers them again.
     runComparison("pair-original.rw", 1, "pair-verification.rwl", 2);
