@@ -15,13 +15,11 @@
 #include "ui/texts.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -480,21 +478,11 @@ void BatchWindow::saveCsv()
                               true,
                               {}};
     std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    if (chosen)
+        chosen = savedName(interaction_, this, *chosen, QStringLiteral(".csv"), QStringLiteral("Save Table as CSV"),
+                           QStringLiteral("ReplaceCsvBox"));
     if (!chosen)
         return;
-    if (QFileInfo(*chosen).suffix().isEmpty()) {
-        *chosen += QStringLiteral(".csv");
-        // The dialog asked about the name as typed, not about this one.
-        if (QFileInfo::exists(*chosen)) {
-            QMessageBox box(QMessageBox::Question, QStringLiteral("Save Table as CSV"),
-                            QStringLiteral("\"%1\" exists.  Replace it?").arg(*chosen),
-                            QMessageBox::Yes | QMessageBox::No, this);
-            box.setObjectName(QStringLiteral("ReplaceCsvBox"));
-            box.setDefaultButton(QMessageBox::No);
-            if (interaction_.runModal(box) != QMessageBox::Yes)
-                return;
-        }
-    }
     for (const QString& input : {compared_.original, compared_.verification})
         if (same_file(chosen->toStdString(), input.toStdString())) {
             message(QStringLiteral("\"%1\" is a file this table compares: choose another file for the table.")

@@ -53,4 +53,11 @@ std::string series_filter(FormatCode format)
     return filter(format_label(format) + " Files", patterns);
 }
 
+std::string series_extension(FormatCode format)
+{
+    const Format* f = find_format(format);
+    const std::string_view extensions = f ? std::string_view(f->extensions) : std::string_view(".rwl");
+    return std::string(extensions.substr(0, extensions.find(' ')));
+}
+
 } // namespace remeter::ui

@@ -14,5 +14,8 @@ std::string measurement_filter();
 
 // For a series to save in `format`: that format's usual extensions, then "All files (*)".
 std::string series_filter(FormatCode format);
+// The extension a series saved in `format` takes when its name has none: the format's
+// first usual one (".rwl").
+std::string series_extension(FormatCode format);
 
 } // namespace remeter::ui

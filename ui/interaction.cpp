@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -136,6 +137,23 @@ std::optional<int> QtInteraction::chooseSeries(QWidget* parent, const SeriesRequ
     if (row < 0 || row >= list->rowCount())
         return std::nullopt;
     return row;
+}
+
+std::optional<QString> savedName(Interaction& interaction, QWidget* parent, QString chosen, const QString& extension,
+                                 const QString& caption, const QString& boxName)
+{
+    if (!QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    chosen += extension;
+    if (QFileInfo::exists(chosen)) {
+        QMessageBox box(QMessageBox::Question, caption, QStringLiteral("\"%1\" exists.  Replace it?").arg(chosen),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setObjectName(boxName);
+        box.setDefaultButton(QMessageBox::No);
+        if (interaction.runModal(box) != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    return chosen;
 }
 
 } // namespace remeter::ui

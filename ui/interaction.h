@@ -96,6 +96,13 @@ QDialog* makeSeriesDialog(QWidget* parent, const SeriesRequest& request);
 // the name filters, and an empty file-name field.
 void configureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
+// A name chosen in a save dialog, `extension` (".json") added when it has none, so that
+// the file shows in the dialogs that open it. When the name so made names a file, asks
+// (a box of objectName `boxName`) whether to replace it: the dialog asked only about the
+// name as typed. Nothing when the user keeps that file.
+std::optional<QString> savedName(Interaction& interaction, QWidget* parent, QString chosen, const QString& extension,
+                                 const QString& caption, const QString& boxName);
+
 // Turns "Description|pattern|Description|pattern" into the name filters of a Qt
 // file dialog; a description that already shows its pattern in brackets is kept as
 // it is, otherwise its patterns (separated by semicolons) are added in brackets.

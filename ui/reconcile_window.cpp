@@ -534,7 +534,10 @@ bool ReconcileWindow::savePlan()
     request.caption = QStringLiteral("Save the Plan");
     request.filter = planFilter();
     request.existingOnly = false;
-    const std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    if (chosen)
+        chosen = savedName(interaction_, this, *chosen, QStringLiteral(".json"), request.caption,
+                           QStringLiteral("ReplacePlanBox"));
     if (!chosen)
         return false;
     const std::string path = chosen->toStdString();
@@ -623,7 +626,10 @@ void ReconcileWindow::saveSeries()
     const FormatCode format = static_cast<FormatCode>(formatCombo_->currentData().toInt());
     request.filter = QString::fromStdString(series_filter(format));
     request.existingOnly = false;
-    const std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    std::optional<QString> chosen = interaction_.chooseFile(this, request);
+    if (chosen)
+        chosen = savedName(interaction_, this, *chosen, QString::fromStdString(series_extension(format)),
+                           request.caption, QStringLiteral("ReplaceSeriesBox"));
     if (!chosen)
         return;
     const std::string path = chosen->toStdString();

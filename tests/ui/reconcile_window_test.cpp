@@ -239,6 +239,17 @@ TEST_F(ReconcileWindowTest, DecisionsByKeyboardAreUndoneAndSavedAsPlanAndSeries)
     ASSERT_EQ(inHeidelberg.series.size(), 1u);
     EXPECT_EQ(inHeidelberg.series[0].widths.size(), original.widths.size());
 
+    // A name typed without an extension takes the file's, so that the dialogs that open
+    // it show it: .json for the plan, the format's for the series.
+    desktop.answerFile(here() / "next-day");
+    trigger(*w, "SavePlanAction");
+    desktop.answerFile(here() / "reconciled-again");
+    trigger(*w, "SaveSeriesAction");
+    EXPECT_TRUE(desktop.takeMessages().empty());
+    EXPECT_EQ(read_plan(readFile(here() / "next-day.json"), "next-day.json").edits.size(), plan.edits.size());
+    EXPECT_NE(readFile(here() / "reconciled-again.fh").find("next-day.json"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(here() / "next-day"));
+
     // Never over an input: the original stays as it was.
     expectSeriesRefused(*w, here() / "orig.rwl", "is an input");
 
