@@ -64,24 +64,16 @@ TextGuess guess(std::string_view text)
     return {decadal_format(look->ends()), std::move(look)};
 }
 
-// A UTF-8 byte-order mark is no part of line 1.
-std::string_view without_byte_order_mark(std::string_view text)
-{
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    return text;
-}
-
 } // namespace
 
 std::optional<FormatCode> guess_format(std::string_view text) { return guess_text(text).format; }
 
-TextGuess guess_text(std::string_view text) { return guess(without_byte_order_mark(text)); }
+TextGuess guess_text(std::string_view text) { return guess(formats::without_byte_order_mark(text)); }
 
 MeasurementFile read_measurements(std::string_view text, const std::string& name, FormatCode format, Input input,
                                   const TextGuess* guessed_before)
 {
-    text = without_byte_order_mark(text);
+    text = formats::without_byte_order_mark(text);
     // A file plainly in another format is refused as such, before anything its reading
     // in this one finds.
     auto refuse_other = [&](std::optional<FormatCode> guessed) {
@@ -151,11 +143,7 @@ std::vector<std::string> refusal_notes(const MeasurementFile& file, Input input)
 std::string pairing_key(std::string_view id)
 {
     // In UTF-8 first: in a name of Windows-1252 the mark's bytes are three letters.
-    const std::string text = formats::utf8_text(std::string(formats::trim(id)));
-    std::string_view key = text;
-    while (key.substr(0, 3) == "\xEF\xBB\xBF")
-        key = formats::trim(key.substr(3));
-    return std::string(key);
+    return std::string(formats::name_without_marks(formats::utf8_text(std::string(formats::trim(id)))));
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> alike_identifiers(const std::vector<std::string_view>& ids)

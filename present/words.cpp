@@ -47,4 +47,15 @@ std::string formats_list(bool with_codes)
     return text;
 }
 
+std::string refused_series_list(const std::vector<RefusedSeries>& refused)
+{
+    constexpr std::size_t kNamed = 4;
+    std::string words = refused[0].id + " (" + refused[0].reason + ")";
+    for (std::size_t k = 1; k < refused.size() && k < kNamed; ++k)
+        words += ", " + refused[k].id;
+    if (refused.size() > kNamed)
+        words += ", …";
+    return words;
+}
+
 } // namespace remeter::present

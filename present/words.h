@@ -3,9 +3,11 @@
 #pragma once
 
 #include "core/formats/registry.h"
+#include "core/readers.h"
 #include "core/series.h"
 
 #include <string>
+#include <vector>
 
 namespace remeter::present {
 
@@ -28,5 +30,10 @@ const char* format_title(FormatCode code);
 // Every format, e.g. "T TRIMS, D DECADAL 0.01 mm, X DECADAL 0.001 mm" (with codes) or
 // "TRIMS, DECADAL 0.01 mm and DECADAL 0.001 mm" (names only).
 std::string formats_list(bool with_codes);
+
+// The series a reader refused, as the front ends list them beside the file: "AB03
+// (three.rwl, line 6: …), AB04, …", the first with its reason, then up to three more.
+// Precondition: some series was refused.
+std::string refused_series_list(const std::vector<RefusedSeries>& refused);
 
 } // namespace remeter::present

@@ -287,15 +287,9 @@ bool TRemeterMainForm::take_series(Slot slot, const std::string& text, const std
         "\"" + name + "\" holds " + std::to_string(file.series.size() + file.refused.size()) + " series";
     if (!wanted.empty())
         prompt += ", none of them \"" + wanted + "\"";
-    if (!file.refused.empty()) {
-        // Which could not be read, and why the first could not.
-        prompt += "; " + std::to_string(file.refused.size()) + " could not be read: " + file.refused[0].id + " (" +
-                  file.refused[0].reason + ")";
-        for (std::size_t k = 1; k < file.refused.size() && k < 4; ++k)
-            prompt += ", " + file.refused[k].id;
-        if (file.refused.size() > 4)
-            prompt += ", …";
-    }
+    if (!file.refused.empty())
+        prompt += "; " + std::to_string(file.refused.size()) +
+                  " could not be read: " + present::refused_series_list(file.refused); // which, and why the first
     // The series of the other file's identifier first (the one chosen there, or the one
     // its file holds), so that the pair is one specimen's; where this file does not hold
     // it, the text says so, as any row chosen then is another specimen's.

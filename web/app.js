@@ -112,8 +112,8 @@
   const seriesIds = {original: [], verification: []};
   // Why a chosen file cannot be read in its format, as the reader says it; '' when it can.
   const refusals = {original: '', verification: ''};
-  // The series of a file read that its reader refused: [{id, reason}].
-  const refusedSeries = {original: [], verification: []};
+  // Which series of a file read its reader refused, as the module words it; '' for none.
+  const refusedSeries = {original: '', verification: ''};
 
   const reconciler = RemeterReconcile.create({remeter, working, save, stopped});
 
@@ -174,7 +174,7 @@
   async function listSeries(role) {
     const listed = files[role] ? await working('Reading\u2026', () =>
       remeter.listSeries(files[role].bytes, $(`${role}-format`).value, files[role].name, role === 'verification')) :
-      {series: [], refused: [], refusal: ''};
+      {series: [], refused: '', refusal: ''};
     const series = listed.series;
     refusals[role] = listed.refusal;
     refusedSeries[role] = listed.refused;
@@ -194,10 +194,7 @@
   function fileNote(role) {
     if (!files[role]) return '';
     if (!seriesCount[role]) return refusals[role] ? listWords(refusals[role]) : '';
-    const refused = refusedSeries[role];
-    if (!refused.length) return '';
-    const others = refused.slice(1, 4).map((r) => `, ${r.id}`).join('') + (refused.length > 4 ? ', \u2026' : '');
-    return `${refused.length} series could not be read: ${refused[0].id} (${refused[0].reason})${others}.`;
+    return refusedSeries[role] ? `${refusedSeries[role]}.` : '';
   }
 
   // Each file's note where nothing else is said beside it (a choice clears both sides).
@@ -212,7 +209,7 @@
     $(`${role}-format-note`).textContent = '';
     seriesCount[role] = 0;
     seriesIds[role] = [];
-    refusedSeries[role] = [];
+    refusedSeries[role] = '';
     refusals[role] = '';
     showMode();
     showPair();

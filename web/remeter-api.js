@@ -162,7 +162,7 @@
             cString(name), verification ? 1 : 0));
           return {
             series: r.series.map((s) => ({id: textOf(s.id), label: textOf(s.label)})),
-            refused: r.refused.map((s) => ({id: textOf(s.id), reason: textOf(s.reason)})),
+            refused: textOf(r.refused),
             refusal: textOf(r.refusal),
           };
         } finally {

@@ -543,12 +543,13 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_compare_files(const char* original, std
 }
 
 // The series the original (verification != 0: the verification) file `name` holds in
-// the given format: {"series": [{"id", "label"}], "refused": [{"id", "reason"}],
-// "refusal"}, the label being "ID (first-last, N rings)" and the identifiers in UTF-8
-// (a DECADAL name in Windows-1252 as its letters, which a run takes back as its bytes).
-// An empty list when the file cannot be read in that format, and the reader's refusal,
-// which names the file, the place and the reason; the series it refused while reading
-// it, each with the reason.
+// the given format: {"series": [{"id", "label"}], "refused", "refusal"}, the label being
+// "ID (first-last, N rings)" and the identifiers in UTF-8 (a DECADAL name in
+// Windows-1252 as its letters, which a run takes back as its bytes). An empty list when
+// the file cannot be read in that format, and the reader's refusal, which names the
+// file, the place and the reason; "refused" says which series it refused while reading
+// it, as the window's series list says it: "1 series could not be read: AB03 (…)" ("" when
+// none).
 EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size_t size, int format, const char* name,
                                                      int verification)
 {
@@ -573,13 +574,9 @@ EMSCRIPTEN_KEEPALIVE const char* remeter_list_series(const char* text, std::size
         o += '}';
     });
     result += ",\"refused\":";
-    append_list(result, file.refused, [](std::string& o, const RefusedSeries& r) {
-        o += "{\"id\":";
-        append_string(o, formats::utf8_text(r.id));
-        o += ",\"reason\":";
-        append_string(o, r.reason);
-        o += '}';
-    });
+    append_string(result, file.refused.empty() ? std::string()
+                                               : std::to_string(file.refused.size()) + " series could not be read: " +
+                                                     present::refused_series_list(file.refused));
     result += '}';
     return result.c_str();
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace remeter::formats {
 
@@ -37,8 +38,7 @@ bool LineCursor::next(Line& line)
     found_ = true;
     const std::size_t end = std::min(lf_, cr_);
     line = {text_.substr(start_, end - start_), ++number_};
-    if (line.text.substr(0, 3) == "\xEF\xBB\xBF")
-        line.text.remove_prefix(3);
+    line.text = without_byte_order_mark(line.text);
     start_ = end + (end == cr_ && end + 1 == lf_ ? 2 : 1);
     return true;
 }
@@ -303,12 +303,14 @@ void close_series(Series& s, Input input, const std::string& name)
 
 void note_undated(MeasurementFile& file, const std::vector<std::string>& ids, Input input, std::string_view dated_by)
 {
+    // The names as the file was finished with them, of the series it kept.
+    std::unordered_set<std::string_view> in_file;
+    for (const Series& s : file.series)
+        in_file.insert(s.id);
     std::vector<std::string> kept;
-    for (const std::string& id : ids) {
-        std::string shown = utf8_text(id);
-        if (std::any_of(file.series.begin(), file.series.end(), [&](const Series& s) { return s.id == shown; }))
+    for (const std::string& id : ids)
+        if (std::string shown = utf8_text(id); in_file.count(shown) > 0)
             kept.push_back(std::move(shown));
-    }
     if (kept.empty())
         return;
     const std::string where = " of the " + role_file(input, file.name);
@@ -335,10 +337,7 @@ MeasurementFile finish(const std::string& name, FormatCode format, std::vector<S
         for (std::string* text : {&s.id, &s.operator_name, &s.date, &s.comment})
             *text = utf8_text(std::move(*text));
         // A byte-order mark is no part of a name, wherever a damaged or joined file has it.
-        std::string_view id = s.id;
-        while (id.substr(0, 3) == "\xEF\xBB\xBF")
-            id = trim(id.substr(3));
-        if (id.size() != s.id.size())
+        if (const std::string_view id = name_without_marks(s.id); id.size() != s.id.size())
             s.id = std::string(id);
     }
     // A series without a single width (one registered but not measured yet) is passed

@@ -54,11 +54,18 @@ std::vector<Line> split_lines(std::string_view text);
 
 // Inline: the readers ask it of every byte.
 inline bool is_blank_char(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// A line break, a tab or another control character.
+inline bool is_control(char c) { return static_cast<unsigned char>(c) < ' '; }
 bool is_blank_line(std::string_view text);
 // Whether a text holds a line break, a tab or another control character.
-inline bool has_control(std::string_view text)
+inline bool has_control(std::string_view text) { return std::any_of(text.begin(), text.end(), is_control); }
+
+// A UTF-8 byte-order mark, as Windows editors begin a file with: no part of a line or a
+// name in any format.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline std::string_view without_byte_order_mark(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
 }
 // The text without the blanks at either end. Inline, as the readers ask it of every value.
 inline std::string_view trim(std::string_view text)
@@ -68,6 +75,16 @@ inline std::string_view trim(std::string_view text)
     while (!text.empty() && is_blank_char(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// A name without the byte-order marks and blanks before and after it (a damaged or
+// joined file may put a mark there).
+inline std::string_view name_without_marks(std::string_view name)
+{
+    name = trim(name);
+    while (name.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        name = trim(name.substr(kByteOrderMark.size()));
+    return name;
 }
 // The text's tokens, split at blanks (characters of code 32 or less).
 std::vector<std::string_view> tokens(std::string_view text);

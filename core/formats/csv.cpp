@@ -335,8 +335,7 @@ std::string write_csv(const std::vector<Series>& series)
                           "would stand outside the series.");
     }
     for (const Series& s : series)
-        if (std::any_of(s.id.begin(), s.id.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < ' ' && c != '\t'; }))
+        if (std::any_of(s.id.begin(), s.id.end(), [](char c) { return is_control(c) && c != '\t'; }))
             throw Refusal("The series " + quoted(s.id) + " has a line break or another control character in its " +
                           "identifier, which a CSV file cannot hold.");
     std::string out = "Year";

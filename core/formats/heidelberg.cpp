@@ -337,8 +337,6 @@ MeasurementFile read_heidelberg(std::string_view text, const std::string& name, 
     return HeidelbergReader(name, input).read(text);
 }
 
-bool is_control(char c) { return static_cast<unsigned char>(c) < ' '; }
-
 // A remark as the value of one key: its line breaks and other control characters as
 // blanks, so that nothing in it can begin a key of its own.
 std::string one_line(std::string text)

@@ -86,9 +86,7 @@ std::string_view text_part(std::string_view content)
 {
     const std::size_t stop = content.find('\x1A');
     std::string_view text = stop == std::string_view::npos ? content : content.substr(0, stop);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    return text;
+    return formats::without_byte_order_mark(text);
 }
 
 // A text saved as UTF-16 (what Windows calls Unicode), told by its byte-order mark and
